@@ -1,0 +1,67 @@
+// Insertion sort practice: draws twelve values from 1 to 12, sorts them into
+// non-increasing order with the counted insertion sort and reports its work.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "sorting.h"
+
+namespace {
+
+// Sets the counts of the run's one sort beside reference figures for N.
+void printResults(int N) {
+  const double logN = std::log2(N);
+  std::cout << "\nResults:" << std::endl;
+  std::cout << "Number of elements (N) = " << N << std::endl;
+  std::cout << "Log(N) = " << logN << std::endl;
+  std::cout << "NLog(N) = " << N * logN << std::endl;
+  std::cout << "N^2 = " << N * N << std::endl;
+  std::cout << "(N-1)^2 = " << (N - 1) * (N - 1) << std::endl;
+  std::cout << "N(N-1)/2 = " << N * (N - 1) / 2 << std::endl;
+  std::cout << "Number of compares = " << compareCount << std::endl;
+  std::cout << "Number of swaps = " << swapCount << std::endl;
+}
+
+}  // namespace
+
+int main() {
+  constexpr int N = 12;
+  int randomCase[N];
+
+  std::cout << "Insertion Sort - Descending (Practice) \n";
+
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  for (int& value : randomCase) {
+    value = std::rand() % N + 1;
+  }
+
+  std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
+  printArr(randomCase, N);
+
+  insertionSortDescending(randomCase, N, false);
+
+  std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
+  printArr(randomCase, N);
+
+  printResults(N);
+
+  if (!isDescending(randomCase, N)) {
+    std::cout << "\n ***** ERROR: it looks like that array is not in descending order!"
+              << std::endl;
+  }
+
+  // A transcript that never reached its reader (a full disk, a closed
+  // descriptor) is not a successful run. Once a write fails the stream stops
+  // writing, so errno still tells why.
+  if (!std::cout) {
+    const int error = errno;
+    std::fprintf(stderr, "insertion-sort-practice: cannot write standard output%s%s\n",
+                 error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+    return 1;
+  }
+  return 0;
+}
