@@ -1,0 +1,46 @@
+// What the counted insertion sort must report for an input, derived from the
+// input alone rather than by sorting it.
+//
+// Pass i holds a[i] and moves it left past every earlier value that is
+// strictly smaller (the earlier values are a permutation of the input's first
+// i, so the count can be read off the input). It compares once per value
+// passed, plus once against the neighbour that stops it unless it reaches
+// the front; it writes once per value passed, plus once to put it down if it
+// moved at all.
+#ifndef COUNT_ORACLE_H
+#define COUNT_ORACLE_H
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+struct Counts {
+  long long compares = 0;
+  long long writes = 0;
+};
+
+inline bool operator==(const Counts& x, const Counts& y) {
+  return x.compares == y.compares && x.writes == y.writes;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Counts& counts) {
+  return out << counts.compares << " compares and " << counts.writes << " writes";
+}
+
+inline Counts expectedCounts(const std::vector<int>& input) {
+  Counts counts;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    long long passed = 0;
+    for (std::size_t k = 0; k < i; ++k) {
+      if (input[k] < input[i]) {
+        ++passed;
+      }
+    }
+    const bool reachesFront = passed == static_cast<long long>(i);
+    counts.compares += passed + (reachesFront ? 0 : 1);
+    counts.writes += passed > 0 ? passed + 1 : 0;
+  }
+  return counts;
+}
+
+#endif  // COUNT_ORACLE_H

@@ -1,0 +1,313 @@
+// The program as a user meets it: the built executable, run in a child
+// process, its whole transcript read back and checked.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "count_oracle.h"
+
+extern char** environ;
+
+namespace {
+
+enum class Output { captured, fullDevice, closed };
+
+struct ProgramRun {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary file that is removed when the object goes.
+class TempFile {
+ public:
+  TempFile() : path_(testing::TempDir() + "program-test-XXXXXX") {
+    fd_ = mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      ADD_FAILURE() << "mkostemp: " << std::strerror(errno);
+    }
+  }
+  ~TempFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  TempFile(TempFile&&) = delete;
+  TempFile& operator=(TempFile&&) = delete;
+
+  int fd() const { return fd_; }
+  std::string contents() const { return readFile(path_); }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The environment of this process with `extra` (NAME=value) set on top.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string setting = *entry;
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+      return e.compare(0, name.size(), name) == 0;
+    });
+    if (!replaced) {
+      env.push_back(setting);
+    }
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& args, Output output,
+               const std::vector<std::string>& extraEnv = {}) {
+  const TempFile out;
+  const TempFile err;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  switch (output) {
+    case Output::captured:
+      posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+      break;
+    case Output::fullDevice:
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+      break;
+    case Output::closed:
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+      break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+
+  std::vector<std::string> argStrings = {PROGRAM_PATH};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  const std::vector<std::string> envStrings = environmentWith(extraEnv);
+  auto pointers = [](const std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (const std::string& s : strings) {
+      result.push_back(const_cast<char*>(s.c_str()));
+    }
+    result.push_back(nullptr);
+    return result;
+  };
+  const std::vector<char*> argv = pointers(argStrings);
+  const std::vector<char*> envp = pointers(envStrings);
+
+  ProgramRun run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, PROGRAM_PATH, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << PROGRAM_PATH << ": " << std::strerror(spawned);
+    return run;
+  }
+  int wait = 0;
+  while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
+  }
+  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  run.out = out.contents();
+  run.err = err.contents();
+  return run;
+}
+
+// Runs the program on a chosen draw: the preloaded stand-in for rand() returns
+// numbers whose remainders by 12 are the draw less one.
+ProgramRun runWithDraw(const std::vector<int>& draw) {
+  std::string numbers;
+  for (std::size_t i = 0; i < draw.size(); ++i) {
+    numbers += (i == 0 ? "" : ",") + std::to_string(12 * (1000 + static_cast<int>(i)) + draw[i] - 1);
+  }
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return runProgram({}, Output::captured,
+                    {std::string("LD_PRELOAD=") + SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers,
+                     // A sanitized build insists on its runtime coming first.
+                     std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                         ":verify_asan_link_order=0"});
+}
+
+std::string listing(const std::vector<int>& values) {
+  std::string line;
+  for (const int value : values) {
+    line += std::to_string(value) + ", ";
+  }
+  return line + "\n";
+}
+
+// The whole transcript for a draw, built from the draw alone.
+std::string expectedTranscript(const std::vector<int>& draw) {
+  std::vector<int> sorted = draw;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  const Counts counts = expectedCounts(draw);
+  return "Insertion Sort - Descending (Practice) \n"
+         "\n"
+         "Our original list of numbers (unsorted):\n" +
+         listing(draw) +
+         "\n"
+         "Our Insertion Sorted numbers:\n" +
+         listing(sorted) +
+         "\n"
+         "Results:\n"
+         "Number of elements (N) = 12\n"
+         "Log(N) = 3.58496\n"
+         "NLog(N) = 43.0196\n"
+         "N^2 = 144\n"
+         "(N-1)^2 = 121\n"
+         "N(N-1)/2 = 66\n"
+         "Number of compares = " +
+         std::to_string(counts.compares) +
+         "\n"
+         "Number of swaps = " +
+         std::to_string(counts.writes) + "\n";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    result.push_back(line);
+  }
+  return result;
+}
+
+// The values of a listing line such as "7, 3, 12, "; empty if it is not one.
+std::vector<int> parseListing(const std::string& line) {
+  std::vector<int> values;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t comma = line.find(", ", pos);
+    if (comma == std::string::npos || comma == pos) {
+      return {};
+    }
+    values.push_back(std::stoi(line.substr(pos, comma - pos)));
+    pos = comma + 2;
+  }
+  return values;
+}
+
+TEST(ProgramTest, WorkedExampleGivesItsTranscriptByteForByte) {
+  const ProgramRun run = runWithDraw({7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8});
+  EXPECT_EQ(
+      "Insertion Sort - Descending (Practice) \n"
+      "\n"
+      "Our original list of numbers (unsorted):\n"
+      "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n"
+      "\n"
+      "Our Insertion Sorted numbers:\n"
+      "12, 12, 10, 9, 8, 7, 7, 5, 3, 3, 2, 1, \n"
+      "\n"
+      "Results:\n"
+      "Number of elements (N) = 12\n"
+      "Log(N) = 3.58496\n"
+      "NLog(N) = 43.0196\n"
+      "N^2 = 144\n"
+      "(N-1)^2 = 121\n"
+      "N(N-1)/2 = 66\n"
+      "Number of compares = 43\n"
+      "Number of swaps = 41\n",
+      run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
+}
+
+TEST(ProgramTest, ChosenDrawsGiveTheirTranscripts) {
+  struct Case {
+    const char* what;
+    std::vector<int> draw;
+    Counts counts;
+  };
+  const Case cases[] = {
+      {"mixed", {5, 3, 9, 1, 7, 2, 12, 8, 4, 6, 11, 10}, {52, 52}},
+      {"all equal", {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {11, 0}},
+      {"already in order", {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, {11, 0}},
+      {"increasing, the most work", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {66, 77}},
+      {"repeats in every position", {1, 1, 2, 2, 1, 1, 2, 2, 12, 1, 12, 1}, {38, 35}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.counts, expectedCounts(c.draw));
+    const ProgramRun run = runWithDraw(c.draw);
+    EXPECT_EQ(expectedTranscript(c.draw), run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
+}
+
+TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
+  const ProgramRun run = runProgram({}, Output::captured);
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("", run.err);
+  const std::vector<std::string> printed = lines(run.out);
+  ASSERT_EQ(17U, printed.size()) << run.out;
+  const std::vector<int> draw = parseListing(printed[3]);
+  ASSERT_EQ(12U, draw.size()) << printed[3];
+  for (const int value : draw) {
+    EXPECT_TRUE(value >= 1 && value <= 12) << value;
+  }
+  const std::vector<int> sorted = parseListing(printed[6]);
+  EXPECT_TRUE(std::is_permutation(draw.begin(), draw.end(), sorted.begin(), sorted.end()));
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), std::greater<>()));
+  // Line by line, against the transcript that draw must give.
+  EXPECT_EQ(lines(expectedTranscript(draw)), printed);
+  EXPECT_EQ(expectedTranscript(draw), run.out);
+}
+
+TEST(ProgramTest, ArgumentsAreIgnoredAndOneSecondGivesOneDraw) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const ProgramRun plain = runProgram({}, Output::captured);
+    const ProgramRun withArguments = runProgram({"--help", "-n", "100", ""}, Output::captured);
+    if (std::time(nullptr) != before) {
+      continue;  // the clock moved on between the runs: they may draw differently
+    }
+    EXPECT_EQ(0, withArguments.status);
+    EXPECT_EQ("", withArguments.err);
+    EXPECT_EQ(plain.out, withArguments.out);
+    return;
+  }
+  FAIL() << "could not start two runs within one second";
+}
+
+TEST(ProgramTest, UnwritableOutputFailsWithAReason) {
+  struct Case {
+    const char* what;
+    Output output;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full device", Output::fullDevice, "No space left on device"},
+      {"closed", Output::closed, "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun run = runProgram({}, c.output);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(std::string("insertion-sort-practice: cannot write standard output: ") + c.reason +
+                  "\n",
+              run.err);
+  }
+}
+
+}  // namespace
