@@ -35,7 +35,9 @@ int main() {
   std::cout << "Insertion Sort - Descending (Practice) \n";
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // The draws fill the array from the front, one rand() value each.
   for (int& value : randomCase) {
+    // cppcheck-suppress useStlAlgorithm ; the loop says the order of the draws plainly
     value = std::rand() % N + 1;
   }
 

@@ -1,11 +1,10 @@
 // The program as a user meets it: the built executable, run in a child
 // process, its whole transcript read back and checked.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include <unistd.h>  // environ, with _GNU_SOURCE as g++ and clang++ define it
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +19,6 @@
 #include <vector>
 
 #include "count_oracle.h"
-
-extern char** environ;
 
 namespace {
 
@@ -42,10 +39,13 @@ std::string readFile(const std::string& path) {
 class TempFile {
  public:
   TempFile() : path_(testing::TempDir() + "program-test-XXXXXX") {
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
+    fd_ = mkstemp(path_.data());
     if (fd_ < 0) {
-      ADD_FAILURE() << "mkostemp: " << std::strerror(errno);
+      ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
+      return;
     }
+    // The child gets this file only where its spawn actions put it.
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);
   }
   ~TempFile() {
     if (fd_ >= 0) {
@@ -58,8 +58,8 @@ class TempFile {
   TempFile(TempFile&&) = delete;
   TempFile& operator=(TempFile&&) = delete;
 
-  int fd() const { return fd_; }
-  std::string contents() const { return readFile(path_); }
+  [[nodiscard]] int fd() const { return fd_; }
+  [[nodiscard]] std::string contents() const { return readFile(path_); }
 
  private:
   std::string path_;
@@ -84,7 +84,7 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
 }
 
 ProgramRun runProgram(const std::vector<std::string>& args, Output output,
-               const std::vector<std::string>& extraEnv = {}) {
+                      const std::vector<std::string>& extraEnv = {}) {
   const TempFile out;
   const TempFile err;
   posix_spawn_file_actions_t actions;
@@ -106,11 +106,9 @@ ProgramRun runProgram(const std::vector<std::string>& args, Output output,
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   const std::vector<std::string> envStrings = environmentWith(extraEnv);
   auto pointers = [](const std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (const std::string& s : strings) {
-      result.push_back(const_cast<char*>(s.c_str()));
-    }
-    result.push_back(nullptr);
+    std::vector<char*> result(strings.size() + 1, nullptr);
+    std::transform(strings.begin(), strings.end(), result.begin(),
+                   [](const std::string& s) { return const_cast<char*>(s.c_str()); });
     return result;
   };
   const std::vector<char*> argv = pointers(argStrings);
@@ -138,14 +136,15 @@ ProgramRun runProgram(const std::vector<std::string>& args, Output output,
 ProgramRun runWithDraw(const std::vector<int>& draw) {
   std::string numbers;
   for (std::size_t i = 0; i < draw.size(); ++i) {
-    numbers += (i == 0 ? "" : ",") + std::to_string(12 * (1000 + static_cast<int>(i)) + draw[i] - 1);
+    numbers +=
+        (i == 0 ? "" : ",") + std::to_string(12 * (1000 + static_cast<int>(i)) + draw[i] - 1);
   }
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return runProgram({}, Output::captured,
-                    {std::string("LD_PRELOAD=") + SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers,
-                     // A sanitized build insists on its runtime coming first.
-                     std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
-                         ":verify_asan_link_order=0"});
+  return runProgram(
+      {}, Output::captured,
+      {std::string("LD_PRELOAD=") + SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers,
+       // A sanitized build insists on its runtime coming first.
+       std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
 }
 
 std::string listing(const std::vector<int>& values) {
@@ -304,9 +303,9 @@ TEST(ProgramTest, UnwritableOutputFailsWithAReason) {
     SCOPED_TRACE(c.what);
     const ProgramRun run = runProgram({}, c.output);
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(std::string("insertion-sort-practice: cannot write standard output: ") + c.reason +
-                  "\n",
-              run.err);
+    EXPECT_EQ(
+        std::string("insertion-sort-practice: cannot write standard output: ") + c.reason + "\n",
+        run.err);
   }
 }
 

@@ -67,8 +67,8 @@ TEST(InsertionSortPropertyTest, EveryPermutationOfEightDistinctValues) {
 
 TEST(InsertionSortPropertyTest, MatrixOfSizesAndShapes) {
   enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
-  const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing,
-                          Shape::allEqual, Shape::fewDistinct};
+  const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing, Shape::allEqual,
+                          Shape::fewDistinct};
   const int sizes[] = {2, 3, 4, 5, 8, 13, 31, 64, 100, 257, 1000};
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
@@ -76,9 +76,9 @@ TEST(InsertionSortPropertyTest, MatrixOfSizesAndShapes) {
   for (const Shape shape : shapes) {
     for (const int n : sizes) {
       std::vector<int> input(static_cast<std::size_t>(n));
-      for (int& value : input) {
-        value = shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
-      }
+      std::generate(input.begin(), input.end(), [&] {
+        return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
+      });
       if (shape == Shape::nonIncreasing) {
         std::sort(input.begin(), input.end(), std::greater<>());
       } else if (shape == Shape::increasing) {

@@ -15,8 +15,8 @@ namespace {
 struct CounterDelta {
   int compares0 = compareCount;
   int swaps0 = swapCount;
-  int compares() const { return compareCount - compares0; }
-  int swaps() const { return swapCount - swaps0; }
+  [[nodiscard]] int compares() const { return compareCount - compares0; }
+  [[nodiscard]] int swaps() const { return swapCount - swaps0; }
 };
 
 TEST(CompareTest, ReturnsTheSignAndCountsEveryCall) {
@@ -66,11 +66,7 @@ TEST(InsertionSortTest, SortsIntoNonIncreasingOrderWithExactCounts) {
        {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
        66,
        77},
-      {"the extremes of int",
-       {INT_MIN, INT_MAX, 0, -1},
-       {INT_MAX, 0, -1, INT_MIN},
-       5,
-       6},
+      {"the extremes of int", {INT_MIN, INT_MAX, 0, -1}, {INT_MAX, 0, -1, INT_MIN}, 5, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

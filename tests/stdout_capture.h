@@ -18,9 +18,9 @@ class StdoutCapture {
   StdoutCapture(StdoutCapture&&) = delete;
   StdoutCapture& operator=(StdoutCapture&&) = delete;
 
-  std::string text() const { return buffer_.str(); }
+  [[nodiscard]] std::string text() const { return buffer_.str(); }
   // The length of the text at each flush, in order.
-  const std::vector<std::size_t>& flushes() const { return buffer_.flushes; }
+  [[nodiscard]] const std::vector<std::size_t>& flushes() const { return buffer_.flushes; }
 
  private:
   struct FlushRecordingBuffer : std::stringbuf {
