@@ -83,7 +83,13 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
   return env;
 }
 
-ProgramRun runProgram(const std::vector<std::string>& args, Output output,
+// The program as built for users.
+constexpr const char* kProgram = PROGRAM_PATH;
+// The same object code linked against the shared C library, which lets a
+// stand-in for rand() be preloaded; the program itself is linked statically.
+constexpr const char* kDynamicProgram = DYNAMIC_PROGRAM_PATH;
+
+ProgramRun runProgram(const char* program, const std::vector<std::string>& args, Output output,
                       const std::vector<std::string>& extraEnv = {}) {
   const TempFile out;
   const TempFile err;
@@ -102,7 +108,7 @@ ProgramRun runProgram(const std::vector<std::string>& args, Output output,
   }
   posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
 
-  std::vector<std::string> argStrings = {PROGRAM_PATH};
+  std::vector<std::string> argStrings = {program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   const std::vector<std::string> envStrings = environmentWith(extraEnv);
   auto pointers = [](const std::vector<std::string>& strings) {
@@ -116,10 +122,10 @@ ProgramRun runProgram(const std::vector<std::string>& args, Output output,
 
   ProgramRun run;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, PROGRAM_PATH, &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << PROGRAM_PATH << ": " << std::strerror(spawned);
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
     return run;
   }
   int wait = 0;
@@ -141,7 +147,7 @@ ProgramRun runWithDraw(const std::vector<int>& draw) {
   }
   const char* asan = std::getenv("ASAN_OPTIONS");
   return runProgram(
-      {}, Output::captured,
+      kDynamicProgram, {}, Output::captured,
       {std::string("LD_PRELOAD=") + SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers,
        // A sanitized build insists on its runtime coming first.
        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
@@ -255,7 +261,7 @@ TEST(ProgramTest, ChosenDrawsGiveTheirTranscripts) {
 }
 
 TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
-  const ProgramRun run = runProgram({}, Output::captured);
+  const ProgramRun run = runProgram(kProgram, {}, Output::captured);
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("", run.err);
   const std::vector<std::string> printed = lines(run.out);
@@ -276,8 +282,9 @@ TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
 TEST(ProgramTest, ArgumentsAreIgnoredAndOneSecondGivesOneDraw) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     const std::time_t before = std::time(nullptr);
-    const ProgramRun plain = runProgram({}, Output::captured);
-    const ProgramRun withArguments = runProgram({"--help", "-n", "100", ""}, Output::captured);
+    const ProgramRun plain = runProgram(kProgram, {}, Output::captured);
+    const ProgramRun withArguments =
+        runProgram(kProgram, {"--help", "-n", "100", ""}, Output::captured);
     if (std::time(nullptr) != before) {
       continue;  // the clock moved on between the runs: they may draw differently
     }
@@ -301,7 +308,7 @@ TEST(ProgramTest, UnwritableOutputFailsWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProgramRun run = runProgram({}, c.output);
+    const ProgramRun run = runProgram(kProgram, {}, c.output);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ(
         std::string("insertion-sort-practice: cannot write standard output: ") + c.reason + "\n",
