@@ -25,18 +25,21 @@ void printPass(const int a[], int N, int i) {
 
 }  // namespace
 
-void insertionSortDescending(int a[], int N, bool debug) {
+// `a` is restrict-qualified: a valid array never overlaps the counters, and
+// saying so lets the compiler keep both counts in registers through the loop
+// instead of storing and reloading them around every element write. For the
+// same reason a pass adds its writes at once, when it puts its value down.
+void insertionSortDescending(int* __restrict a, int N, bool debug) {
   for (int i = 1; i < N; ++i) {
     const int key = a[i];
-    int j = i;
-    while (j > 0 && compare(key, a[j - 1]) == 1) {
-      a[j] = a[j - 1];
-      ++swapCount;
+    int j = i - 1;  // the left neighbour the held value is compared with
+    while (j >= 0 && compare(key, a[j]) == 1) {
+      a[j + 1] = a[j];
       --j;
     }
-    if (j != i) {
-      a[j] = key;
-      ++swapCount;
+    if (j + 1 != i) {
+      a[j + 1] = key;
+      swapCount += i - j;  // i - j - 1 shifts and the placement
     }
     if (debug) {
       printPass(a, N, i);
