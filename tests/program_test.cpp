@@ -213,8 +213,10 @@ std::vector<int> parseListing(const std::string& line) {
 }
 
 TEST(ProgramTest, WorkedExampleGivesItsTranscriptByteForByte) {
-  const ProgramRun run = runWithDraw({7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8});
-  EXPECT_EQ(
+  const std::vector<int> draw = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+  // Written out by hand, not built: the other tests' expectedTranscript() is
+  // held to this too.
+  const std::string transcript =
       "Insertion Sort - Descending (Practice) \n"
       "\n"
       "Our original list of numbers (unsorted):\n"
@@ -231,10 +233,12 @@ TEST(ProgramTest, WorkedExampleGivesItsTranscriptByteForByte) {
       "(N-1)^2 = 121\n"
       "N(N-1)/2 = 66\n"
       "Number of compares = 43\n"
-      "Number of swaps = 41\n",
-      run.out);
+      "Number of swaps = 41\n";
+  const ProgramRun run = runWithDraw(draw);
+  EXPECT_EQ(transcript, run.out);
   EXPECT_EQ("", run.err);
   EXPECT_EQ(0, run.status);
+  EXPECT_EQ(transcript, expectedTranscript(draw));
 }
 
 TEST(ProgramTest, ChosenDrawsGiveTheirTranscripts) {
