@@ -46,12 +46,6 @@ double median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// The most either counter can grow in one sort of n values of this shape.
-long long countBound(const Case& c) {
-  const long long n = c.n;
-  return c.shape == Shape::nonIncreasing ? n - 1 : n * (n - 1) / 2 + n - 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +64,7 @@ int main(int argc, char** argv) {
     std::vector<double> uncountedTimes;
     for (int round = 0; round < rounds; ++round) {
       // The counters only grow: stop before the next sort could overflow them.
-      if (INT_MAX - std::max(compareCount, swapCount) < countBound(c)) {
+      if (INT_MAX - std::max(compareCount, swapCount) < countBound(c.shape, c.n)) {
         std::fprintf(stderr, "count-overhead: counters nearly full after %d rounds\n", round);
         break;
       }

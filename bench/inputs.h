@@ -26,6 +26,12 @@ inline constexpr ShapeInfo kShapes[] = {
     {"few_distinct", Shape::fewDistinct, false},
 };
 
+// The most either counter can grow in one sort of n values of this shape.
+inline long long countBound(Shape shape, long long n) {
+  const bool inOrder = shape == Shape::nonIncreasing || shape == Shape::allEqual;
+  return inOrder ? n - 1 : n * (n - 1) / 2 + n - 1;
+}
+
 // The same seed for every size and shape, so every run sorts the same data.
 inline std::vector<int> makeInput(Shape shape, int n, std::uint32_t seed = 20261220) {
   std::mt19937 rng(seed);

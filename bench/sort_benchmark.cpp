@@ -29,15 +29,10 @@ namespace {
 constexpr int kSmallest = 8;
 constexpr int kLargest = 8192;
 
-// The most either counter can grow in one sort of n values of this shape.
-long long countBound(const ShapeInfo& shape, long long n) {
-  return shape.linear ? n - 1 : n * (n - 1) / 2 + n - 1;
-}
-
 long long shareOfBudget = 0;
 
 long long batchSize(const ShapeInfo& shape, int n) {
-  return std::max(1LL, shareOfBudget / countBound(shape, n));
+  return std::max(1LL, shareOfBudget / countBound(shape.shape, n));
 }
 
 void planBudget(bool quick) {
@@ -46,7 +41,7 @@ void planBudget(bool quick) {
   for (const ShapeInfo& shape : kShapes) {
     for (int n = kSmallest; n <= kLargest; n *= 2) {
       ++cases;
-      reserved += countBound(shape, n);
+      reserved += countBound(shape.shape, n);
     }
   }
   shareOfBudget = (INT_MAX - reserved) / cases / (quick ? 1000 : 1);
@@ -60,7 +55,7 @@ void runBatch(benchmark::State& state, const ShapeInfo& shape, Sort sort) {
   std::vector<int> work(input.size());
   const long long sorts = batchSize(shape, n);
   if (sort == Sort::counted &&
-      INT_MAX - std::max(compareCount, swapCount) < sorts * countBound(shape, n)) {
+      INT_MAX - std::max(compareCount, swapCount) < sorts * countBound(shape.shape, n)) {
     state.SkipWithError("the counters would overflow: run fewer cases or repetitions");
     return;
   }
