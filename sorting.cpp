@@ -16,6 +16,12 @@ int compare(int a, int b) {
   return 0;
 }
 
+// Marks a loop condition that nearly always holds, so that the compiler lays
+// the loop out for going round (it aligns it; see CMakeLists.txt). A macro,
+// because the hint has to sit on the branch itself, not behind a call.
+#define NEARLY_ALWAYS(condition) \
+  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
+
 namespace {
 
 void printPass(const int a[], int N, int i) {
@@ -32,14 +38,15 @@ void printPass(const int a[], int N, int i) {
 void insertionSortDescending(int* __restrict a, int N, bool debug) {
   for (int i = 1; i < N; ++i) {
     const int key = a[i];
-    int j = i - 1;  // the left neighbour the held value is compared with
-    while (j >= 0 && compare(key, a[j]) == 1) {
-      a[j + 1] = a[j];
-      --j;
+    int* hole = a + i;  // where the held value would go if placed now
+    // Where sorting takes time, the held value passes many placed values.
+    while (NEARLY_ALWAYS(hole != a && compare(key, hole[-1]) == 1)) {
+      *hole = hole[-1];
+      --hole;
     }
-    if (j + 1 != i) {
-      a[j + 1] = key;
-      swapCount += i - j;  // i - j - 1 shifts and the placement
+    if (hole != a + i) {
+      *hole = key;
+      swapCount += static_cast<int>(a + i - hole) + 1;  // the shifts and the placement
     }
     if (debug) {
       printPass(a, N, i);

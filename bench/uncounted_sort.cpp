@@ -1,17 +1,23 @@
 #include "uncounted_sort.h"
 
-// Kept in a translation unit of its own, like the counted sort, so that
-// neither is inlined into the loop that times it.
-void insertionSortDescendingUncounted(int a[], int N) {
+// As in the counted sort.
+#define NEARLY_ALWAYS(condition) \
+  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
+
+// The counted sort's code without compare() and the counters: the same loop,
+// the same hint and the same layout flags, so that the gap between the two is
+// what counting costs. Kept in a translation unit of its own, like the counted
+// sort, so that neither is inlined into the loop that times it.
+void insertionSortDescendingUncounted(int* __restrict a, int N) {
   for (int i = 1; i < N; ++i) {
     const int key = a[i];
-    int j = i;
-    while (j > 0 && key > a[j - 1]) {
-      a[j] = a[j - 1];
-      --j;
+    int* hole = a + i;
+    while (NEARLY_ALWAYS(hole != a && key > hole[-1])) {
+      *hole = hole[-1];
+      --hole;
     }
-    if (j != i) {
-      a[j] = key;
+    if (hole != a + i) {
+      *hole = key;
     }
   }
 }
