@@ -29,13 +29,15 @@ void printPass(const int a[], int N, int i) {
   printArr(a, N);
 }
 
-}  // namespace
-
-// `a` is restrict-qualified: a valid array never overlaps the counters, and
-// saying so lets the compiler keep both counts in registers through the loop
-// instead of storing and reloading them around every element write. For the
-// same reason a pass adds its writes at once, when it puts its value down.
-void insertionSortDescending(int* __restrict a, int N, bool debug) {
+// The sort, with the trace chosen at compile time. Without it the passes call
+// nothing, and `a` being restrict-qualified (a valid array never overlaps the
+// counters) lets the compiler keep both counts in registers for the whole sort
+// instead of storing and reloading them around every element write; with it,
+// they are stored before each listing. A pass adds its writes at once, when it
+// puts its value down. The caller's `a` must be restrict-qualified too: g++
+// drops the promise when it inlines this into a caller that doesn't make it.
+template <bool Trace>
+void sortPasses(int* __restrict a, int N) {
   for (int i = 1; i < N; ++i) {
     const int key = a[i];
     int* hole = a + i;  // where the held value would go if placed now
@@ -48,9 +50,19 @@ void insertionSortDescending(int* __restrict a, int N, bool debug) {
       *hole = key;
       swapCount += static_cast<int>(a + i - hole) + 1;  // the shifts and the placement
     }
-    if (debug) {
+    if constexpr (Trace) {
       printPass(a, N, i);
     }
+  }
+}
+
+}  // namespace
+
+void insertionSortDescending(int* __restrict a, int N, bool debug) {
+  if (debug) {
+    sortPasses<true>(a, N);
+  } else {
+    sortPasses<false>(a, N);
   }
 }
 
