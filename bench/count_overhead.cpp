@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inputs.h"
+#include "median.h"
 #include "sorting.h"
 #include "uncounted_sort.h"
 
@@ -39,12 +40,6 @@ double secondsToSort(void (*sort)(int*, int), const std::vector<int>& input,
 }
 
 void countedSort(int* a, int N) { insertionSortDescending(a, N, false); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>  // environ, with _GNU_SOURCE as g++ and clang++ define it
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "median.h"
 
 namespace {
 
@@ -81,12 +82,6 @@ double secondsToRun(const char* path, int devNull) {
     std::exit(1);
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 }  // namespace
