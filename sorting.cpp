@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "sort_loop_layout.h"
+
 int compareCount = 0;
 int swapCount = 0;
 
@@ -15,12 +17,6 @@ int compare(int a, int b) {
   }
   return 0;
 }
-
-// Marks a loop condition that nearly always holds, so that the compiler lays
-// the loop out for going round (it aligns it; see CMakeLists.txt). A macro,
-// because the hint has to sit on the branch itself, not behind a call.
-#define NEARLY_ALWAYS(condition) \
-  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "uncounted_sort.h"
 
-// As in the counted sort.
-#define NEARLY_ALWAYS(condition) \
-  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
+#include "sort_loop_layout.h"
 
 // The counted sort's code without compare() and the counters: the same loop,
 // the same hint and the same layout flags, so that the gap between the two is
