@@ -1,32 +1,14 @@
 // Insertion sort practice: draws twelve values from 1 to 12, sorts them into
 // non-increasing order with the counted insertion sort and reports its work.
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "report.h"
 #include "sorting.h"
-
-namespace {
-
-// Sets the counts of the run's one sort beside reference figures for N.
-void printResults(int N) {
-  const double logN = std::log2(N);
-  std::cout << "\nResults:" << std::endl;
-  std::cout << "Number of elements (N) = " << N << std::endl;
-  std::cout << "Log(N) = " << logN << std::endl;
-  std::cout << "NLog(N) = " << N * logN << std::endl;
-  std::cout << "N^2 = " << N * N << std::endl;
-  std::cout << "(N-1)^2 = " << (N - 1) * (N - 1) << std::endl;
-  std::cout << "N(N-1)/2 = " << N * (N - 1) / 2 << std::endl;
-  std::cout << "Number of compares = " << compareCount << std::endl;
-  std::cout << "Number of swaps = " << swapCount << std::endl;
-}
-
-}  // namespace
 
 int main() {
   constexpr int N = 12;
