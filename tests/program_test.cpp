@@ -327,6 +327,28 @@ TEST(ProgramTest, ChosenDrawsGiveTheirTranscripts) {
   }
 }
 
+TEST(ProgramTest, SeedIsTheClocksSeconds) {
+  // Far from now, so that the real clock cannot pass for the stand-in.
+  const std::time_t secondsCases[] = {1000000000, 2000000000};
+  std::vector<std::vector<int>> draws;
+  for (const std::time_t seconds : secondsCases) {
+    SCOPED_TRACE(testing::Message() << "time() = " << seconds);
+    // The C library's own draw for a generator seeded with those seconds.
+    std::srand(static_cast<unsigned>(seconds));
+    std::vector<int> draw(12);
+    std::generate(draw.begin(), draw.end(), [] { return std::rand() % 12 + 1; });
+    const ProgramRun run =
+        runProgram(kDynamicProgram, {}, Output::captured,
+                   preloading(FIXED_TIME_PATH, "FIXED_TIME=" + std::to_string(seconds)));
+    EXPECT_EQ(expectedTranscript(draw), run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+    draws.push_back(draw);
+  }
+  // Else a seed that ignores the clock could give both transcripts.
+  EXPECT_NE(draws[0], draws[1]);
+}
+
 TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
   const ProgramRun run = runProgram(kProgram, {}, Output::captured);
   EXPECT_EQ(0, run.status);
