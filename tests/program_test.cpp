@@ -405,4 +405,23 @@ TEST(ProgramTest, UnwritableOutputFailsWithAReason) {
   }
 }
 
+TEST(ProgramTest, OutputFailingPartwayFailsWithAReason) {
+  const std::string transcript = expectedTranscript(kWorkedExample);
+  struct Case {
+    const char* what;
+    std::size_t limit;  // the bytes the output file may grow to
+  };
+  const Case cases[] = {
+      {"inside the last line", transcript.size() - 3},
+      {"at a line's first byte", transcript.find("\nResults:")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun run = runWithDraw(kWorkedExample, kDynamicProgram, c.limit);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("insertion-sort-practice: cannot write standard output: File too large\n", run.err);
+    EXPECT_EQ(transcript.substr(0, c.limit), run.out);
+  }
+}
+
 }  // namespace
