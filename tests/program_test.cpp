@@ -89,6 +89,8 @@ constexpr const char* kProgram = PROGRAM_PATH;
 // The same object code linked against the shared C library, which lets a
 // stand-in for rand() be preloaded; the program itself is linked statically.
 constexpr const char* kDynamicProgram = DYNAMIC_PROGRAM_PATH;
+// The dynamically linked program with a sort that reverses its result.
+constexpr const char* kMissortingProgram = MISSORTING_PROGRAM_PATH;
 
 const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 
@@ -224,10 +226,9 @@ std::string listing(const std::vector<int>& values) {
   return line + "\n";
 }
 
-// The whole transcript for a draw, built from the draw alone.
-std::string expectedTranscript(const std::vector<int>& draw) {
-  std::vector<int> sorted = draw;
-  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+// The whole transcript for a draw whose sort listed `listedAfter`, with the
+// counts of the draw's sort.
+std::string expectedTranscript(const std::vector<int>& draw, const std::vector<int>& listedAfter) {
   const Counts counts = expectedCounts(draw);
   return "Insertion Sort - Descending (Practice) \n"
          "\n"
@@ -235,7 +236,7 @@ std::string expectedTranscript(const std::vector<int>& draw) {
          listing(draw) +
          "\n"
          "Our Insertion Sorted numbers:\n" +
-         listing(sorted) +
+         listing(listedAfter) +
          "\n"
          "Results:\n"
          "Number of elements (N) = 12\n"
@@ -249,6 +250,13 @@ std::string expectedTranscript(const std::vector<int>& draw) {
          "\n"
          "Number of swaps = " +
          std::to_string(counts.writes) + "\n";
+}
+
+// The whole transcript for a draw, built from the draw alone.
+std::string expectedTranscript(const std::vector<int>& draw) {
+  std::vector<int> sorted = draw;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  return expectedTranscript(draw, sorted);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -347,6 +355,18 @@ TEST(ProgramTest, SeedIsTheClocksSeconds) {
   }
   // Else a seed that ignores the clock could give both transcripts.
   EXPECT_NE(draws[0], draws[1]);
+}
+
+TEST(ProgramTest, ArrayLeftOutOfOrderEndsWithTheErrorLineAndStatusZero) {
+  std::vector<int> reversed = kWorkedExample;
+  std::sort(reversed.begin(), reversed.end());
+  const ProgramRun run = runWithDraw(kWorkedExample, kMissortingProgram);
+  EXPECT_EQ(expectedTranscript(kWorkedExample, reversed) +
+                "\n"
+                " ***** ERROR: it looks like that array is not in descending order!\n",
+            run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
 }
 
 TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
