@@ -7,8 +7,21 @@
 int compareCount = 0;
 int swapCount = 0;
 
+namespace {
+
+// Counts in unsigned arithmetic, where going past INT_MAX is defined: the
+// total wraps modulo 2^32 instead of being signed overflow, and within the
+// range the result is the same. Converting back is modular in g++ and
+// clang++ (and in C++20 by the standard). The same instructions as a signed
+// add, so counting costs nothing more.
+int countUp(int counter, unsigned amount) {
+  return static_cast<int>(static_cast<unsigned>(counter) + amount);
+}
+
+}  // namespace
+
 int compare(int a, int b) {
-  ++compareCount;
+  compareCount = countUp(compareCount, 1U);
   if (a > b) {
     return 1;
   }
@@ -44,7 +57,8 @@ void sortPasses(int* __restrict a, int N) {
     }
     if (hole != a + i) {
       *hole = key;
-      swapCount += static_cast<int>(a + i - hole) + 1;  // the shifts and the placement
+      // The shifts and the placement.
+      swapCount = countUp(swapCount, static_cast<unsigned>(a + i - hole) + 1U);
     }
     if constexpr (Trace) {
       printPass(a, N, i);

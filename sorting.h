@@ -18,7 +18,12 @@
 // measures one sort as the difference of the counters before and after it.
 // They are plain ints, exact as long as their totals over the whole process
 // stay at or below INT_MAX (2147483647). One sort of n <= 65535 elements
-// always fits; the worst case of n = 65536 already overflows swapCount.
+// always fits; the worst case of n = 65536 already goes past it in swapCount.
+// Past INT_MAX the counting is still defined behaviour: it is done in unsigned
+// arithmetic, so a counter reads as its true total modulo 2^32, taken as an
+// int (one past INT_MAX reads INT_MIN). Take differences in unsigned
+// arithmetic too; they stay exact while what was counted in between stays
+// below 2^32.
 //
 // Arrays are a pointer to the first element and a count N; a count of 0 or
 // less is an empty array. Nothing here allocates, and all output goes to

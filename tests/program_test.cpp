@@ -2,12 +2,13 @@
 // process, its whole transcript read back and checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>  // environ, with _GNU_SOURCE as g++ and clang++ define it
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -88,26 +89,55 @@ constexpr const char* kProgram = PROGRAM_PATH;
 // The same object code linked against the shared C library, which lets a
 // stand-in for rand() be preloaded; the program itself is linked statically.
 constexpr const char* kDynamicProgram = DYNAMIC_PROGRAM_PATH;
+// The dynamically linked program with a sort that reverses its result.
+constexpr const char* kMissortingProgram = MISSORTING_PROGRAM_PATH;
 
-ProgramRun runProgram(const char* program, const std::vector<std::string>& args, Output output,
-                      const std::vector<std::string>& extraEnv = {}) {
-  const TempFile out;
-  const TempFile err;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+
+// In the child, between fork() and exec: only async-signal-safe calls. Sets up
+// the descriptors and the limit, then becomes the program; if it cannot, it
+// sends errno down `report` and exits.
+[[noreturn]] void becomeProgram(const char* program, char* const argv[], char* const envp[],
+                                Output output, rlim_t outputLimit, int outFd, int errFd,
+                                int report) {
+  bool ready = dup2(errFd, STDERR_FILENO) == STDERR_FILENO;
   switch (output) {
     case Output::captured:
-      posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+      ready = ready && dup2(outFd, STDOUT_FILENO) == STDOUT_FILENO;
       break;
-    case Output::fullDevice:
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    case Output::fullDevice: {
+      const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ready = ready && full >= 0 && dup2(full, STDOUT_FILENO) == STDOUT_FILENO;
       break;
+    }
     case Output::closed:
-      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+      close(STDOUT_FILENO);
       break;
   }
-  posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+  if (outputLimit != RLIM_INFINITY) {
+    // A write past the limit then fails with EFBIG instead of killing the program.
+    const rlimit limit = {outputLimit, outputLimit};
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ready =
+        ready && setrlimit(RLIMIT_FSIZE, &limit) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  if (ready) {
+    execve(program, argv, envp);
+  }
+  const int error = errno;
+  [[maybe_unused]] const ssize_t sent = write(report, &error, sizeof error);
+  _exit(127);
+}
 
+// Runs `program` with `args` and this process's environment plus `extraEnv`,
+// standard output going where `output` says. A limit on the output makes
+// every file the program writes stop growing at that many bytes.
+ProgramRun runProgram(const char* program, const std::vector<std::string>& args, Output output,
+                      const std::vector<std::string>& extraEnv = {},
+                      rlim_t outputLimit = RLIM_INFINITY) {
+  const TempFile out;
+  const TempFile err;
   std::vector<std::string> argStrings = {program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   const std::vector<std::string> envStrings = environmentWith(extraEnv);
@@ -121,36 +151,71 @@ ProgramRun runProgram(const char* program, const std::vector<std::string>& args,
   const std::vector<char*> envp = pointers(envStrings);
 
   ProgramRun run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+  // Closed by a successful exec: a read that finds nothing means the program started.
+  int report[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
     return run;
   }
-  int wait = 0;
-  while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    becomeProgram(program, argv.data(), envp.data(), output, outputLimit, out.fd(), err.fd(),
+                  report[1]);
   }
-  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  close(report[1]);
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    close(report[0]);
+    return run;
+  }
+  int startError = 0;
+  ssize_t got = 0;
+  while ((got = read(report[0], &startError, sizeof startError)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got > 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(startError);
+  } else if (got < 0) {
+    ADD_FAILURE() << "cannot tell whether " << program << " started: " << std::strerror(errno);
+  }
+
+  int wait = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &wait, 0)) < 0 && errno == EINTR) {
+  }
+  // A child that was never reaped has no status to read (with SIGCHLD ignored,
+  // the kernel reaps it instead): that is no run that exited 0.
+  if (waited < 0) {
+    ADD_FAILURE() << "cannot wait for " << program << ": " << std::strerror(errno);
+  } else if (got == 0) {
+    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  }
   run.out = out.contents();
   run.err = err.contents();
   return run;
 }
 
-// Runs the program on a chosen draw: the preloaded stand-in for rand() returns
-// numbers whose remainders by 12 are the draw less one.
-ProgramRun runWithDraw(const std::vector<int>& draw) {
+// The settings that preload `module` into the dynamically linked program.
+std::vector<std::string> preloading(const char* module, const std::string& setting) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {
+      std::string("LD_PRELOAD=") + module, setting,
+      // A sanitized build insists on its runtime coming first.
+      std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
+}
+
+// Runs a dynamically linked build of the program on a chosen draw: the
+// preloaded stand-in for rand() returns numbers whose remainders by 12 are the
+// draw less one.
+ProgramRun runWithDraw(const std::vector<int>& draw, const char* program = kDynamicProgram,
+                       rlim_t outputLimit = RLIM_INFINITY) {
   std::string numbers;
   for (std::size_t i = 0; i < draw.size(); ++i) {
     numbers +=
         (i == 0 ? "" : ",") + std::to_string(12 * (1000 + static_cast<int>(i)) + draw[i] - 1);
   }
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  return runProgram(
-      kDynamicProgram, {}, Output::captured,
-      {std::string("LD_PRELOAD=") + SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers,
-       // A sanitized build insists on its runtime coming first.
-       std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
+  return runProgram(program, {}, Output::captured,
+                    preloading(SCRIPTED_RAND_PATH, "SCRIPTED_RAND=" + numbers), outputLimit);
 }
 
 std::string listing(const std::vector<int>& values) {
@@ -161,10 +226,9 @@ std::string listing(const std::vector<int>& values) {
   return line + "\n";
 }
 
-// The whole transcript for a draw, built from the draw alone.
-std::string expectedTranscript(const std::vector<int>& draw) {
-  std::vector<int> sorted = draw;
-  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+// The whole transcript for a draw whose sort listed `listedAfter`, with the
+// counts of the draw's sort.
+std::string expectedTranscript(const std::vector<int>& draw, const std::vector<int>& listedAfter) {
   const Counts counts = expectedCounts(draw);
   return "Insertion Sort - Descending (Practice) \n"
          "\n"
@@ -172,7 +236,7 @@ std::string expectedTranscript(const std::vector<int>& draw) {
          listing(draw) +
          "\n"
          "Our Insertion Sorted numbers:\n" +
-         listing(sorted) +
+         listing(listedAfter) +
          "\n"
          "Results:\n"
          "Number of elements (N) = 12\n"
@@ -186,6 +250,13 @@ std::string expectedTranscript(const std::vector<int>& draw) {
          "\n"
          "Number of swaps = " +
          std::to_string(counts.writes) + "\n";
+}
+
+// The whole transcript for a draw, built from the draw alone.
+std::string expectedTranscript(const std::vector<int>& draw) {
+  std::vector<int> sorted = draw;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  return expectedTranscript(draw, sorted);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -213,7 +284,7 @@ std::vector<int> parseListing(const std::string& line) {
 }
 
 TEST(ProgramTest, WorkedExampleGivesItsTranscriptByteForByte) {
-  const std::vector<int> draw = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+  const std::vector<int> draw = kWorkedExample;
   // Written out by hand, not built: the other tests' expectedTranscript() is
   // held to this too.
   const std::string transcript =
@@ -262,6 +333,40 @@ TEST(ProgramTest, ChosenDrawsGiveTheirTranscripts) {
     EXPECT_EQ("", run.err);
     EXPECT_EQ(0, run.status);
   }
+}
+
+TEST(ProgramTest, SeedIsTheClocksSeconds) {
+  // Far from now, so that the real clock cannot pass for the stand-in.
+  const std::time_t secondsCases[] = {1000000000, 2000000000};
+  std::vector<std::vector<int>> draws;
+  for (const std::time_t seconds : secondsCases) {
+    SCOPED_TRACE(testing::Message() << "time() = " << seconds);
+    // The C library's own draw for a generator seeded with those seconds.
+    std::srand(static_cast<unsigned>(seconds));
+    std::vector<int> draw(12);
+    std::generate(draw.begin(), draw.end(), [] { return std::rand() % 12 + 1; });
+    const ProgramRun run =
+        runProgram(kDynamicProgram, {}, Output::captured,
+                   preloading(FIXED_TIME_PATH, "FIXED_TIME=" + std::to_string(seconds)));
+    EXPECT_EQ(expectedTranscript(draw), run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+    draws.push_back(draw);
+  }
+  // Else a seed that ignores the clock could give both transcripts.
+  EXPECT_NE(draws[0], draws[1]);
+}
+
+TEST(ProgramTest, ArrayLeftOutOfOrderEndsWithTheErrorLineAndStatusZero) {
+  std::vector<int> reversed = kWorkedExample;
+  std::sort(reversed.begin(), reversed.end());
+  const ProgramRun run = runWithDraw(kWorkedExample, kMissortingProgram);
+  EXPECT_EQ(expectedTranscript(kWorkedExample, reversed) +
+                "\n"
+                " ***** ERROR: it looks like that array is not in descending order!\n",
+            run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
 }
 
 TEST(ProgramTest, RunPrintsTheTranscriptOfItsOwnDraw) {
@@ -317,6 +422,25 @@ TEST(ProgramTest, UnwritableOutputFailsWithAReason) {
     EXPECT_EQ(
         std::string("insertion-sort-practice: cannot write standard output: ") + c.reason + "\n",
         run.err);
+  }
+}
+
+TEST(ProgramTest, OutputFailingPartwayFailsWithAReason) {
+  const std::string transcript = expectedTranscript(kWorkedExample);
+  struct Case {
+    const char* what;
+    std::size_t limit;  // the bytes the output file may grow to
+  };
+  const Case cases[] = {
+      {"inside the last line", transcript.size() - 3},
+      {"at a line's first byte", transcript.find("\nResults:")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun run = runWithDraw(kWorkedExample, kDynamicProgram, c.limit);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("insertion-sort-practice: cannot write standard output: File too large\n", run.err);
+    EXPECT_EQ(transcript.substr(0, c.limit), run.out);
   }
 }
 

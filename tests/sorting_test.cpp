@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,53 @@ TEST(InsertionSortTest, TraceListsTheArrayAfterEveryPass) {
   EXPECT_EQ((std::vector<int>{3, 2, 1}), a);
   EXPECT_EQ(3, delta.compares());
   EXPECT_EQ(3, delta.swaps());
+}
+
+// Starts the counters where a case wants them and puts back what they held, so
+// that the other tests still count from the process's own totals.
+class CountersTest : public testing::Test {
+ protected:
+  ~CountersTest() override {
+    compareCount = savedCompares_;
+    swapCount = savedSwaps_;
+  }
+
+ private:
+  int savedCompares_ = compareCount;
+  int savedSwaps_ = swapCount;
+};
+
+// Past INT_MAX the counts wrap modulo 2^32 and are never signed overflow,
+// which the sanitizer build would stop at.
+TEST_F(CountersTest, WrapPastIntMaxAndStayExactUpToIt) {
+  struct Case {
+    const char* what;
+    int compares0;
+    int swaps0;
+    std::vector<int> input;
+    int compares;
+    int swaps;
+  };
+  const Case cases[] = {
+      // 1 compare, no write.
+      {"compares one past", INT_MAX, 7, {2, 1}, INT_MIN, 7},
+      // 6 compares and 9 writes.
+      {"both past", INT_MAX - 2, INT_MAX - 2, {1, 2, 3, 4}, INT_MIN + 3, INT_MIN + 6},
+      // 1 compare, and 2 writes in the one placement.
+      {"up to it, and past it", INT_MAX - 1, INT_MAX - 1, {1, 2}, INT_MAX, INT_MIN},
+      // A total of 2^32 reads 0 again.
+      {"round to zero", -1, -2, {1, 2}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compareCount = c.compares0;
+    swapCount = c.swaps0;
+    std::vector<int> a = c.input;
+    insertionSortDescending(a.data(), static_cast<int>(a.size()), false);
+    EXPECT_TRUE(std::is_sorted(a.begin(), a.end(), std::greater<>()));
+    EXPECT_EQ(c.compares, compareCount);
+    EXPECT_EQ(c.swaps, swapCount);
+  }
 }
 
 TEST(PrintArrTest, WritesEveryValueWithASeparatorThenAFlushedLineEnd) {
