@@ -2,7 +2,23 @@
 
 #include <iostream>
 
-#include "sort_loop_layout.h"
+// Marks a loop condition that nearly always holds, so that the compiler lays
+// the loop out for going round; without it g++ guesses fewer than one round
+// per pass and does not align the loop (the build aligns loops to 32 bytes:
+// see CMakeLists.txt). A macro, because the hint has to sit on the branch
+// itself. Kept here rather than in a header of its own so that this file and
+// sorting.h are all another project needs; a compiler without the builtin
+// just gets the plain condition. bench/sort_loop_layout.h gives the
+// benchmarks' uncounted sort the same hint.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_expect_with_probability)
+#define NEARLY_ALWAYS(condition) \
+  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
+#endif
+#endif
+#ifndef NEARLY_ALWAYS
+#define NEARLY_ALWAYS(condition) (condition)
+#endif
 
 int compareCount = 0;
 int swapCount = 0;

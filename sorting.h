@@ -29,8 +29,8 @@
 // less is an empty array. Nothing here allocates, and all output goes to
 // standard output, each line ending with a line feed and a flush. The counters
 // are unguarded globals: call from one thread only.
-#ifndef SORTING_H
-#define SORTING_H
+#ifndef INSERTION_SORT_SORTING_H
+#define INSERTION_SORT_SORTING_H
 
 extern int compareCount;
 extern int swapCount;
@@ -49,4 +49,4 @@ void printArr(const int arr[], int N);
 // True when arr[k] >= arr[k+1] for every neighbour pair (equal values allowed).
 bool isDescending(const int arr[], int N);
 
-#endif  // SORTING_H
+#endif  // INSERTION_SORT_SORTING_H

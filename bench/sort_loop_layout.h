@@ -1,7 +1,8 @@
-// The loop layout the counted sort and the benchmarks' uncounted sort share,
-// so that timing one against the other measures the counting and nothing
-// else. Goes with the compile flags of the sort_loop_layout target (see
-// CMakeLists.txt), which align the loops this hint marks.
+// The loop hint of the counted sort, for the benchmarks' uncounted sort, so
+// that timing one against the other measures the counting and nothing else.
+// sorting.cpp keeps its own copy so that it compiles on its own in other
+// projects: change both together. Goes with the loop-alignment flags of the
+// insertion_sort_loop_layout target (see the top-level CMakeLists.txt).
 #ifndef SORT_LOOP_LAYOUT_H
 #define SORT_LOOP_LAYOUT_H
 
