@@ -13,9 +13,11 @@
 //
 // The compares and writes of the counted sort are exact: one untimed sort
 // gives the counts of every sort of that input, and the timed sorts must add
-// up to exactly that many times as much, or the case fails and so does the
-// run. --quick times three sorts per case in batches of at most two, so that
-// the short run CTest makes passes through every path of the full one.
+// up to exactly that many times as much, or the case is reported on standard
+// error and the run exits 1. (Not with SkipWithError: Google Benchmark 1.7
+// crashes fitting the complexity of a family in which every size failed.) --quick times three sorts
+// per case in batches of at most two, so that the short run CTest makes passes through every path
+// of the full one.
 //
 // Every sort first copies the input into place; the copy is timed with the
 // sort, the same for all three.
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -60,7 +63,8 @@ void sortOnce(Sort sort, const std::vector<int>& input, std::vector<int>& work) 
   benchmark::ClobberMemory();
 }
 
-void runCase(benchmark::State& state, const ShapeInfo& shape, Sort sort) {
+void runCase(benchmark::State& state, const std::string& family, const ShapeInfo& shape,
+             Sort sort) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<int> input = makeInput(shape.shape, n);
   std::vector<int> work(input.size());
@@ -101,8 +105,11 @@ void runCase(benchmark::State& state, const ShapeInfo& shape, Sort sort) {
     const long long sorts = state.iterations();
     if (compares != sorts * comparesPerSort || writes != sorts * writesPerSort) {
       countsWrong = true;
-      state.SkipWithError("the batches' counts do not add up to the counts of one sort");
-      return;
+      std::fprintf(stderr,
+                   "sort-benchmark: %s/%d: %lld sorts counted %lld compares and %lld writes, "
+                   "not %lld times %lld and %lld\n",
+                   family.c_str(), n, sorts, compares, writes, sorts, comparesPerSort,
+                   writesPerSort);
     }
     const double n2 = static_cast<double>(n) * n;
     state.counters["compares"] = static_cast<double>(comparesPerSort);
@@ -130,8 +137,9 @@ void registerAll() {
                                      : shape.linear            ? benchmark::oN
                                                                : benchmark::oNSquared;
       benchmark::internal::Benchmark* family = benchmark::RegisterBenchmark(
-          name.c_str(),
-          [&shape, s = sort.sort](benchmark::State& state) { runCase(state, shape, s); });
+          name.c_str(), [name, &shape, s = sort.sort](benchmark::State& state) {
+            runCase(state, name, shape, s);
+          });
       family->RangeMultiplier(2)
           ->Range(kSmallest, kLargest)
           ->Unit(benchmark::kMicrosecond)
