@@ -87,6 +87,9 @@ void runCase(benchmark::State& state, const std::string& family, const ShapeInfo
   long long leftInBatch = sortsPerBatch;
   compareCount = 0;
   swapCount = 0;
+  // Google Benchmark's own loop, which keeps the count of sorts in a register;
+  // its loop variable is never read.
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
   for (auto _ : state) {
     sortOnce(sort, input, work);
     if (--leftInBatch == 0) {
