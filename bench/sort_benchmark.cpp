@@ -8,16 +8,17 @@
 // speed needs. The counters are plain ints that only grow, and the benchmark
 // owns its process: it splits the sorts into batches small enough that no
 // count can pass INT_MAX within one, and sets both counters back to zero
-// between batches, adding each batch's counts up in 64 bits. A batch is
-// refused when not even one sort is sure to fit.
+// between batches, adding each batch's counts up in 64 bits. A case in which
+// not even one sort is sure to fit is refused, and the run exits 1.
 //
 // The compares and writes of the counted sort are exact: one untimed sort
 // gives the counts of every sort of that input, and the timed sorts must add
 // up to exactly that many times as much, or the case is reported on standard
 // error and the run exits 1. (Not with SkipWithError: Google Benchmark 1.7
-// crashes fitting the complexity of a family in which every size failed.) --quick times three sorts
-// per case in batches of at most two, so that the short run CTest makes passes through every path
-// of the full one.
+// crashes fitting the complexity of a family in which every size failed.)
+//
+// --quick times three sorts per case in batches of at most two, so that the
+// short run CTest makes passes through every path of the full one.
 //
 // Every sort first copies the input into place; the copy is timed with the
 // sort, the same for all three.
@@ -42,7 +43,7 @@ constexpr int kLargest = 8192;
 constexpr const char* kMinTimeFlag = "--benchmark_min_time=0.1";
 
 bool quick = false;
-bool countsWrong = false;
+bool anyCaseFailed = false;
 
 enum class Sort { counted, uncounted, stable };
 
@@ -72,6 +73,7 @@ void runCase(benchmark::State& state, const std::string& family, const ShapeInfo
   const long long sortsPerBatch =
       std::min(quick ? 2LL : LLONG_MAX, INT_MAX / countBound(shape.shape, n));
   if (sortsPerBatch < 1) {
+    anyCaseFailed = true;
     state.SkipWithError("one sort could overflow the counters");
     return;
   }
@@ -107,7 +109,7 @@ void runCase(benchmark::State& state, const std::string& family, const ShapeInfo
   if (sort == Sort::counted) {
     const long long sorts = state.iterations();
     if (compares != sorts * comparesPerSort || writes != sorts * writesPerSort) {
-      countsWrong = true;
+      anyCaseFailed = true;
       std::fprintf(stderr,
                    "sort-benchmark: %s/%d: %lld sorts counted %lld compares and %lld writes, "
                    "not %lld times %lld and %lld\n",
@@ -183,5 +185,5 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return countsWrong ? 1 : 0;
+  return anyCaseFailed ? 1 : 0;
 }
