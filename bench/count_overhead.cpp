@@ -4,6 +4,10 @@
 // the per-round ratios shrugs off the rounds another process disturbed.
 //
 //   count-overhead [ROUNDS]
+//
+// Exits 1 when counting costs more than aimed (or the two sorts disagree), so
+// that a script can tell; it is a measuring tool, not a test: the figures
+// depend on the machine and on what else runs on it.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -88,5 +92,5 @@ int main(int argc, char** argv) {
         median(countedTimes) * 1e3, median(uncountedTimes) * 1e3, ratio, c.limit);
   }
   std::printf("%s\n", within ? "counting stays within its aims" : "counting costs more than aimed");
-  return 0;
+  return within ? 0 : 1;
 }

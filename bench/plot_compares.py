@@ -3,8 +3,9 @@
 JSON output of sort-benchmark, with n, n^2/4 and n^2/2 beside them on
 log-log axes, as an SVG picture.
 
-    build/bench/sort-benchmark --benchmark_out=bench.json --benchmark_out_format=json
-    python3 bench/plot_compares.py bench.json bench/compares.svg
+    build/bench/sort-benchmark --benchmark_filter='^counted/' \
+        --benchmark_out=build/bench.json --benchmark_out_format=json
+    python3 bench/plot_compares.py build/bench.json bench/compares.svg
 
 Needs gnuplot (Debian: apt-get install gnuplot-nox).
 """
@@ -17,13 +18,15 @@ SHAPES = ["random", "non_increasing", "non_decreasing", "all_equal", "few_distin
 
 
 def compares_by_shape(report):
-    series = {shape: [] for shape in SHAPES}
+    # Keyed by n: with --benchmark_repetitions every size appears once per
+    # repetition, always with the same exact count.
+    series = {shape: {} for shape in SHAPES}
     for run in report["benchmarks"]:
         parts = run["name"].split("/")
         if run.get("run_type") != "iteration" or parts[0] != "counted" or "compares" not in run:
             continue
-        series[parts[1]].append((int(parts[2]), run["compares"]))
-    return {shape: sorted(points) for shape, points in series.items() if points}
+        series[parts[1]][int(parts[2])] = run["compares"]
+    return {shape: sorted(points.items()) for shape, points in series.items() if points}
 
 
 def main():
