@@ -158,7 +158,6 @@ CapturedSort sortCapturingPasses(std::vector<int>& a, bool showTrace) {
     PassCapture capture(showTrace ? std::cout.rdbuf() : nullptr, a);
     const CoutRedirect redirect(&capture);
     insertionSortDescending(a.data(), static_cast<int>(a.size()), true);
-    std::cout.flush();
     sort.outputFailed = capture.failed();
     sort.traceUnreadable = capture.unreadable();
     sort.passes = capture.takePasses();

@@ -33,7 +33,8 @@ struct ValueReading {
 };
 
 // Reads tokens up to the end of the stream, the first bad one or the
-// (limit + 1)th one, whichever comes first; reads nothing after that token.
+// (limit + 1)th one, whichever comes first; reads nothing after the
+// separator that ends that token.
 ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
 
 // The problem of a reading in the words of an error line, without the
