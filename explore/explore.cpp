@@ -62,6 +62,9 @@ struct UsageProblem {
 
 std::string quoted(const std::string& token) { return "'" + shownToken(token) + "'"; }
 
+// A file name is shown whole: cut, it would no longer say which file.
+std::string quotedPath(const std::string& path) { return "'" + path + "'"; }
+
 class Usage : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
@@ -257,6 +260,7 @@ int cannotWrite(const std::string& what, const std::string& reason) {
 // A transcript that never reached its reader is not a successful run. Once
 // a write fails the stream stops writing, so errno still tells why.
 int standardOutputStatus() {
+  std::cout.flush();
   if (!std::cout) {
     const int error = errno;
     return cannotWrite("standard output", error != 0 ? std::strerror(error) : "");
@@ -268,8 +272,8 @@ int explore(const Request& request, Input input) {
   std::vector<int>& a = input.values;
   const int N = static_cast<int>(a.size());
   if (request.svgGiven && a.size() > kMostDrawn) {
-    return usageError(quoted(request.svg) + " (--svg) shows at most " + std::to_string(kMostDrawn) +
-                      " values, not " + std::to_string(N));
+    return usageError(quotedPath(request.svg) + " (--svg) shows at most " +
+                      std::to_string(kMostDrawn) + " values, not " + std::to_string(N));
   }
   const bool trace = request.trace == 1 || (request.trace == -1 && a.size() <= kMostTraced);
   const std::vector<int> unsorted = a;
@@ -306,7 +310,7 @@ int explore(const Request& request, Input input) {
     return status;
   }
   if (!pictureProblem.empty()) {
-    return cannotWrite(quoted(request.svg), pictureProblem);
+    return cannotWrite(quotedPath(request.svg), pictureProblem);
   }
   return 0;
 }
