@@ -9,12 +9,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,9 @@ class FileSizeLimit {
   void (*savedHandler_)(int) = nullptr;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+
 class WriteFileWholeFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(WriteFileWholeFailureTest, SaysWhyAndLeavesTheFolderAsItWas) {
@@ -157,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   writeText(folder / "picture.svg", earlierPicture);
                                   return folder / "picture.svg";
                                 },
-                                EFBIG, true, std::string(64 * 1024, 'x')},
+                                EFBIG, true, std::string(std::size_t{64} * 1024, 'x')},
                     FailureCase{"FolderNotWritable",
                                 [](const fs::path& folder) {
                                   fs::create_directory(folder / "locked");

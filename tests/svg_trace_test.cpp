@@ -53,6 +53,7 @@ struct PictureCase {
 
 std::vector<int> sixtyFourValues() {
   std::vector<int> values;
+  values.reserve(64);
   for (int k = 0; k < 64; ++k) {
     values.push_back((k * 37) % 64 - 20);  // every value in -20..43 once, well mixed
   }
@@ -98,17 +99,15 @@ std::vector<std::string> expectedRoles(std::size_t count, int pass, int landedAt
 
 std::vector<int> valuesOf(const SvgRow& row) {
   std::vector<int> values;
-  for (const auto& bar : row.bars) {
-    values.push_back(bar.value);
-  }
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
+                 [](const SvgBar& bar) { return bar.value; });
   return values;
 }
 
 std::vector<std::string> rolesOf(const SvgRow& row) {
   std::vector<std::string> roles;
-  for (const auto& bar : row.bars) {
-    roles.push_back(bar.role);
-  }
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(roles),
+                 [](const SvgBar& bar) { return bar.role; });
   return roles;
 }
 
