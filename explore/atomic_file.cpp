@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr mode_t newFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
+
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
   const mode_t mask = umask(0);
@@ -46,7 +48,8 @@ std::string writeFileWhole(const std::string& path, const std::string& contents)
     return reasonFor(errno);
   }
   // mkstemp creates the file private (0600); the picture is an ordinary file.
-  bool done = fchmod(fd, 0666 & ~currentUmask()) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
+  bool done =
+      fchmod(fd, newFileMode & ~currentUmask()) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
   int error = errno;
   // A failed close can be the first news of a failed write.
   if (close(fd) != 0 && done) {
