@@ -1,5 +1,6 @@
 #include "generate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -23,22 +24,20 @@ constexpr std::uint32_t kFewDistinct = 4;
 }  // namespace
 
 bool parseShape(const std::string& name, Shape& shape) {
-  for (const NamedShape& named : kShapes) {
-    if (name == named.name) {
-      shape = named.shape;
-      return true;
-    }
+  const auto* const found = std::find_if(
+      kShapes.begin(), kShapes.end(), [&](const NamedShape& named) { return name == named.name; });
+  if (found == kShapes.end()) {
+    return false;
   }
-  return false;
+  shape = found->shape;
+  return true;
 }
 
 const char* shapeName(Shape shape) {
-  for (const NamedShape& named : kShapes) {
-    if (named.shape == shape) {
-      return named.name;
-    }
-  }
-  return "";
+  const auto* const found =
+      std::find_if(kShapes.begin(), kShapes.end(),
+                   [&](const NamedShape& named) { return named.shape == shape; });
+  return found == kShapes.end() ? "" : found->name;
 }
 
 std::string shapeNames() {

@@ -1,5 +1,6 @@
 #include "value_reader.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -26,7 +27,7 @@ class TokenScanner {
       digits_ = true;
       // Past kSaturated the token is outside int whatever follows.
       if (magnitude_ <= kSaturated) {
-        magnitude_ = magnitude_ * 10 + static_cast<std::uint64_t>(c - '0');
+        magnitude_ = magnitude_ * kDecimalBase + static_cast<std::uint64_t>(c - '0');
       }
     } else {
       malformed_ = true;
@@ -53,14 +54,16 @@ class TokenScanner {
   }
 
  private:
+  static constexpr std::uint64_t kDecimalBase = 10;
   // 2^31: the magnitude of INT_MIN, one more than INT_MAX.
   static constexpr std::uint64_t kSaturated =
       static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1;
 
   void appendShown(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
+    // Control characters would act on the user's terminal instead of showing.
+    if (std::iscntrl(byte) != 0) {
+      char escaped[sizeof "\\xff"];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
       shown_ += escaped;
     } else {

@@ -228,9 +228,9 @@ TEST(InputFiguresTest, CountsInversionsAsEveryPairDoes) {
   for (int N = 0; N <= 64; ++N) {
     for (const int range : {2, 5, 1000}) {
       std::vector<int> values(static_cast<std::size_t>(N));
-      for (int& value : values) {
-        value = static_cast<int>(generator() % static_cast<unsigned>(range)) - range / 2;
-      }
+      std::generate(values.begin(), values.end(), [&] {
+        return static_cast<int>(generator() % static_cast<unsigned>(range)) - range / 2;
+      });
       ASSERT_EQ(slowInversions(values), countInversions(values)) << N << " of range " << range;
     }
   }
@@ -280,9 +280,7 @@ TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
   std::mt19937 generator(5);
   for (int k = 0; k < 20; ++k) {
     std::vector<int> few(1 + generator() % 64);
-    for (int& value : few) {
-      value = static_cast<int>(generator() % 4);
-    }
+    std::generate(few.begin(), few.end(), [&] { return static_cast<int>(generator() % 4); });
     inputs.push_back(few);
   }
   for (const std::vector<int>& input : inputs) {

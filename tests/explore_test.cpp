@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -139,9 +139,9 @@ class TempFolder {
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
-  for (std::string& s : strings) {
-    result.push_back(s.data());
-  }
+  result.reserve(strings.size() + 1);
+  std::transform(strings.begin(), strings.end(), std::back_inserter(result),
+                 [](std::string& s) { return s.data(); });
   result.push_back(nullptr);
   return result;
 }
@@ -279,7 +279,7 @@ std::string expectedTranscript(const std::vector<int>& values, bool trace,
                                const std::string& generatedBy = "") {
   std::vector<int> sorted = values;
   std::stable_sort(sorted.begin(), sorted.end(), std::greater<>());
-  const long long n = static_cast<long long>(values.size());
+  const auto n = static_cast<long long>(values.size());
   const Counts counts = expectedCounts(values);
   std::ostringstream text;
   text << "Insertion Sort - Descending (Explore) \n";
@@ -321,7 +321,7 @@ std::string repeated(const std::string& token, std::size_t times) {
   return text;
 }
 
-std::vector<int> upTo(int N) {
+std::vector<int> sampleValues(int N) {
   std::vector<int> values(static_cast<std::size_t>(N));
   for (int k = 0; k < N; ++k) {
     values[static_cast<std::size_t>(k)] = (k * 7) % 13 - 4;
@@ -428,9 +428,9 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
       {"standard input with spaces and new lines", {}, "5 3\n9\t1   7\n", {5, 3, 9, 1, 7}, true},
       {"a pasted listing line", {}, "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n", worked, true},
       {"one value", {}, "42\n", {42}, true},
-      {"20 values: traced", {}, asText(upTo(20)), upTo(20), true},
-      {"21 values: not traced", {}, asText(upTo(21)), upTo(21), false},
-      {"--trace with 21 values", {"--trace"}, asText(upTo(21)), upTo(21), true},
+      {"20 values: traced", {}, asText(sampleValues(20)), sampleValues(20), true},
+      {"21 values: not traced", {}, asText(sampleValues(21)), sampleValues(21), false},
+      {"--trace with 21 values", {"--trace"}, asText(sampleValues(21)), sampleValues(21), true},
       {"--no-trace", {"--no-trace", "2", "1", "3"}, "", {2, 1, 3}, false},
       {"--no-trace after --trace", {"--trace", "--no-trace", "2", "3"}, "", {2, 3}, false},
       {"--trace after --no-trace", {"--no-trace", "--trace", "2", "3"}, "", {2, 3}, true},
@@ -638,6 +638,56 @@ TEST(ExploreTest, UnwritableOutputFailsWithAReason) {
   }
 }
 
+// Bar heights are ordered as the values are.
+void expectBarsOrderedAsValues(const SvgRow& row) {
+  for (const SvgBar& x : row.bars) {
+    for (const SvgBar& y : row.bars) {
+      if (x.value < y.value) {
+        EXPECT_LT(x.extent, y.extent) << x.value << " against " << y.value;
+      } else if (x.value == y.value) {
+        EXPECT_NEAR(x.extent, y.extent, 0.011) << x.value;
+      }
+    }
+  }
+}
+
+// Row `pass` of the picture of sorting `input`: the array after the pass
+// (the input for row 0), and from pass 1 on each bar in its role and the
+// pass's compares and writes.
+void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass) {
+  const auto begin = input.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(pass);
+  std::vector<int> after(begin, end + 1);
+  std::stable_sort(after.begin(), after.end(), std::greater<>());
+  after.insert(after.end(), end + 1, input.end());
+  std::vector<int> values;
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
+                 [](const SvgBar& bar) { return bar.value; });
+  EXPECT_EQ(after, values);
+  if (pass == 0) {
+    return;
+  }
+  // The held value lands after every earlier value at least as large, and
+  // the ones between there and its old place are shifted.
+  const auto landed =
+      static_cast<std::size_t>(std::count_if(begin, end, [&](int v) { return v >= input[pass]; }));
+  for (std::size_t k = 0; k < row.bars.size(); ++k) {
+    const char* role = "unreached";
+    if (k == landed) {
+      role = "placed";
+    } else if (k < landed) {
+      role = "sorted";
+    } else if (k <= pass) {
+      role = "shifted";
+    }
+    EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
+  }
+  const Counts before = expectedCounts(std::vector<int>(begin, end));
+  const Counts upTo = expectedCounts(std::vector<int>(begin, end + 1));
+  EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
+            (Counts{row.compares, row.writes}));
+}
+
 TEST(ExploreTest, PictureShowsEveryPass) {
   const std::vector<std::vector<int>> inputs = {
       {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},
@@ -653,9 +703,8 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     const std::string path = folder.file("passes.svg");
     writeFile(path, "an earlier picture");
     std::vector<std::string> args = {"--svg", path, "--"};
-    for (const int value : input) {
-      args.push_back(std::to_string(value));
-    }
+    std::transform(input.begin(), input.end(), std::back_inserter(args),
+                   [](int value) { return std::to_string(value); });
     const ProgramRun result = explore(args);
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ("", result.err);
@@ -663,58 +712,18 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     EXPECT_EQ(expectedTranscript(input, input.size() <= 20), result.out);
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
 
-    const std::string svg = readFile(path);
-    const std::vector<SvgRow> rows = readSvgRows(svg);
+    const std::vector<SvgRow> rows = readSvgRows(readFile(path));
     ASSERT_EQ(input.size(), rows.size());
-    const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
-    long long compares = 0;
-    long long writes = 0;
+    Counts total;
     for (std::size_t pass = 0; pass < rows.size(); ++pass) {
       SCOPED_TRACE("row " + std::to_string(pass));
-      const SvgRow& row = rows[pass];
-      EXPECT_EQ(static_cast<int>(pass), row.pass);
-      std::vector<int> values;
-      for (const SvgBar& bar : row.bars) {
-        values.push_back(bar.value);
-      }
-      EXPECT_EQ(pass == 0 ? input : arrays[pass - 1], values);
-      // Bar heights are ordered as the values are.
-      for (const SvgBar& x : row.bars) {
-        for (const SvgBar& y : row.bars) {
-          if (x.value < y.value) {
-            EXPECT_LT(x.extent, y.extent) << x.value << " against " << y.value;
-          } else if (x.value == y.value) {
-            EXPECT_NEAR(x.extent, y.extent, 0.011) << x.value;
-          }
-        }
-      }
-      if (pass == 0) {
-        continue;
-      }
-      // The held value lands after every earlier value at least as large,
-      // and the ones between there and its old place are shifted.
-      const auto landed = static_cast<std::size_t>(
-          std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(pass),
-                        [&](int v) { return v >= input[pass]; }));
-      for (std::size_t k = 0; k < row.bars.size(); ++k) {
-        const std::string role = k == landed                 ? "placed"
-                                 : (k > landed && k <= pass) ? "shifted"
-                                 : k < landed                ? "sorted"
-                                                             : "unreached";
-        EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
-      }
-      const auto prefix = [&](std::size_t n) {
-        return expectedCounts(
-            std::vector<int>(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(n)));
-      };
-      const Counts before = prefix(pass);
-      const Counts upTo = prefix(pass + 1);
-      EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
-                (Counts{row.compares, row.writes}));
-      compares += row.compares;
-      writes += row.writes;
+      EXPECT_EQ(static_cast<int>(pass), rows[pass].pass);
+      expectBarsOrderedAsValues(rows[pass]);
+      expectRowShowsPass(rows[pass], input, pass);
+      total.compares += rows[pass].compares;
+      total.writes += rows[pass].writes;
     }
-    EXPECT_EQ(expectedCounts(input), (Counts{compares, writes}));
+    EXPECT_EQ(expectedCounts(input), total);
 
     const ProgramRun xmllint = tool({"xmllint", "--noout", path});
     EXPECT_EQ(0, xmllint.status) << xmllint.err;
