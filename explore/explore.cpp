@@ -132,6 +132,9 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                     "List the array after every pass.\n"
                                     "Default: on for up to 20 values");
   CLI::Option* noTrace = app.add_flag("--no-trace", "Do not list the passes");
+  // A flag takes no value: --trace=0 is refused, not read as --trace.
+  trace->disable_flag_override();
+  noTrace->disable_flag_override();
   CLI::Option* svg = app.add_option("--svg", request.svg,
                                     "Draw the passes as an SVG picture in FILE,\n"
                                     "for up to 64 values; an earlier FILE is\n"
@@ -320,6 +323,24 @@ int explore(const Request& request, Input input) {
   return 0;
 }
 
+// CLI11's own words, but a value given to a flag named by its token.
+std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** argv) {
+  const std::string message = error.what();
+  const std::string override = " was given a disallowed flag override";
+  const std::size_t at = message.find(override);
+  if (at == std::string::npos || at + override.size() != message.size()) {
+    return message;
+  }
+  const std::string flag = "--" + message.substr(0, at);
+  for (int k = 1; k < argc && std::string(argv[k]) != "--"; ++k) {
+    const std::string token = argv[k];
+    if (token.rfind(flag + "=", 0) == 0) {
+      return quoted(token) + ": " + flag + " takes no value";
+    }
+  }
+  return flag + " takes no value";
+}
+
 int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
@@ -334,7 +355,7 @@ int runExplore(int argc, char** argv) {
     std::cout << version.what() << std::endl;
     return standardOutputStatus();
   } catch (const CLI::ParseError& error) {
-    return usageError(error.what());
+    return usageError(parseErrorMessage(error, argc, argv));
   } catch (const UsageProblem& problem) {
     return usageError(problem.message);
   }

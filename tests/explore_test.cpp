@@ -394,6 +394,8 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        repeated("4, ", 100),
        "'p.svg' (--svg) shows at most 64 values, not 100"},
       {{"--size"}, "", "--size: 1 required N missing"},
+      {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
+      {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " with input " + c.input.substr(0, 40));
