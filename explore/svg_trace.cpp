@@ -88,6 +88,7 @@ class Scale {
     if (!values.empty()) {
       low_ = *std::min_element(values.begin(), values.end());
       high_ = *std::max_element(values.begin(), values.end());
+      hasZero_ = std::find(values.begin(), values.end(), 0) != values.end();
     }
     zeroLine_ = low_ <= 0 && high_ >= 0;
     if (zeroLine_) {
@@ -124,11 +125,19 @@ class Scale {
   [[nodiscard]] bool zeroLine() const { return zeroLine_; }
   // What a reader needs to be told about the baseline, if anything.
   [[nodiscard]] std::string note() const {
-    if (low_ >= 0) {
-      return "";
+    if (!zeroLine_) {
+      return low_ > 0
+                 ? ""
+                 : "All values are negative: bars hang down, the longer the smaller the value.";
     }
-    return zeroLine_ ? "The black line is zero: bars below it are negative values."
-                     : "All values are negative: bars hang down, the longer the smaller the value.";
+    std::string note = "The black line is zero";
+    if (low_ < 0) {
+      note += ": bars below it are negative values";
+    }
+    if (hasZero_) {
+      note += low_ < 0 ? ", a zero is a short tick on it" : ": a zero is a short tick on it";
+    }
+    return note + ".";
   }
   [[nodiscard]] Units above() const { return above_; }
   [[nodiscard]] Units below() const { return below_; }
@@ -139,6 +148,7 @@ class Scale {
   Units above_ = 0;  // room a row needs above its baseline
   Units below_ = 0;  // and below it
   bool zeroLine_ = false;
+  bool hasZero_ = false;
 };
 
 enum class Role { placed, shifted, sorted, unreached };

@@ -26,7 +26,10 @@
 //     full height; all values equal: every bar full height;
 //   - no positive value, some negative: the mirror image, bars hang from a
 //     ceiling that stands for the largest value.
-// Values are written under their bars when the widest of them fits its slot.
+// A line under the legend says what the zero line stands for, or that bars
+// hang down when every value is negative. Values are written under their bars
+// when the widest of them fits its slot with room to spare (not for 64 values:
+// there each bar's tooltip tells its value).
 //
 // The structure, for programs that read the picture back (the tests do):
 //   <g class="row" data-pass="P" data-compares="C" data-writes="W"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -218,25 +218,44 @@ int runOn(const std::string& program, const std::string& options, const std::str
   return status;
 }
 
+// The attributes of every start tag, lower-cased names first.
+std::vector<std::string> attributeNames(const std::string& svg) {
+  std::vector<std::string> names;
+  for (std::size_t tag = svg.find('<'); tag != std::string::npos; tag = svg.find('<', tag + 1)) {
+    if (tag + 1 < svg.size() && std::isalpha(static_cast<unsigned char>(svg[tag + 1])) != 0) {
+      for (const auto& [name, value] : svgAttributes(svg, tag)) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        names.push_back(lower);
+      }
+    }
+  }
+  return names;
+}
+
 TEST(SvgTraceTest, IsWellFormedPlainSvgThatRenders) {
   const std::string xmllint = XMLLINT_PATH;
   const std::string rsvgConvert = RSVG_CONVERT_PATH;
   ASSERT_EQ(std::string::npos, xmllint.find("NOTFOUND")) << "xmllint was not found (libxml2-utils)";
   ASSERT_EQ(std::string::npos, rsvgConvert.find("NOTFOUND"))
       << "rsvg-convert was not found (librsvg2-bin)";
-  const std::regex eventAttribute(R"(\son[a-z]+\s*=)", std::regex::icase);
-  const std::regex size(
-      R"re(<svg [^>]*width="([0-9.]+)" height="([0-9.]+)" viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
   for (const auto& testCase : pictureCases()) {
     SCOPED_TRACE(testCase.name);
     const std::string svg = svgTrace(testCase.input, modelPasses(testCase.input));
     EXPECT_EQ(std::string::npos, svg.find("<script"));
-    EXPECT_FALSE(std::regex_search(svg, eventAttribute));
+    for (const auto& name : attributeNames(svg)) {
+      EXPECT_NE(0, name.compare(0, 2, "on")) << "event attribute " << name;
+    }
     EXPECT_NE(std::string::npos, svg.find("<title>"));
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(svg, match, size)) << "no width, height and viewBox";
-    EXPECT_EQ(match[1], match[3]);
-    EXPECT_EQ(match[2], match[4]);
+    // Fixed sizes: the viewBox is the page, in the same units.
+    const std::size_t root = svg.find("<svg ");
+    ASSERT_NE(std::string::npos, root);
+    const auto page = svgAttributes(svg, root);
+    ASSERT_EQ(1, page.count("width"));
+    ASSERT_EQ(1, page.count("height"));
+    ASSERT_EQ(1, page.count("viewBox"));
+    EXPECT_EQ("0 0 " + page.at("width") + " " + page.at("height"), page.at("viewBox"));
 
     std::string path = testing::TempDir() + "svg-trace-XXXXXX";
     const int fd = mkstemp(path.data());
