@@ -325,7 +325,7 @@ int explore(const Request& request, Input input) {
 
 // CLI11's own words, but a value given to a flag named by its token.
 std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** argv) {
-  const std::string message = error.what();
+  std::string message = error.what();
   const std::string override = " was given a disallowed flag override";
   const std::size_t at = message.find(override);
   if (at == std::string::npos || at + override.size() != message.size()) {
