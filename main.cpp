@@ -33,10 +33,7 @@ int main() {
 
   printResults(N);
 
-  if (!isDescending(randomCase, N)) {
-    std::cout << "\n ***** ERROR: it looks like that array is not in descending order!"
-              << std::endl;
-  }
+  printOrderCheck(randomCase, N);
 
   // A transcript that never reached its reader (a full disk, a closed
   // descriptor) is not a successful run. Once a write fails the stream stops

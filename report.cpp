@@ -18,3 +18,10 @@ void printResults(int N) {
   std::cout << "Number of compares = " << compareCount << std::endl;
   std::cout << "Number of swaps = " << swapCount << std::endl;
 }
+
+void printOrderCheck(const int arr[], int N) {
+  if (!isDescending(arr, N)) {
+    std::cout << "\n ***** ERROR: it looks like that array is not in descending order!"
+              << std::endl;
+  }
+}

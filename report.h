@@ -1,5 +1,6 @@
 // The results block: the counts of the run's one sort beside reference
-// figures for its N, as both programs print it after the sorted listing.
+// figures for its N, as both programs print it after the sorted listing, and
+// the order check both print after their figures.
 #ifndef REPORT_H
 #define REPORT_H
 
@@ -7,5 +8,10 @@
 // line, "Results:", then N, log2 N, N log2 N, N^2, (N-1)^2, N(N-1)/2 and the
 // two counts, one per line. Exact for every N of int.
 void printResults(int N);
+
+// Writes an empty line and " ***** ERROR: it looks like that array is not in
+// descending order!" unless arr[0..N-1] is in non-increasing order; nothing
+// when it is.
+void printOrderCheck(const int arr[], int N);
 
 #endif  // REPORT_H

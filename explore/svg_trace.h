@@ -1,0 +1,60 @@
+// A picture of the counted sort's passes, as a standalone SVG document.
+//
+// What it shows. One row for the input, then one row per pass, top to bottom;
+// each value a vertical bar, left to right in array order. Row i shows the
+// array after pass i, each bar in the role it played in that pass:
+//   placed     the value the pass held and put down (at landedAt; on a pass
+//              that moved nothing it is put back where it stood): vermillion,
+//              outlined in black so that it stands out without colour too;
+//   shifted    the values it pushed one place right (landedAt+1..pass): sky blue;
+//   sorted     the rest of the sorted part (0..pass): dark grey;
+//   unreached  the part no pass has reached yet (pass+1..N-1): light grey.
+// The input row counts as pass 0: its first value is a sorted part of one,
+// the rest is unreached. Colours are from the Okabe-Ito set.
+//
+// How heights follow values. Each row has a baseline; a bar stands up from it
+// (a value drawn as positive) or hangs down from it (negative), and its
+// signed extent grows strictly with the value, so equal values get equal bars
+// and a larger value a taller one (to within the 0.01 units coordinates are
+// written with). All rows share one scale:
+//   - values on both sides of zero: the baseline is zero, drawn as a thin
+//     line; positive values stand up, negative ones hang down, each at least
+//     a few units long plus a length in proportion to the value; a zero is a
+//     short tick centred on the line;
+//   - no negative value: bars stand on a floor that stands for the smallest
+//     value, which gets a short stub (so it stays visible) and the largest the
+//     full height; all values equal: every bar full height;
+//   - no positive value, some negative: the mirror image, bars hang from a
+//     ceiling that stands for the largest value.
+// A line under the legend says what the zero line stands for, or that bars
+// hang down when every value is negative. Values are written under their bars
+// when the widest of them fits its slot with room to spare (not for 64 values:
+// there each bar's tooltip tells its value).
+//
+// The structure, for programs that read the picture back (the tests do):
+//   <g class="row" data-pass="P" data-compares="C" data-writes="W"
+//      data-baseline="Y"> ... </g>
+//     one per row in order, the input row first with P = 0, C = W = 0;
+//     Y is the baseline's y coordinate;
+//   <rect class="bar ROLE" data-value="V" x=".." y=".." width=".." height="..">
+//     one per value inside its row, in array order (x grows left to right);
+//     ROLE is placed, shifted, sorted or unreached; a bar standing up has
+//     y + height == Y, a bar hanging down has y == Y, a zero tick is centred
+//     on Y, so its signed extent is 2*Y - 2*y - height. Each bar holds a
+//     <title> with its value (a tooltip in browsers).
+// Nothing else in the document has class "row" or a class starting "bar ".
+// The document uses only rect, text, g, title and desc, no script and no
+// event attributes, and sets width, height and a viewBox of the same size.
+#ifndef EXPLORE_SVG_TRACE_H
+#define EXPLORE_SVG_TRACE_H
+
+#include <string>
+#include <vector>
+
+#include "pass_record.h"
+
+// The whole SVG document for sorting `input`, whose passes 1..N-1 are
+// `passes` in order (each `after` of input's size). Meant for up to 64 values.
+std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes);
+
+#endif  // EXPLORE_SVG_TRACE_H

@@ -1,0 +1,56 @@
+// Reads the values insertion-sort-explore sorts: integers separated by
+// whitespace and/or commas, so that a listing line ("7, 3, 12, ") reads back
+// as the values it shows. Pure: it touches nothing but the stream it is given,
+// so any bytes can be fed to it (the fuzzer does).
+#ifndef EXPLORE_VALUE_READER_H
+#define EXPLORE_VALUE_READER_H
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <vector>
+
+// The most values one run sorts: the sort's int counters stay exact for one
+// sort of up to 65535 values, and its worst case at 65536 overflows them.
+constexpr std::size_t kMostValues = 65535;
+
+// How many characters of an offending token an error shows; a longer token
+// is shown cut, with "..." after it, and is never held whole.
+constexpr std::size_t kShownTokenLength = 32;
+
+enum class ReadProblem {
+  none,
+  notAnInteger,  // not an optional sign followed by decimal digits
+  outsideInt,    // an integer, but outside int
+  tooMany,       // one token more than the limit
+};
+
+struct ValueReading {
+  std::vector<int> values;  // every value read before the problem, if any
+  ReadProblem problem = ReadProblem::none;
+  std::string token;         // the offending token as shown (see kShownTokenLength)
+  std::size_t position = 0;  // its place among the values, counting from 1
+};
+
+// Reads tokens up to the end of the stream, the first bad one or the
+// (limit + 1)th one, whichever comes first; reads nothing after the
+// separator that ends that token.
+ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
+
+// The problem of a reading in the words of an error line, without the
+// program's name: "'x3' (value 3) is not an integer". Empty if there is none.
+std::string describeProblem(const ValueReading& reading);
+
+// One whole token, such as an option's argument: its int value, or the
+// problem (notAnInteger or outsideInt) it has.
+struct IntParse {
+  int value = 0;
+  ReadProblem problem = ReadProblem::none;
+};
+IntParse parseInt(const std::string& token);
+
+// A token as an error line shows it: control characters escaped as \xHH,
+// cut after kShownTokenLength characters.
+std::string shownToken(const std::string& token);
+
+#endif  // EXPLORE_VALUE_READER_H

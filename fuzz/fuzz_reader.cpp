@@ -1,0 +1,117 @@
+// libFuzzer target over the value reader of insertion-sort-explore: whatever
+// the bytes, the reader gives values or one clear problem, never a crash, a
+// hang or a sanitizer report, and what it gives holds together.
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "value_reader.h"
+
+namespace {
+
+// Stops the run: libFuzzer keeps the input that got here.
+void require(bool holds) {
+  if (!holds) {
+    __builtin_trap();
+  }
+}
+
+// What the reader must give, worked out another way: split the whole input
+// at the separators first, then judge each token with std::from_chars.
+struct Expected {
+  std::vector<int> values;
+  ReadProblem problem = ReadProblem::none;
+  std::string token;  // as the reader shows it
+};
+
+ReadProblem judge(const std::string& token, int& value) {
+  const bool hasSign = token[0] == '-' || token[0] == '+';
+  const std::string digits = token.substr(hasSign ? 1 : 0);
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return ReadProblem::notAnInteger;
+  }
+  const std::string number = (token[0] == '-' ? "-" : "") + digits;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return ReadProblem::outsideInt;
+  }
+  require(error == std::errc() && end == number.data() + number.size());
+  return ReadProblem::none;
+}
+
+Expected expectedReading(const std::string& bytes, std::size_t limit) {
+  const char* const separators = ", \t\n\r\v\f";
+  Expected expected;
+  for (std::size_t start = bytes.find_first_not_of(separators); start != std::string::npos;
+       start = bytes.find_first_not_of(separators, start)) {
+    const std::size_t end = std::min(bytes.find_first_of(separators, start), bytes.size());
+    const std::string token = bytes.substr(start, end - start);
+    start = end;
+    int value = 0;
+    expected.problem = expected.values.size() == limit ? ReadProblem::tooMany : judge(token, value);
+    if (expected.problem != ReadProblem::none) {
+      expected.token = shownToken(token);
+      return expected;
+    }
+    expected.values.push_back(value);
+  }
+  return expected;
+}
+
+void checkReading(const ValueReading& reading, std::size_t limit) {
+  require(reading.values.size() <= limit);
+  if (reading.problem == ReadProblem::none) {
+    require(reading.token.empty() && reading.position == 0 && describeProblem(reading).empty());
+    // The values, listed as the programs list them, read back as they are.
+    std::string listing;
+    for (const int value : reading.values) {
+      listing += std::to_string(value) + ", ";
+    }
+    std::istringstream again(listing);
+    const ValueReading reread = readValues(again, limit);
+    require(reread.problem == ReadProblem::none && reread.values == reading.values);
+    return;
+  }
+  require(reading.position == reading.values.size() + 1);
+  require((reading.problem == ReadProblem::tooMany) == (reading.values.size() == limit));
+  // Never more than the shown length, each character escaped at worst, and "...".
+  require(!reading.token.empty() && reading.token.size() <= 4 * kShownTokenLength + 3);
+  const std::string message = describeProblem(reading);
+  require(message.rfind("'" + reading.token + "' (value ", 0) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  std::istringstream in(bytes);
+  const ValueReading reading = readValues(in);
+  checkReading(reading, kMostValues);
+  const Expected expected = expectedReading(bytes, kMostValues);
+  require(reading.values == expected.values && reading.problem == expected.problem &&
+          reading.token == expected.token);
+
+  // A small limit, so that refusing the value after it is reached too; what
+  // it reads is where the full reading started.
+  const std::size_t limit = size > 0 ? data[0] % 8 : 0;
+  std::istringstream limited(bytes);
+  const ValueReading few = readValues(limited, limit);
+  checkReading(few, limit);
+  require(few.values.size() <= reading.values.size());
+  for (std::size_t k = 0; k < few.values.size(); ++k) {
+    require(few.values[k] == reading.values[k]);
+  }
+
+  // The whole input as one option argument.
+  const IntParse whole = parseInt(bytes);
+  if (whole.problem == ReadProblem::none) {
+    require(parseInt(std::to_string(whole.value)).value == whole.value);
+  }
+  return 0;
+}

@@ -1,0 +1,390 @@
+// The parts of insertion-sort-explore that work on the input: the reader,
+// the generator, the input's figures and the reading of the passes off the
+// sort's trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "count_oracle.h"
+#include "generate.h"
+#include "input_figures.h"
+#include "pass_capture.h"
+#include "sorting.h"
+#include "stdout_capture.h"
+#include "value_reader.h"
+
+namespace {
+
+ValueReading readText(const std::string& text, std::size_t limit = kMostValues) {
+  std::istringstream in(text);
+  return readValues(in, limit);
+}
+
+TEST(ValueReaderTest, ReadsIntegersBetweenWhitespaceAndCommas) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> values;
+  };
+  const Case cases[] = {
+      {"nothing", "", {}},
+      {"only separators", " ,\n\t,, \r\n", {}},
+      {"spaces", "5 3 9 1 7", {5, 3, 9, 1, 7}},
+      {"a pasted listing line", "7, 3, 12, 3, 9, \n", {7, 3, 12, 3, 9}},
+      {"commas without spaces", "7,3,12", {7, 3, 12}},
+      {"new lines and tabs", "5\n3\t9\r\n1\v7\f", {5, 3, 9, 1, 7}},
+      {"signs", "-3 +4 -0 0", {-3, 4, 0, 0}},
+      {"the ends of int", "-2147483648,2147483647", {-2147483648, 2147483647}},
+      {"leading zeros past the shown length",
+       "-00000000000000000000000000000000000000000042 0000000000000000000000000000000000000000",
+       {-42, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ValueReading reading = readText(c.text);
+    EXPECT_EQ(ReadProblem::none, reading.problem) << describeProblem(reading);
+    EXPECT_EQ(c.values, reading.values);
+  }
+}
+
+TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
+  struct Case {
+    std::string text;
+    std::vector<int> before;  // the values read before it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"5 3 x3 7", {5, 3}, "'x3' (value 3) is not an integer"},
+      {"x3 y4", {}, "'x3' (value 1) is not an integer"},
+      {"1, - 5", {1}, "'-' (value 2) is not an integer"},
+      {"+", {}, "'+' (value 1) is not an integer"},
+      {"--5", {}, "'--5' (value 1) is not an integer"},
+      {"5-", {}, "'5-' (value 1) is not an integer"},
+      {"4 1e3", {4}, "'1e3' (value 2) is not an integer"},
+      {"0x10", {}, "'0x10' (value 1) is not an integer"},
+      {"3.0", {}, "'3.0' (value 1) is not an integer"},
+      {"7;8", {}, "'7;8' (value 1) is not an integer"},
+      {std::string("1 2\0003", 5), {1}, "'2\\x003' (value 2) is not an integer"},
+      {"1 \x1b[31m", {1}, "'\\x1b[31m' (value 2) is not an integer"},
+      {"1 2 2147483648",
+       {1, 2},
+       "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},
+      {"-2147483649", {}, "'-2147483649' (value 1) is outside int (-2147483648 to 2147483647)"},
+      {"99999999999999999999999",
+       {},
+       "'99999999999999999999999' (value 1) is outside int "
+       "(-2147483648 to 2147483647)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ValueReading reading = readText(c.text);
+    EXPECT_EQ(c.before, reading.values);
+    EXPECT_EQ(c.message, describeProblem(reading));
+  }
+}
+
+TEST(ValueReaderTest, ShowsOnlyTheStartOfALongToken) {
+  const std::string longWord(100000, 'a');
+  const ValueReading word = readText("1 " + longWord + " 2");
+  EXPECT_EQ(std::string(kShownTokenLength, 'a') + "...", word.token);
+  EXPECT_EQ(2U, word.position);
+  EXPECT_EQ(ReadProblem::notAnInteger, word.problem);
+
+  // A long number is outside int however it goes on, unless it is all zeros.
+  const std::string longNumber = "1" + std::string(100000, '0');
+  const ValueReading number = readText(longNumber);
+  EXPECT_EQ(ReadProblem::outsideInt, number.problem);
+  EXPECT_EQ(longNumber.substr(0, kShownTokenLength) + "...", number.token);
+  const std::string exactlyShown(kShownTokenLength, '7');
+  EXPECT_EQ(exactlyShown, readText(exactlyShown).token);
+}
+
+TEST(ValueReaderTest, RefusesTheValueAfterTheLimitAndReadsNoFurther) {
+  std::istringstream in("1 2 3 4 5");
+  const ValueReading reading = readValues(in, 3);
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), reading.values);
+  EXPECT_EQ("'4' (value 4) is one too many: the counts are exact for at most 3 values",
+            describeProblem(reading));
+  // The separator that ended the token is gone, the rest is still there.
+  const std::string rest(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ("5", rest);
+
+  // Exactly the limit is fine, trailing separators included; so is the real one.
+  EXPECT_EQ(ReadProblem::none, readText("1 2 3 ,\n", 3).problem);
+  std::string full;
+  for (std::size_t k = 0; k < kMostValues; ++k) {
+    full += "7, ";
+  }
+  EXPECT_EQ(kMostValues, readText(full).values.size());
+  const ValueReading over = readText(full + "x");
+  EXPECT_EQ(ReadProblem::tooMany, over.problem);
+  EXPECT_EQ(kMostValues + 1, over.position);
+  EXPECT_EQ(kMostValues, over.values.size());
+}
+
+TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
+  EXPECT_EQ(12, parseInt("12").value);
+  EXPECT_EQ(ReadProblem::none, parseInt("-2147483648").problem);
+  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("").problem);
+  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("1 2").problem);
+  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("12,").problem);
+  EXPECT_EQ(ReadProblem::outsideInt, parseInt("2147483648").problem);
+}
+
+TEST(GeneratorTest, GivesEachShape) {
+  const std::vector<int> descending = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+  std::vector<int> ascending = descending;
+  std::reverse(ascending.begin(), ascending.end());
+  EXPECT_EQ(descending, generateValues(12, Shape::descending, 7));
+  EXPECT_EQ(ascending, generateValues(12, Shape::ascending, 7));
+  EXPECT_EQ(std::vector<int>(12, 1), generateValues(12, Shape::equal, 7));
+  EXPECT_TRUE(generateValues(0, Shape::random, 7).empty());
+  for (const std::uint32_t seed : {0U, 1U, 4294967295U}) {
+    for (const int N : {1, 2, 12, 1000}) {
+      const std::vector<int> random = generateValues(N, Shape::random, seed);
+      const std::vector<int> few = generateValues(N, Shape::few, seed);
+      ASSERT_EQ(static_cast<std::size_t>(N), random.size());
+      ASSERT_EQ(static_cast<std::size_t>(N), few.size());
+      EXPECT_TRUE(
+          std::all_of(random.begin(), random.end(), [N](int v) { return v >= 1 && v <= N; }));
+      EXPECT_TRUE(std::all_of(few.begin(), few.end(), [](int v) { return v >= 1 && v <= 4; }));
+    }
+  }
+  // Every value of the range turns up, about equally often.
+  const std::vector<int> few = generateValues(1000, Shape::few, 3);
+  for (int value = 1; value <= 4; ++value) {
+    EXPECT_GT(std::count(few.begin(), few.end(), value), 200) << value;
+  }
+  std::mt19937 generator(3);
+  std::vector<int> seen(7);
+  for (int k = 0; k < 7000; ++k) {
+    ++seen.at(uniformBelow(generator, 7));
+  }
+  for (const int times : seen) {
+    EXPECT_GT(times, 900);
+  }
+}
+
+TEST(GeneratorTest, SameSeedGivesTheSameValuesEverywhere) {
+  EXPECT_EQ(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 42));
+  EXPECT_NE(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 43));
+  // Pinned: std::mt19937 is fixed by the standard and the mapping is ours, so
+  // these are the values on every machine and with every standard library.
+  EXPECT_EQ((std::vector<int>{2, 12, 1, 9, 8, 2, 12, 6, 12, 1, 9, 10}),
+            generateValues(12, Shape::random, 1));
+  EXPECT_EQ((std::vector<int>{2, 4, 1, 1, 4, 2, 4, 2, 4, 1, 1, 2}),
+            generateValues(12, Shape::few, 1));
+}
+
+TEST(GeneratorTest, RejectsTheOutputsThatWouldBiasTheRange) {
+  // The standard fixes the first outputs of a default-seeded std::mt19937.
+  std::mt19937 generator;
+  EXPECT_EQ(3499211612U, generator());
+  EXPECT_EQ(581869302U, generator());
+  // Below 10 the first output is taken: 3499211612 % 10.
+  generator.seed(std::mt19937::default_seed);
+  EXPECT_EQ(2U, uniformBelow(generator, 10));
+  // Below 2^31 + 1, 2^32 holds one whole run of the range, so 3499211612 is
+  // rejected and the second output taken.
+  generator.seed(std::mt19937::default_seed);
+  EXPECT_EQ(581869302U, uniformBelow(generator, 2147483649U));
+  EXPECT_EQ(0U, uniformBelow(generator, 1));
+}
+
+TEST(GeneratorTest, NamesItsShapes) {
+  for (const char* name : {"random", "descending", "ascending", "equal", "few"}) {
+    Shape shape = Shape::equal;
+    ASSERT_TRUE(parseShape(name, shape)) << name;
+    EXPECT_EQ(std::string(name), shapeName(shape));
+  }
+  Shape shape = Shape::random;
+  EXPECT_FALSE(parseShape("Random", shape));
+  EXPECT_FALSE(parseShape("", shape));
+  EXPECT_EQ("random, descending, ascending, equal, few", shapeNames());
+}
+
+long long slowInversions(const std::vector<int>& values) {
+  long long inversions = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j) {
+      inversions += values[i] < values[j] ? 1 : 0;
+    }
+  }
+  return inversions;
+}
+
+TEST(InputFiguresTest, CountsInversionsAsEveryPairDoes) {
+  std::mt19937 generator(11);
+  for (int N = 0; N <= 64; ++N) {
+    for (const int range : {2, 5, 1000}) {
+      std::vector<int> values(static_cast<std::size_t>(N));
+      std::generate(values.begin(), values.end(), [&] {
+        return static_cast<int>(generator() % static_cast<unsigned>(range)) - range / 2;
+      });
+      ASSERT_EQ(slowInversions(values), countInversions(values)) << N << " of range " << range;
+    }
+  }
+  std::vector<int> ascending(65535);
+  std::iota(ascending.begin(), ascending.end(), 1);
+  EXPECT_EQ(2147385345LL, countInversions(ascending));
+}
+
+TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
+  for (int N = 1; N <= 40; ++N) {
+    std::vector<int> descending(static_cast<std::size_t>(N));
+    std::iota(descending.rbegin(), descending.rend(), 1);
+    const std::vector<int> ascending(descending.rbegin(), descending.rend());
+    const CostBounds bounds = costBounds(N);
+    EXPECT_EQ(expectedCounts(descending), (Counts{bounds.fewestCompares, bounds.fewestWrites}))
+        << N;
+    EXPECT_EQ(expectedCounts(ascending), (Counts{bounds.mostCompares, bounds.mostWrites})) << N;
+  }
+  const CostBounds largest = costBounds(65535);
+  EXPECT_EQ(65534, largest.fewestCompares);
+  EXPECT_EQ(2147385345LL, largest.mostCompares);
+  EXPECT_EQ(2147450879LL, largest.mostWrites);
+}
+
+// The array after each pass, from the input alone: pass i leaves the first
+// i + 1 values in stable non-increasing order and the rest untouched.
+std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
+  std::vector<std::vector<int>> arrays;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    std::vector<int> after = input;
+    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     std::greater<>());
+    arrays.push_back(after);
+  }
+  return arrays;
+}
+
+Counts prefixCounts(const std::vector<int>& input, std::size_t n) {
+  return expectedCounts(
+      std::vector<int>(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(n)));
+}
+
+TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
+  std::vector<std::vector<int>> inputs = {
+      {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},       {}, {4}, {1, 2}, {2, 1}, {5, 5, 5, 5},
+      {-3, 0, -3, 7, 0, -2147483647 - 1, 2147483647}};
+  std::mt19937 generator(5);
+  for (int k = 0; k < 20; ++k) {
+    std::vector<int> few(1 + generator() % 64);
+    std::generate(few.begin(), few.end(), [&] { return static_cast<int>(generator() % 4); });
+    inputs.push_back(few);
+  }
+  for (const std::vector<int>& input : inputs) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    std::vector<int> a = input;
+    CapturedSort sort;
+    {
+      const StdoutCapture capture;
+      sort = sortCapturingPasses(a, false);
+      EXPECT_EQ("", capture.text());  // swallowed
+    }
+    EXPECT_FALSE(sort.traceUnreadable);
+    EXPECT_FALSE(sort.outputFailed);
+    EXPECT_EQ(expectedCounts(input), (Counts{sort.compares, sort.writes}));
+    const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
+    ASSERT_EQ(arrays.size(), sort.passes.size());
+    for (std::size_t i = 1; i < input.size(); ++i) {
+      const PassRecord& pass = sort.passes[i - 1];
+      EXPECT_EQ(static_cast<int>(i), pass.pass);
+      EXPECT_EQ(arrays[i - 1], pass.after) << "pass " << i;
+      // The held value goes down after every earlier value at least as large.
+      const auto landed =
+          std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](int v) { return v >= input[i]; });
+      EXPECT_EQ(landed, pass.landedAt) << "pass " << i;
+      const Counts before = prefixCounts(input, i);
+      const Counts upTo = prefixCounts(input, i + 1);
+      EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
+                (Counts{pass.compares, pass.writes}))
+          << "pass " << i;
+    }
+    EXPECT_EQ("", checkPasses(input, a, sort));
+  }
+}
+
+TEST(PassCaptureTest, ForwardsTheTraceUnchangedWhenAskedTo) {
+  const std::vector<int> input = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+  std::string direct;
+  std::vector<std::size_t> directFlushes;
+  {
+    std::vector<int> a = input;
+    const StdoutCapture capture;
+    insertionSortDescending(a.data(), static_cast<int>(a.size()), true);
+    direct = capture.text();
+    directFlushes = capture.flushes();
+  }
+  std::vector<int> a = input;
+  const StdoutCapture capture;
+  const CapturedSort sort = sortCapturingPasses(a, true);
+  EXPECT_EQ(direct, capture.text());
+  EXPECT_EQ(11U, sort.passes.size());
+  // Every line end still reaches the real stream as a flush.
+  EXPECT_EQ(directFlushes, capture.flushes());
+}
+
+// Takes nothing: every write fails, as on a full disk.
+struct RefusingBuffer : std::streambuf {
+  int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+};
+
+TEST(PassCaptureTest, AFailedForwardLeavesStdoutFailed) {
+  RefusingBuffer refusing;
+  std::streambuf* const previous = std::cout.rdbuf(&refusing);
+  std::vector<int> a = {1, 2, 3};
+  const CapturedSort sort = sortCapturingPasses(a, true);
+  const bool bad = std::cout.bad();
+  std::cout.rdbuf(previous);
+  std::cout.clear();
+  EXPECT_TRUE(sort.outputFailed);
+  EXPECT_TRUE(bad);
+  EXPECT_EQ((std::vector<int>{3, 2, 1}), a);
+}
+
+TEST(PassCaptureTest, CheckFindsRecordsThatDoNotAddUp) {
+  const std::vector<int> input = {1, 3, 2};
+  std::vector<int> a = input;
+  CapturedSort good;
+  {
+    const StdoutCapture capture;
+    good = sortCapturingPasses(a, false);
+  }
+  ASSERT_EQ("", checkPasses(input, a, good));
+  struct Case {
+    const char* what;
+    std::function<void(CapturedSort&)> damage;
+  };
+  const Case cases[] = {
+      {"a pass missing", [](CapturedSort& s) { s.passes.pop_back(); }},
+      {"passes out of order", [](CapturedSort& s) { std::swap(s.passes[0], s.passes[1]); }},
+      {"a short listing", [](CapturedSort& s) { s.passes[0].after.pop_back(); }},
+      {"a compare too many", [](CapturedSort& s) { ++s.passes[1].compares; }},
+      {"a write too few", [](CapturedSort& s) { --s.passes[0].writes; }},
+      {"a total that differs", [](CapturedSort& s) { ++s.writes; }},
+      {"the wrong last listing",
+       [](CapturedSort& s) {
+         s.passes[1].after = {3, 1, 2};
+       }},
+      {"an unreadable trace", [](CapturedSort& s) { s.traceUnreadable = true; }},
+  };
+  for (const Case& c : cases) {
+    CapturedSort damaged = good;
+    c.damage(damaged);
+    EXPECT_NE("", checkPasses(input, a, damaged)) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,775 @@
+// insertion-sort-explore as a user meets it: the built program run in a
+// child process with chosen arguments and standard input, its whole
+// transcript, its error lines and its picture read back and checked against
+// models built from the input alone.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "count_oracle.h"
+#include "generate.h"
+#include "svg_reading.h"
+
+namespace {
+
+constexpr const char* kExplore = EXPLORE_PATH;
+constexpr const char* kPractice = PRACTICE_PATH;
+constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more information.\n";
+
+enum class Output { captured, fullDevice, closed };
+
+struct Launch {
+  std::vector<std::string> args;
+  std::string input;  // standard input
+  Output output = Output::captured;
+  // Runs the program as nobody when the tests run as root, whom permissions
+  // do not stop.
+  bool unprivileged = false;
+  long long fileSizeLimit = -1;  // bytes any file may grow to; -1 for no limit
+};
+
+struct ProgramRun {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary);
+  out << contents;
+}
+
+// A temporary file that is removed when the object goes.
+class TempFile {
+ public:
+  TempFile() : path_(testing::TempDir() + "explore-test-XXXXXX") {
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0) {
+      ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
+      return;
+    }
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);  // the child gets it only where it is put
+  }
+  ~TempFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  TempFile(TempFile&&) = delete;
+  TempFile& operator=(TempFile&&) = delete;
+
+  [[nodiscard]] int fd() const { return fd_; }
+  [[nodiscard]] std::string contents() const { return readFile(path_); }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// A temporary folder, removed with what is in it when the object goes.
+class TempFolder {
+ public:
+  TempFolder() : path_(testing::TempDir() + "explore-test-XXXXXX") {
+    if (mkdtemp(path_.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    }
+  }
+  ~TempFolder() {
+    chmod(path_.c_str(), 0700);
+    for (const std::string& name : names()) {
+      unlink((path_ + "/" + name).c_str());
+    }
+    rmdir(path_.c_str());
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  TempFolder(TempFolder&&) = delete;
+  TempFolder& operator=(TempFolder&&) = delete;
+
+  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+  // The names of the files in it, sorted.
+  [[nodiscard]] std::vector<std::string> names() const {
+    std::vector<std::string> result;
+    DIR* dir = opendir(path_.c_str());
+    if (dir == nullptr) {
+      return result;
+    }
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") {
+        result.push_back(name);
+      }
+    }
+    closedir(dir);
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  result.reserve(strings.size() + 1);
+  std::transform(strings.begin(), strings.end(), std::back_inserter(result),
+                 [](std::string& s) { return s.data(); });
+  result.push_back(nullptr);
+  return result;
+}
+
+ProgramRun run(const std::string& program, const Launch& launch) {
+  const TempFile in;
+  const TempFile out;
+  const TempFile err;
+  if (write(in.fd(), launch.input.data(), launch.input.size()) !=
+          static_cast<ssize_t>(launch.input.size()) ||
+      lseek(in.fd(), 0, SEEK_SET) != 0) {
+    ADD_FAILURE() << "cannot prepare standard input: " << std::strerror(errno);
+  }
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
+  const std::vector<char*> argv = pointers(argStrings);
+  const bool dropRoot = launch.unprivileged && geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+
+  ProgramRun result;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return result;
+  }
+  if (pid == 0) {
+    // Only async-signal-safe calls from here on.
+    dup2(in.fd(), STDIN_FILENO);
+    switch (launch.output) {
+      case Output::captured:
+        dup2(out.fd(), STDOUT_FILENO);
+        break;
+      case Output::fullDevice: {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, STDOUT_FILENO);
+        break;
+      }
+      case Output::closed:
+        close(STDOUT_FILENO);
+        break;
+    }
+    dup2(err.fd(), STDERR_FILENO);
+    if (launch.fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      const rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit),
+                            static_cast<rlim_t>(launch.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (dropRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(126);
+    }
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int wait = 0;
+  while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  result.out = out.contents();
+  result.err = err.contents();
+  return result;
+}
+
+ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
+  Launch launch;
+  launch.args = args;
+  launch.input = input;
+  return run(kExplore, launch);
+}
+
+// Runs a tool found on PATH, such as xmllint.
+ProgramRun tool(const std::vector<std::string>& args) {
+  Launch launch;
+  launch.args = args;
+  return run("/usr/bin/env", launch);
+}
+
+std::string listing(const std::vector<int>& values) {
+  std::string line;
+  for (const int value : values) {
+    line += std::to_string(value) + ", ";
+  }
+  return line + "\n";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    result.push_back(line);
+  }
+  return result;
+}
+
+// The values of a listing line such as "7, 3, 12, "; empty if it is not one.
+std::vector<int> parseListing(const std::string& line) {
+  std::vector<int> values;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t comma = line.find(", ", pos);
+    if (comma == std::string::npos || comma == pos) {
+      return {};
+    }
+    values.push_back(std::stoi(line.substr(pos, comma - pos)));
+    pos = comma + 2;
+  }
+  return values;
+}
+
+// The array after each pass, from the input alone: pass i leaves the first
+// i + 1 values in stable non-increasing order and the rest untouched.
+std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
+  std::vector<std::vector<int>> arrays;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    std::vector<int> after = input;
+    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     std::greater<>());
+    arrays.push_back(after);
+  }
+  return arrays;
+}
+
+long long slowInversions(const std::vector<int>& values) {
+  long long inversions = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j) {
+      inversions += values[i] < values[j] ? 1 : 0;
+    }
+  }
+  return inversions;
+}
+
+// The whole transcript for the values, built from the values alone.
+std::string expectedTranscript(const std::vector<int>& values, bool trace,
+                               const std::string& generatedBy = "") {
+  std::vector<int> sorted = values;
+  std::stable_sort(sorted.begin(), sorted.end(), std::greater<>());
+  const auto n = static_cast<long long>(values.size());
+  const Counts counts = expectedCounts(values);
+  std::ostringstream text;
+  text << "Insertion Sort - Descending (Explore) \n";
+  if (!generatedBy.empty()) {
+    text << "Values: " << generatedBy << "\n";
+  }
+  text << "\nOur original list of numbers (unsorted):\n" << listing(values);
+  if (trace) {
+    const std::vector<std::vector<int>> arrays = arraysAfterPasses(values);
+    for (std::size_t i = 1; i <= arrays.size(); ++i) {
+      text << "\nafter pass #" << i << " (" << i << " sorted items at left)\n"
+           << listing(arrays[i - 1]);
+    }
+  }
+  const double logN = std::log2(static_cast<double>(n));
+  text << "\nOur Insertion Sorted numbers:\n"
+       << listing(sorted) << "\nResults:\n"
+       << "Number of elements (N) = " << n << "\n"
+       << "Log(N) = " << logN << "\n"
+       << "NLog(N) = " << static_cast<double>(n) * logN << "\n"
+       << "N^2 = " << n * n << "\n"
+       << "(N-1)^2 = " << (n - 1) * (n - 1) << "\n"
+       << "N(N-1)/2 = " << n * (n - 1) / 2 << "\n"
+       << "Number of compares = " << counts.compares << "\n"
+       << "Number of swaps = " << counts.writes << "\n"
+       << "Inversions (pairs i < j with a[i] < a[j]) = " << slowInversions(values) << "\n"
+       << "Fewest compares for N values = " << n - 1 << "\n"
+       << "Most compares for N values = " << n * (n - 1) / 2 << "\n"
+       << "Fewest swaps for N values = 0\n"
+       << "Most swaps for N values = " << n * (n - 1) / 2 + n - 1 << "\n";
+  return text.str();
+}
+
+std::string repeated(const std::string& token, std::size_t times) {
+  std::string text;
+  for (std::size_t k = 0; k < times; ++k) {
+    text += token;
+  }
+  return text;
+}
+
+std::vector<int> sampleValues(int N) {
+  std::vector<int> values(static_cast<std::size_t>(N));
+  for (int k = 0; k < N; ++k) {
+    values[static_cast<std::size_t>(k)] = (k * 7) % 13 - 4;
+  }
+  return values;
+}
+
+std::string asText(const std::vector<int>& values) {
+  std::string text;
+  for (const int value : values) {
+    text += std::to_string(value) + " ";
+  }
+  return text;
+}
+
+TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;  // the first line on standard error, without the program's name
+  };
+  const std::string outsideInt = " is outside int (-2147483648 to 2147483647)";
+  const Case cases[] = {
+      {{"x3"}, "", "'x3' (value 1) is not an integer"},
+      {{"5", "3", "x3", "7"}, "", "'x3' (value 3) is not an integer"},
+      {{}, "5 3 x3\n7\n", "'x3' (value 3) is not an integer"},
+      {{"-3x"}, "", "'-3x' (value 1) is not an integer"},
+      {{"--", "--"}, "", "'--' (value 1) is not an integer"},
+      {{"2147483648"}, "", "'2147483648' (value 1)" + outsideInt},
+      {{}, "1, -2147483649, ", "'-2147483649' (value 2)" + outsideInt},
+      {{},
+       "",
+       "no values to sort: give them as operands or on standard input, or generate "
+       "them with --size"},
+      {{},
+       " ,\n, ",
+       "no values to sort: give them as operands or on standard input, or generate "
+       "them with --size"},
+      {{""},
+       "5",
+       "no values to sort: give them as operands or on standard input, or generate "
+       "them with --size"},
+      {{"--size", "5", "3", "4"}, "", "'3' (value 1) cannot be given together with --size"},
+      {{"--frobnicate", "3"}, "", "'--frobnicate' is not an option"},
+      {{"3", "-x"}, "", "'-x' is not an option"},
+      {{"--size", "12", "--shape", "circle"},
+       "",
+       "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
+       "few"},
+      {{"--shape", "few"}, "", "--shape needs --size: it describes generated values"},
+      {{"--seed", "3", "5"}, "", "--seed needs --size: it describes generated values"},
+      {{"--size", "0"}, "", "'0' (--size) is below 1"},
+      {{"--size", "-5"}, "", "'-5' (--size) is below 1"},
+      {{"--size", "ten"}, "", "'ten' (--size) is not an integer"},
+      {{"--size", "65536"},
+       "",
+       "'65536' (--size) is more than 65535, the most values the counts hold exactly"},
+      {{"--size", "99999999999"},
+       "",
+       "'99999999999' (--size) is more than 65535, the most values the counts hold exactly"},
+      {{},
+       repeated("1 ", 65536),
+       "'1' (value 65536) is one too many: the counts are exact for at most 65535 values"},
+      {{"--size", "3", "--seed", "-1"}, "", "'-1' (--seed) is not a number from 0 to 4294967295"},
+      {{"--size", "3", "--seed", "4294967296"},
+       "",
+       "'4294967296' (--seed) is not a number from 0 to 4294967295"},
+      {{"--svg", "p.svg", "--size", "65"}, "", "'p.svg' (--svg) shows at most 64 values, not 65"},
+      {{"--svg", "p.svg"},
+       repeated("4, ", 100),
+       "'p.svg' (--svg) shows at most 64 values, not 100"},
+      {{"--size"}, "", "--size: 1 required N missing"},
+      {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
+      {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " with input " + c.input.substr(0, 40));
+    const ProgramRun result = explore(c.args, c.input);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+  }
+}
+
+TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::vector<int> values;
+    bool trace;
+  };
+  const std::vector<int> worked = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+  const Case cases[] = {
+      {"operands", {"5", "3", "9", "1", "7"}, "", {5, 3, 9, 1, 7}, true},
+      {"negative operands after --", {"--", "-3", "4", "-5"}, "", {-3, 4, -5}, true},
+      {"negative operands without --", {"-3", "4", "-5"}, "", {-3, 4, -5}, true},
+      {"options after operands", {"4", "-1", "--no-trace", "6"}, "", {4, -1, 6}, false},
+      {"a quoted listing as one operand", {"7, 3, 12, "}, "", {7, 3, 12}, true},
+      {"the ends of int",
+       {"--", "-2147483648", "2147483647", "0"},
+       "",
+       {-2147483648, 2147483647, 0},
+       true},
+      {"standard input with commas", {}, "7,3,12", {7, 3, 12}, true},
+      {"standard input with spaces and new lines", {}, "5 3\n9\t1   7\n", {5, 3, 9, 1, 7}, true},
+      {"a pasted listing line", {}, "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n", worked, true},
+      {"one value", {}, "42\n", {42}, true},
+      {"20 values: traced", {}, asText(sampleValues(20)), sampleValues(20), true},
+      {"21 values: not traced", {}, asText(sampleValues(21)), sampleValues(21), false},
+      {"--trace with 21 values", {"--trace"}, asText(sampleValues(21)), sampleValues(21), true},
+      {"--no-trace", {"--no-trace", "2", "1", "3"}, "", {2, 1, 3}, false},
+      {"--no-trace after --trace", {"--trace", "--no-trace", "2", "3"}, "", {2, 3}, false},
+      {"--trace after --no-trace", {"--no-trace", "--trace", "2", "3"}, "", {2, 3}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun result = explore(c.args, c.input);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(lines(expectedTranscript(c.values, c.trace)), lines(result.out));
+    EXPECT_EQ(expectedTranscript(c.values, c.trace), result.out);
+  }
+}
+
+TEST(ExploreTest, EveryShapeGivesItsValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string generatedBy;
+    std::vector<int> values;
+  };
+  std::vector<int> ascending(12);
+  std::iota(ascending.begin(), ascending.end(), 1);
+  const std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  const Case cases[] = {
+      {{"--size", "12", "--seed", "77"},
+       "--size 12 --shape random --seed 77",
+       generateValues(12, Shape::random, 77)},
+      {{"--size", "12", "--shape", "random", "--seed", "4294967295"},
+       "--size 12 --shape random --seed 4294967295",
+       generateValues(12, Shape::random, 4294967295U)},
+      {{"--size", "12", "--shape", "few", "--seed", "77"},
+       "--size 12 --shape few --seed 77",
+       generateValues(12, Shape::few, 77)},
+      {{"--size", "12", "--shape", "descending"}, "--size 12 --shape descending", descending},
+      {{"--size", "12", "--shape", "ascending", "--seed", "5"},
+       "--size 12 --shape ascending",
+       ascending},
+      {{"--size", "12", "--shape", "equal"}, "--size 12 --shape equal", std::vector<int>(12, 1)},
+      {{"--size", "1", "--shape", "equal"}, "--size 1 --shape equal", {1}},
+      {{"--size", "30", "--shape", "few", "--seed", "0", "--trace"},
+       "--size 30 --shape few --seed 0",
+       generateValues(30, Shape::few, 0)},
+      {{"--size", "9", "--size", "12", "--shape", "equal"},
+       "--size 12 --shape equal",
+       std::vector<int>(12, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    const std::vector<std::string> printed = lines(result.out);
+    ASSERT_GT(printed.size(), 4U) << result.out;
+    const std::vector<int> shown = parseListing(printed[4]);
+    EXPECT_EQ(c.values, shown);
+    for (const int value : shown) {
+      EXPECT_TRUE(value >= 1 && value <= static_cast<int>(shown.size())) << value;
+    }
+    EXPECT_EQ(
+        expectedTranscript(shown, shown.size() <= 20 || c.args.back() == "--trace", c.generatedBy),
+        result.out);
+  }
+}
+
+TEST(ExploreTest, TheSameSeedGivesTheSameTranscript) {
+  const std::vector<std::string> args = {"--size", "40", "--shape", "random", "--seed", "2024"};
+  const ProgramRun first = explore(args);
+  const ProgramRun second = explore(args);
+  EXPECT_EQ(0, first.status);
+  EXPECT_EQ(first.out, second.out);
+  const ProgramRun other = explore({"--size", "40", "--seed", "2025"});
+  EXPECT_NE(lines(first.out).at(4), lines(other.out).at(4));
+
+  // Without --seed the clock chooses it, and the line that says so repeats the run.
+  const ProgramRun clocked = explore({"--size", "15", "--shape", "few"});
+  const std::string valuesLine = lines(clocked.out).at(1);
+  const std::string prefix = "Values: --size 15 --shape few --seed ";
+  ASSERT_EQ(prefix, valuesLine.substr(0, prefix.size()));
+  std::vector<std::string> again;
+  std::istringstream words(valuesLine.substr(std::string("Values: ").size()));
+  for (std::string word; words >> word;) {
+    again.push_back(word);
+  }
+  EXPECT_EQ(clocked.out, explore(again).out);
+}
+
+TEST(ExploreTest, ReplaysAPracticeRunWithItsCounts) {
+  const ProgramRun practice = run(kPractice, Launch());
+  ASSERT_EQ(0, practice.status);
+  const std::vector<std::string> practiceLines = lines(practice.out);
+  ASSERT_EQ(17U, practiceLines.size()) << practice.out;
+  // The shell's `insertion-sort-practice | sed -n 4p | insertion-sort-explore`.
+  const ProgramRun replay = explore({}, practiceLines[3] + "\n");
+  EXPECT_EQ(0, replay.status);
+  EXPECT_EQ("", replay.err);
+  const std::vector<std::string> replayLines = lines(replay.out);
+  const std::vector<int> draw = parseListing(practiceLines[3]);
+  ASSERT_EQ(12U, draw.size());
+  EXPECT_EQ(expectedTranscript(draw, true), replay.out);
+  // The listings and the whole results block, counts included, read alike.
+  const auto find = [](const std::vector<std::string>& all, const std::string& line) {
+    return std::find(all.begin(), all.end(), line) - all.begin();
+  };
+  for (const char* label :
+       {"Our original list of numbers (unsorted):", "Our Insertion Sorted numbers:", "Results:"}) {
+    const auto there = find(practiceLines, label);
+    const auto here = find(replayLines, label);
+    ASSERT_LT(here, static_cast<std::ptrdiff_t>(replayLines.size())) << label;
+    const auto count = std::string(label) == "Results:" ? 9 : 2;
+    for (int k = 0; k < count; ++k) {
+      EXPECT_EQ(practiceLines.at(static_cast<std::size_t>(there + k)),
+                replayLines.at(static_cast<std::size_t>(here + k)));
+    }
+  }
+}
+
+TEST(ExploreTest, TheLargestInputIsCountedExactly) {
+  // 65535 values in the worst order: the counts come within 32768 of INT_MAX.
+  const ProgramRun worst = explore({"--size", "65535", "--shape", "ascending"});
+  EXPECT_EQ(0, worst.status);
+  EXPECT_EQ("", worst.err);
+  const std::vector<std::string> printed = lines(worst.out);
+  ASSERT_GE(printed.size(), 15U);
+  const std::vector<std::string> tail(printed.end() - 15, printed.end());
+  const std::vector<std::string> expected = {
+      "",
+      "Results:",
+      "Number of elements (N) = 65535",
+      "Log(N) = 16",
+      "NLog(N) = 1.04856e+06",
+      "N^2 = 4294836225",
+      "(N-1)^2 = 4294705156",
+      "N(N-1)/2 = 2147385345",
+      "Number of compares = 2147385345",
+      "Number of swaps = 2147450879",
+      "Inversions (pairs i < j with a[i] < a[j]) = 2147385345",
+      "Fewest compares for N values = 65534",
+      "Most compares for N values = 2147385345",
+      "Fewest swaps for N values = 0",
+      "Most swaps for N values = 2147450879",
+  };
+  EXPECT_EQ(expected, tail);
+}
+
+TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
+  const ProgramRun help = explore({"--help"});
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ("", help.err);
+  EXPECT_NE(std::string::npos,
+            help.out.find("Usage: insertion-sort-explore [--trace|--no-trace] [--svg FILE] [--] "
+                          "[VALUE...]\n       insertion-sort-explore --size N [--shape SHAPE]"));
+  EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
+  EXPECT_NE(std::string::npos,
+            help.out.find("Examples:\n  insertion-sort-explore 5 3 9 1 7\n"
+                          "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));
+  // Every option that takes a value or has a choice says its default.
+  const std::vector<std::string> helpLines = lines(help.out);
+  for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--svg"}) {
+    const auto start = std::find_if(helpLines.begin(), helpLines.end(), [&](const std::string& l) {
+      return l.rfind("  " + option + " ", 0) == 0;
+    });
+    ASSERT_NE(helpLines.end(), start) << option;
+    const auto end = std::find_if(start + 1, helpLines.end(), [](const std::string& l) {
+      return l.rfind("  -", 0) == 0 || l.empty();
+    });
+    const bool saysDefault = std::any_of(
+        start, end, [](const std::string& l) { return l.find("Default: ") != std::string::npos; });
+    EXPECT_TRUE(saysDefault) << option;
+  }
+
+  const ProgramRun version = explore({"--version"});
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ("", version.err);
+  EXPECT_EQ(std::string("insertion-sort-explore ") + PROJECT_VERSION + "\n", version.out);
+}
+
+TEST(ExploreTest, UnwritableOutputFailsWithAReason) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    Output output;
+    const char* reason;
+  };
+  TempFolder folder;
+  const std::string picture = folder.file("p.svg");
+  const Case cases[] = {
+      {"full device", {"3", "1", "2"}, Output::fullDevice, "No space left on device"},
+      {"closed", {"3", "1", "2"}, Output::closed, "Bad file descriptor"},
+      {"full device, trace read for the picture",
+       {"--svg", picture, "3", "1", "2"},
+       Output::fullDevice,
+       "No space left on device"},
+      {"full device, --help", {"--help"}, Output::fullDevice, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch launch;
+    launch.args = c.args;
+    launch.output = c.output;
+    const ProgramRun result = run(kExplore, launch);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(
+        std::string("insertion-sort-explore: cannot write standard output: ") + c.reason + "\n",
+        result.err);
+  }
+}
+
+// Bar heights are ordered as the values are.
+void expectBarsOrderedAsValues(const SvgRow& row) {
+  for (const SvgBar& x : row.bars) {
+    for (const SvgBar& y : row.bars) {
+      if (x.value < y.value) {
+        EXPECT_LT(x.extent, y.extent) << x.value << " against " << y.value;
+      } else if (x.value == y.value) {
+        EXPECT_NEAR(x.extent, y.extent, 0.011) << x.value;
+      }
+    }
+  }
+}
+
+// Row `pass` of the picture of sorting `input`: the array after the pass
+// (the input for row 0), and from pass 1 on each bar in its role and the
+// pass's compares and writes.
+void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass) {
+  const auto begin = input.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(pass);
+  std::vector<int> after(begin, end + 1);
+  std::stable_sort(after.begin(), after.end(), std::greater<>());
+  after.insert(after.end(), end + 1, input.end());
+  std::vector<int> values;
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
+                 [](const SvgBar& bar) { return bar.value; });
+  EXPECT_EQ(after, values);
+  if (pass == 0) {
+    return;
+  }
+  // The held value lands after every earlier value at least as large, and
+  // the ones between there and its old place are shifted.
+  const auto landed =
+      static_cast<std::size_t>(std::count_if(begin, end, [&](int v) { return v >= input[pass]; }));
+  for (std::size_t k = 0; k < row.bars.size(); ++k) {
+    const char* role = "unreached";
+    if (k == landed) {
+      role = "placed";
+    } else if (k < landed) {
+      role = "sorted";
+    } else if (k <= pass) {
+      role = "shifted";
+    }
+    EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
+  }
+  const Counts before = expectedCounts(std::vector<int>(begin, end));
+  const Counts upTo = expectedCounts(std::vector<int>(begin, end + 1));
+  EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
+            (Counts{row.compares, row.writes}));
+}
+
+TEST(ExploreTest, PictureShowsEveryPass) {
+  const std::vector<std::vector<int>> inputs = {
+      {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},
+      {-3, 0, 5, -3, 2, -8, 0},
+      {-1, -7, -2},
+      {4, 4, 4},
+      {9},
+      generateValues(64, Shape::few, 3),
+  };
+  for (const std::vector<int>& input : inputs) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    TempFolder folder;
+    const std::string path = folder.file("passes.svg");
+    writeFile(path, "an earlier picture");
+    std::vector<std::string> args = {"--svg", path, "--"};
+    std::transform(input.begin(), input.end(), std::back_inserter(args),
+                   [](int value) { return std::to_string(value); });
+    const ProgramRun result = explore(args);
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    // The picture changes nothing in the transcript.
+    EXPECT_EQ(expectedTranscript(input, input.size() <= 20), result.out);
+    EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
+
+    const std::vector<SvgRow> rows = readSvgRows(readFile(path));
+    ASSERT_EQ(input.size(), rows.size());
+    Counts total;
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+      SCOPED_TRACE("row " + std::to_string(pass));
+      EXPECT_EQ(static_cast<int>(pass), rows[pass].pass);
+      expectBarsOrderedAsValues(rows[pass]);
+      expectRowShowsPass(rows[pass], input, pass);
+      total.compares += rows[pass].compares;
+      total.writes += rows[pass].writes;
+    }
+    EXPECT_EQ(expectedCounts(input), total);
+
+    const ProgramRun xmllint = tool({"xmllint", "--noout", path});
+    EXPECT_EQ(0, xmllint.status) << xmllint.err;
+    EXPECT_EQ("", xmllint.err);
+    const ProgramRun rsvg = tool({"rsvg-convert", "--output", folder.file("passes.png"), path});
+    EXPECT_EQ(0, rsvg.status) << rsvg.err;
+    EXPECT_EQ("", rsvg.err);
+    EXPECT_EQ("\x89PNG", readFile(folder.file("passes.png")).substr(0, 4));
+  }
+}
+
+TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
+  struct Case {
+    const char* what;
+    bool lockFolder;          // the folder cannot be written
+    long long fileSizeLimit;  // the new picture cannot be written whole
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder that cannot be written", true, -1, "Permission denied"},
+      {"a write cut short", false, 4096, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("passes.svg");
+    writeFile(path, "an earlier picture");
+    if (c.lockFolder) {
+      chmod(folder.path().c_str(), 0555);
+    }
+    Launch launch;
+    launch.args = {"--no-trace", "--svg", path, "7", "3",  "12", "3", "9",
+                   "1",          "7",     "10", "5", "12", "2",  "8"};
+    launch.unprivileged = c.lockFolder;
+    launch.fileSizeLimit = c.fileSizeLimit;
+    const ProgramRun result = run(kExplore, launch);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': " + c.reason + "\n",
+              result.err);
+    // The transcript is whole: only the picture failed.
+    EXPECT_EQ(expectedTranscript({7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8}, false), result.out);
+    EXPECT_EQ("an earlier picture", readFile(path));
+    EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
+  }
+}
+
+}  // namespace

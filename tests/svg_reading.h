@@ -1,0 +1,112 @@
+// Reads the rows and bars of a picture drawn by svgTrace() back out of its
+// SVG text, by the structure explore/svg_trace.h documents: each
+// <g class="row" ...> with its data- attributes, and in it each
+// <rect class="bar ROLE" data-value="V" ...>. Anything else is ignored. Throws
+// std::runtime_error on a row or bar that lacks what it should carry.
+#ifndef TESTS_SVG_READING_H
+#define TESTS_SVG_READING_H
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SvgBar {
+  int value = 0;
+  std::string role;  // placed, shifted, sorted or unreached
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  double extent = 0;  // signed: positive stands up from the baseline, negative hangs down
+};
+
+struct SvgRow {
+  int pass = 0;
+  long long compares = 0;
+  long long writes = 0;
+  double baseline = 0;
+  std::vector<SvgBar> bars;  // in document order
+};
+
+// The attributes of the start tag that begins at `tagStart` (at its '<').
+inline std::map<std::string, std::string> svgAttributes(const std::string& svg,
+                                                        std::size_t tagStart) {
+  const std::size_t tagEnd = svg.find('>', tagStart);
+  if (tagEnd == std::string::npos) {
+    throw std::runtime_error("unterminated tag at " + std::to_string(tagStart));
+  }
+  std::map<std::string, std::string> attributes;
+  std::size_t at = svg.find_first_of(" \t\r\n", tagStart);
+  while (at < tagEnd) {
+    const std::size_t nameStart = svg.find_first_not_of(" \t\r\n/", at);
+    if (nameStart >= tagEnd) {
+      break;
+    }
+    const std::size_t equals = svg.find('=', nameStart);
+    if (equals >= tagEnd || equals + 1 >= tagEnd) {
+      throw std::runtime_error("attribute without a value at " + std::to_string(nameStart));
+    }
+    const char quote = svg[equals + 1];
+    const std::size_t valueEnd = svg.find(quote, equals + 2);
+    if ((quote != '"' && quote != '\'') || valueEnd >= tagEnd) {
+      throw std::runtime_error("unquoted attribute at " + std::to_string(nameStart));
+    }
+    attributes[svg.substr(nameStart, equals - nameStart)] =
+        svg.substr(equals + 2, valueEnd - equals - 2);
+    at = valueEnd + 1;
+  }
+  return attributes;
+}
+
+inline const std::string& svgRequired(const std::map<std::string, std::string>& attributes,
+                                      const std::string& name) {
+  const auto found = attributes.find(name);
+  if (found == attributes.end()) {
+    throw std::runtime_error("missing attribute " + name);
+  }
+  return found->second;
+}
+
+inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
+  std::vector<SvgRow> rows;
+  const std::string rowTag = "<g class=\"row\"";
+  for (std::size_t rowStart = svg.find(rowTag); rowStart != std::string::npos;
+       rowStart = svg.find(rowTag, rowStart + 1)) {
+    const auto attributes = svgAttributes(svg, rowStart);
+    SvgRow row;
+    row.pass = std::stoi(svgRequired(attributes, "data-pass"));
+    row.compares = std::stoll(svgRequired(attributes, "data-compares"));
+    row.writes = std::stoll(svgRequired(attributes, "data-writes"));
+    row.baseline = std::stod(svgRequired(attributes, "data-baseline"));
+    const std::size_t rowEnd = svg.find("</g>", rowStart);
+    if (rowEnd == std::string::npos) {
+      throw std::runtime_error("row without an end at " + std::to_string(rowStart));
+    }
+    for (std::size_t rect = svg.find("<rect", rowStart); rect < rowEnd;
+         rect = svg.find("<rect", rect + 1)) {
+      const auto bar = svgAttributes(svg, rect);
+      const auto found = bar.find("class");
+      const std::string prefix = "bar ";
+      if (found == bar.end() || found->second.compare(0, prefix.size(), prefix) != 0) {
+        continue;
+      }
+      SvgBar read;
+      read.role = found->second.substr(prefix.size());
+      read.value = std::stoi(svgRequired(bar, "data-value"));
+      read.x = std::stod(svgRequired(bar, "x"));
+      read.y = std::stod(svgRequired(bar, "y"));
+      read.width = std::stod(svgRequired(bar, "width"));
+      read.height = std::stod(svgRequired(bar, "height"));
+      // Coordinates are written to hundredths; so is the extent, exactly.
+      read.extent = std::round((2 * row.baseline - 2 * read.y - read.height) * 100) / 100;
+      row.bars.push_back(read);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+#endif  // TESTS_SVG_READING_H
