@@ -6,12 +6,16 @@ set(CPACK_PACKAGE_NAME insertion-sort)  # Debian package names take no underscor
 set(CPACK_PACKAGE_VENDOR "The insertion_sort authors")
 set(CPACK_PACKAGE_CONTACT "The insertion_sort authors <insertion-sort@users.noreply.example.org>"
   CACHE STRING "The package's maintainer field: Name <address>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counted insertion sort: practice program and library")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counted insertion sort: two programs for learners, and a library")
 set(CPACK_PACKAGE_DESCRIPTION "\
 A console program, insertion-sort-practice, that shows exactly how much work
 insertion sort does: it draws twelve values from 1 to 12, sorts them into
 non-increasing order with an insertion sort that counts every comparison and
 every element write, and sets the two counts beside reference figures.
+.
+A second program, insertion-sort-explore, sorts values you type, pipe in or
+generate (best, worst and typical cases), lists the array after every pass,
+and can draw the passes as an SVG picture.
 .
 The counted sort is also included as a small static library with its header
 (<insertion_sort/sorting.h>) and a CMake package, insertion_sort, for use
