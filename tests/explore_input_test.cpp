@@ -214,16 +214,6 @@ TEST(GeneratorTest, NamesItsShapes) {
   EXPECT_EQ("random, descending, ascending, equal, few", shapeNames());
 }
 
-long long slowInversions(const std::vector<int>& values) {
-  long long inversions = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    for (std::size_t j = i + 1; j < values.size(); ++j) {
-      inversions += values[i] < values[j] ? 1 : 0;
-    }
-  }
-  return inversions;
-}
-
 TEST(InputFiguresTest, CountsInversionsAsEveryPairDoes) {
   std::mt19937 generator(11);
   for (int N = 0; N <= 64; ++N) {

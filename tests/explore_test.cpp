@@ -96,16 +96,6 @@ ProgramRun tool(const std::vector<std::string>& args) {
   return run("/usr/bin/env", launch);
 }
 
-long long slowInversions(const std::vector<int>& values) {
-  long long inversions = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    for (std::size_t j = i + 1; j < values.size(); ++j) {
-      inversions += values[i] < values[j] ? 1 : 0;
-    }
-  }
-  return inversions;
-}
-
 // The whole transcript for the values, built from the values alone.
 std::string expectedTranscript(const std::vector<int>& values, bool trace,
                                const std::string& generatedBy = "") {

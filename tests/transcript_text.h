@@ -1,5 +1,6 @@
 // Reading and writing the text of a transcript: the listing lines the
-// programs print, and the arrays their pass trace must list.
+// programs print, and what the pass trace and the inversions line must say,
+// from the input alone.
 #ifndef TRANSCRIPT_TEXT_H
 #define TRANSCRIPT_TEXT_H
 
@@ -54,6 +55,17 @@ inline std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& i
     arrays.push_back(after);
   }
   return arrays;
+}
+
+// The inversions counted pair by pair, with nothing clever to get wrong.
+inline long long slowInversions(const std::vector<int>& values) {
+  long long inversions = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j) {
+      inversions += values[i] < values[j] ? 1 : 0;
+    }
+  }
+  return inversions;
 }
 
 #endif  // TRANSCRIPT_TEXT_H
