@@ -21,6 +21,7 @@
 #include "pass_capture.h"
 #include "sorting.h"
 #include "stdout_capture.h"
+#include "transcript_text.h"
 #include "value_reader.h"
 
 namespace {
@@ -213,16 +214,6 @@ TEST(GeneratorTest, NamesItsShapes) {
   EXPECT_EQ("random, descending, ascending, equal, few", shapeNames());
 }
 
-long long slowInversions(const std::vector<int>& values) {
-  long long inversions = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    for (std::size_t j = i + 1; j < values.size(); ++j) {
-      inversions += values[i] < values[j] ? 1 : 0;
-    }
-  }
-  return inversions;
-}
-
 TEST(InputFiguresTest, CountsInversionsAsEveryPairDoes) {
   std::mt19937 generator(11);
   for (int N = 0; N <= 64; ++N) {
@@ -253,19 +244,6 @@ TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
   EXPECT_EQ(65534, largest.fewestCompares);
   EXPECT_EQ(2147385345LL, largest.mostCompares);
   EXPECT_EQ(2147450879LL, largest.mostWrites);
-}
-
-// The array after each pass, from the input alone: pass i leaves the first
-// i + 1 values in stable non-increasing order and the rest untouched.
-std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
-  std::vector<std::vector<int>> arrays;
-  for (std::size_t i = 1; i < input.size(); ++i) {
-    std::vector<int> after = input;
-    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                     std::greater<>());
-    arrays.push_back(after);
-  }
-  return arrays;
 }
 
 Counts prefixCounts(const std::vector<int>& input, std::size_t n) {

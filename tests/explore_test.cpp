@@ -3,17 +3,13 @@
 // transcript, its error lines and its picture read back and checked against
 // models built from the input alone.
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +22,9 @@
 
 #include "count_oracle.h"
 #include "generate.h"
+#include "program_run.h"
 #include "svg_reading.h"
+#include "transcript_text.h"
 
 namespace {
 
@@ -34,63 +32,10 @@ constexpr const char* kExplore = EXPLORE_PATH;
 constexpr const char* kPractice = PRACTICE_PATH;
 constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more information.\n";
 
-enum class Output { captured, fullDevice, closed };
-
-struct Launch {
-  std::vector<std::string> args;
-  std::string input;  // standard input
-  Output output = Output::captured;
-  // Runs the program as nobody when the tests run as root, whom permissions
-  // do not stop.
-  bool unprivileged = false;
-  long long fileSizeLimit = -1;  // bytes any file may grow to; -1 for no limit
-};
-
-struct ProgramRun {
-  int status = -1;  // the exit status, or -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
   out << contents;
 }
-
-// A temporary file that is removed when the object goes.
-class TempFile {
- public:
-  TempFile() : path_(testing::TempDir() + "explore-test-XXXXXX") {
-    fd_ = mkstemp(path_.data());
-    if (fd_ < 0) {
-      ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
-      return;
-    }
-    fcntl(fd_, F_SETFD, FD_CLOEXEC);  // the child gets it only where it is put
-  }
-  ~TempFile() {
-    if (fd_ >= 0) {
-      close(fd_);
-      unlink(path_.c_str());
-    }
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  TempFile(TempFile&&) = delete;
-  TempFile& operator=(TempFile&&) = delete;
-
-  [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] std::string contents() const { return readFile(path_); }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
 
 // A temporary folder, removed with what is in it when the object goes.
 class TempFolder {
@@ -137,74 +82,6 @@ class TempFolder {
   std::string path_;
 };
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> result;
-  result.reserve(strings.size() + 1);
-  std::transform(strings.begin(), strings.end(), std::back_inserter(result),
-                 [](std::string& s) { return s.data(); });
-  result.push_back(nullptr);
-  return result;
-}
-
-ProgramRun run(const std::string& program, const Launch& launch) {
-  const TempFile in;
-  const TempFile out;
-  const TempFile err;
-  if (write(in.fd(), launch.input.data(), launch.input.size()) !=
-          static_cast<ssize_t>(launch.input.size()) ||
-      lseek(in.fd(), 0, SEEK_SET) != 0) {
-    ADD_FAILURE() << "cannot prepare standard input: " << std::strerror(errno);
-  }
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
-  const std::vector<char*> argv = pointers(argStrings);
-  const bool dropRoot = launch.unprivileged && geteuid() == 0;
-  constexpr uid_t kNobody = 65534;
-
-  ProgramRun result;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    ADD_FAILURE() << "fork: " << std::strerror(errno);
-    return result;
-  }
-  if (pid == 0) {
-    // Only async-signal-safe calls from here on.
-    dup2(in.fd(), STDIN_FILENO);
-    switch (launch.output) {
-      case Output::captured:
-        dup2(out.fd(), STDOUT_FILENO);
-        break;
-      case Output::fullDevice: {
-        const int full = open("/dev/full", O_WRONLY);
-        dup2(full, STDOUT_FILENO);
-        break;
-      }
-      case Output::closed:
-        close(STDOUT_FILENO);
-        break;
-    }
-    dup2(err.fd(), STDERR_FILENO);
-    if (launch.fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-      const rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit),
-                            static_cast<rlim_t>(launch.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (dropRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-      _exit(126);
-    }
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int wait = 0;
-  while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-  result.out = out.contents();
-  result.err = err.contents();
-  return result;
-}
-
 ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
   Launch launch;
   launch.args = args;
@@ -217,61 +94,6 @@ ProgramRun tool(const std::vector<std::string>& args) {
   Launch launch;
   launch.args = args;
   return run("/usr/bin/env", launch);
-}
-
-std::string listing(const std::vector<int>& values) {
-  std::string line;
-  for (const int value : values) {
-    line += std::to_string(value) + ", ";
-  }
-  return line + "\n";
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    result.push_back(line);
-  }
-  return result;
-}
-
-// The values of a listing line such as "7, 3, 12, "; empty if it is not one.
-std::vector<int> parseListing(const std::string& line) {
-  std::vector<int> values;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    const std::size_t comma = line.find(", ", pos);
-    if (comma == std::string::npos || comma == pos) {
-      return {};
-    }
-    values.push_back(std::stoi(line.substr(pos, comma - pos)));
-    pos = comma + 2;
-  }
-  return values;
-}
-
-// The array after each pass, from the input alone: pass i leaves the first
-// i + 1 values in stable non-increasing order and the rest untouched.
-std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
-  std::vector<std::vector<int>> arrays;
-  for (std::size_t i = 1; i < input.size(); ++i) {
-    std::vector<int> after = input;
-    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                     std::greater<>());
-    arrays.push_back(after);
-  }
-  return arrays;
-}
-
-long long slowInversions(const std::vector<int>& values) {
-  long long inversions = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    for (std::size_t j = i + 1; j < values.size(); ++j) {
-      inversions += values[i] < values[j] ? 1 : 0;
-    }
-  }
-  return inversions;
 }
 
 // The whole transcript for the values, built from the values alone.

@@ -1,0 +1,220 @@
+// Runs a built program in a child process, the way the end-to-end tests meet
+// it: chosen arguments, environment and standard input, standard output
+// captured or made unwritable, and its whole output read back.
+#ifndef PROGRAM_RUN_H
+#define PROGRAM_RUN_H
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>  // environ, with _GNU_SOURCE as g++ and clang++ define it
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+enum class Output { captured, fullDevice, closed };
+
+struct Launch {
+  std::vector<std::string> args;
+  std::vector<std::string> extraEnv;  // NAME=value, set on top of this process's environment
+  std::string input;                  // standard input
+  Output output = Output::captured;
+  // Runs the program as nobody when the tests run as root, whom permissions
+  // do not stop.
+  bool unprivileged = false;
+  long long fileSizeLimit = -1;  // bytes any file may grow to; -1 for no limit
+};
+
+struct ProgramRun {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary file that is removed when the object goes.
+class TempFile {
+ public:
+  TempFile() : path_(testing::TempDir() + "program-run-XXXXXX") {
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0) {
+      ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
+      return;
+    }
+    // The child gets this file only where it is put.
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  }
+  ~TempFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  TempFile(TempFile&&) = delete;
+  TempFile& operator=(TempFile&&) = delete;
+
+  [[nodiscard]] int fd() const { return fd_; }
+  [[nodiscard]] std::string contents() const { return readFile(path_); }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The environment of this process with `extra` (NAME=value) set on top.
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string setting = *entry;
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+      return e.compare(0, name.size(), name) == 0;
+    });
+    if (!replaced) {
+      env.push_back(setting);
+    }
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+// The descriptors and settings the child takes on before it becomes the program.
+struct ChildSetup {
+  int inFd;
+  int outFd;
+  int errFd;
+  Output output;
+  long long fileSizeLimit;
+  bool dropRoot;
+};
+
+// In the child, between fork() and exec: only async-signal-safe calls. Sets up
+// the descriptors, the limit and the user, then becomes the program; if it
+// cannot, it sends errno down `report` and exits.
+[[noreturn]] inline void becomeProgram(const char* program, char* const argv[], char* const envp[],
+                                       const ChildSetup& setup, int report) {
+  bool ready = dup2(setup.inFd, STDIN_FILENO) == STDIN_FILENO &&
+               dup2(setup.errFd, STDERR_FILENO) == STDERR_FILENO;
+  switch (setup.output) {
+    case Output::captured:
+      ready = ready && dup2(setup.outFd, STDOUT_FILENO) == STDOUT_FILENO;
+      break;
+    case Output::fullDevice: {
+      const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ready = ready && full >= 0 && dup2(full, STDOUT_FILENO) == STDOUT_FILENO;
+      break;
+    }
+    case Output::closed:
+      close(STDOUT_FILENO);
+      break;
+  }
+  if (setup.fileSizeLimit >= 0) {
+    // A write past the limit then fails with EFBIG instead of killing the program.
+    const auto bytes = static_cast<rlim_t>(setup.fileSizeLimit);
+    const rlimit limit = {bytes, bytes};
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ready =
+        ready && setrlimit(RLIMIT_FSIZE, &limit) == 0 && sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  if (setup.dropRoot) {
+    constexpr uid_t kNobody = 65534;
+    ready = ready && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  }
+  if (ready) {
+    execve(program, argv, envp);
+  }
+  const int error = errno;
+  [[maybe_unused]] const ssize_t sent = write(report, &error, sizeof error);
+  _exit(127);
+}
+
+// Runs `program` as `launch` says and waits for it. Anything that keeps the
+// run from being watched whole (the program did not start, or its end could
+// not be waited for) fails the test and leaves the status at -1.
+inline ProgramRun run(const std::string& program, const Launch& launch) {
+  const TempFile in;
+  const TempFile out;
+  const TempFile err;
+  if (write(in.fd(), launch.input.data(), launch.input.size()) !=
+          static_cast<ssize_t>(launch.input.size()) ||
+      lseek(in.fd(), 0, SEEK_SET) != 0) {
+    ADD_FAILURE() << "cannot prepare standard input: " << std::strerror(errno);
+  }
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
+  const std::vector<std::string> envStrings = environmentWith(launch.extraEnv);
+  auto pointers = [](const std::vector<std::string>& strings) {
+    std::vector<char*> result(strings.size() + 1, nullptr);
+    std::transform(strings.begin(), strings.end(), result.begin(),
+                   [](const std::string& s) { return const_cast<char*>(s.c_str()); });
+    return result;
+  };
+  const std::vector<char*> argv = pointers(argStrings);
+  const std::vector<char*> envp = pointers(envStrings);
+  const ChildSetup setup = {in.fd(),
+                            out.fd(),
+                            err.fd(),
+                            launch.output,
+                            launch.fileSizeLimit,
+                            launch.unprivileged && geteuid() == 0};
+
+  ProgramRun result;
+  // Closed by a successful exec: a read that finds nothing means the program started.
+  int report[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return result;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    becomeProgram(program.c_str(), argv.data(), envp.data(), setup, report[1]);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    close(report[0]);
+    return result;
+  }
+  int startError = 0;
+  ssize_t got = 0;
+  while ((got = read(report[0], &startError, sizeof startError)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got > 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(startError);
+  } else if (got < 0) {
+    ADD_FAILURE() << "cannot tell whether " << program << " started: " << std::strerror(errno);
+  }
+
+  int wait = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &wait, 0)) < 0 && errno == EINTR) {
+  }
+  // A child that was never reaped has no status to read (with SIGCHLD ignored,
+  // the kernel reaps it instead): that is no run that exited 0.
+  if (waited < 0) {
+    ADD_FAILURE() << "cannot wait for " << program << ": " << std::strerror(errno);
+  } else if (got == 0) {
+    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  }
+  result.out = out.contents();
+  result.err = err.contents();
+  return result;
+}
+
+#endif  // PROGRAM_RUN_H

@@ -1,0 +1,71 @@
+// Reading and writing the text of a transcript: the listing lines the
+// programs print, and what the pass trace and the inversions line must say,
+// from the input alone.
+#ifndef TRANSCRIPT_TEXT_H
+#define TRANSCRIPT_TEXT_H
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A listing line as the programs print it: "7, 3, 12, " and the line end.
+inline std::string listing(const std::vector<int>& values) {
+  std::string line;
+  for (const int value : values) {
+    line += std::to_string(value) + ", ";
+  }
+  return line + "\n";
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    result.push_back(line);
+  }
+  return result;
+}
+
+// The values of a listing line such as "7, 3, 12, "; empty if it is not one.
+inline std::vector<int> parseListing(const std::string& line) {
+  std::vector<int> values;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t comma = line.find(", ", pos);
+    if (comma == std::string::npos || comma == pos) {
+      return {};
+    }
+    values.push_back(std::stoi(line.substr(pos, comma - pos)));
+    pos = comma + 2;
+  }
+  return values;
+}
+
+// The array after each pass, from the input alone: pass i leaves the first
+// i + 1 values in stable non-increasing order and the rest untouched.
+inline std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
+  std::vector<std::vector<int>> arrays;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    std::vector<int> after = input;
+    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     std::greater<>());
+    arrays.push_back(after);
+  }
+  return arrays;
+}
+
+// The inversions counted pair by pair, with nothing clever to get wrong.
+inline long long slowInversions(const std::vector<int>& values) {
+  long long inversions = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j) {
+      inversions += values[i] < values[j] ? 1 : 0;
+    }
+  }
+  return inversions;
+}
+
+#endif  // TRANSCRIPT_TEXT_H
