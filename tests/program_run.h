@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,55 @@ struct ChildSetup {
   _exit(127);
 }
 
+// A copy of a program in a fresh folder that every user may enter: run as
+// nobody, the program may not be able to reach the build folder (a clone
+// under /root, say). Removed when the object goes.
+class ReachableCopy {
+ public:
+  explicit ReachableCopy(const std::string& program) {
+    std::string folder = testing::TempDir() + "program-run-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+      return;
+    }
+    folder_ = folder;
+    namespace fs = std::filesystem;
+    const fs::perms everyone = fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec;
+    std::error_code error;
+    const fs::path copy = fs::path(folder_) / fs::path(program).filename();
+    fs::permissions(folder_, everyone, error);
+    if (!error) {
+      fs::copy_file(program, copy, error);
+    }
+    if (!error) {
+      fs::permissions(copy, everyone, error);
+    }
+    if (error) {
+      ADD_FAILURE() << "cannot copy " << program << " to " << folder_ << ": " << error.message();
+      return;
+    }
+    path_ = copy.string();
+  }
+  ~ReachableCopy() {
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+  ReachableCopy(const ReachableCopy&) = delete;
+  ReachableCopy& operator=(const ReachableCopy&) = delete;
+  ReachableCopy(ReachableCopy&&) = delete;
+  ReachableCopy& operator=(ReachableCopy&&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 // Runs `program` as `launch` says and waits for it. Anything that keeps the
 // run from being watched whole (the program did not start, or its end could
 // not be waited for) fails the test and leaves the status at -1.
@@ -172,6 +223,11 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
                             launch.output,
                             launch.fileSizeLimit,
                             launch.unprivileged && geteuid() == 0};
+  std::optional<ReachableCopy> copy;
+  if (setup.dropRoot) {
+    copy.emplace(program);
+  }
+  const char* executable = copy ? copy->path().c_str() : program.c_str();
 
   ProgramRun result;
   // Closed by a successful exec: a read that finds nothing means the program started.
@@ -182,7 +238,7 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   }
   const pid_t pid = fork();
   if (pid == 0) {
-    becomeProgram(program.c_str(), argv.data(), envp.data(), setup, report[1]);
+    becomeProgram(executable, argv.data(), envp.data(), setup, report[1]);
   }
   close(report[1]);
   if (pid < 0) {
