@@ -79,6 +79,15 @@ class TokenScanner {
   bool malformed_ = false;
 };
 
+// One whole token, scanned as the reader scans one between separators.
+TokenScanner scanned(const std::string& token) {
+  TokenScanner scanner;
+  for (const char c : token) {
+    scanner.add(c);
+  }
+  return scanner;
+}
+
 }  // namespace
 
 ValueReading readValues(std::istream& in, std::size_t limit) {
@@ -136,18 +145,6 @@ std::string describeProblem(const ValueReading& reading) {
   return "";
 }
 
-IntParse parseInt(const std::string& token) {
-  TokenScanner scanner;
-  for (const char c : token) {
-    scanner.add(c);
-  }
-  return scanner.finish();
-}
+IntParse parseInt(const std::string& token) { return scanned(token).finish(); }
 
-std::string shownToken(const std::string& token) {
-  TokenScanner scanner;
-  for (const char c : token) {
-    scanner.add(c);
-  }
-  return scanner.shown();
-}
+std::string shownToken(const std::string& token) { return scanned(token).shown(); }
