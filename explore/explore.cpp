@@ -259,6 +259,15 @@ Input readInput(const Request& request) {
   return input;
 }
 
+// A picture of more values than it can show is refused before any output.
+void checkDrawable(const Request& request, const Input& input) {
+  if (request.svgGiven && input.values.size() > kMostDrawn) {
+    throw UsageProblem{quotedPath(request.svg) + " (--svg) shows at most " +
+                       std::to_string(kMostDrawn) + " values, not " +
+                       std::to_string(input.values.size())};
+  }
+}
+
 int cannotWrite(const std::string& what, const std::string& reason) {
   std::fprintf(stderr, "%s: cannot write %s%s%s\n", kName, what.c_str(), reason.empty() ? "" : ": ",
                reason.c_str());
@@ -279,10 +288,6 @@ int standardOutputStatus() {
 int explore(const Request& request, Input input) {
   std::vector<int>& a = input.values;
   const int N = static_cast<int>(a.size());
-  if (request.svgGiven && a.size() > kMostDrawn) {
-    return usageError(quotedPath(request.svg) + " (--svg) shows at most " +
-                      std::to_string(kMostDrawn) + " values, not " + std::to_string(N));
-  }
   const bool trace = request.trace == 1 || (request.trace == -1 && a.size() <= kMostTraced);
   const std::vector<int> unsorted = a;
 
@@ -348,6 +353,7 @@ int runExplore(int argc, char** argv) {
   try {
     request = parseCommandLine(app, argc, argv);
     input = readInput(request);
+    checkDrawable(request, input);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return standardOutputStatus();
