@@ -111,7 +111,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                        "Print the name and version and exit");
   app.add_option("VALUE", request.operands,
                  "Values to sort. Default: read from standard input.\n"
-                 "Put -- before them if the first starts with '-': -- -3 4")
+                 "Negative values need no --: -3 4 is two values")
       ->type_name("");
   CLI::Option* size =
       app.add_option("--size", request.size, "Generate N values, 1 to 65535. Default: none");
