@@ -481,9 +481,7 @@ void expectBarsOrderedAsValues(const SvgRow& row) {
 void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass) {
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(pass);
-  std::vector<int> after(begin, end + 1);
-  std::stable_sort(after.begin(), after.end(), std::greater<>());
-  after.insert(after.end(), end + 1, input.end());
+  const std::vector<int> after = pass == 0 ? input : arraysAfterPasses(input)[pass - 1];
   std::vector<int> values;
   std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
                  [](const SvgBar& bar) { return bar.value; });
