@@ -32,6 +32,8 @@ constexpr const char* kExplore = EXPLORE_PATH;
 constexpr const char* kPractice = PRACTICE_PATH;
 constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more information.\n";
 
+const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+
 void writeFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
   out << contents;
@@ -236,7 +238,6 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
     std::vector<int> values;
     bool trace;
   };
-  const std::vector<int> worked = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
   const Case cases[] = {
       {"operands", {"5", "3", "9", "1", "7"}, "", {5, 3, 9, 1, 7}, true},
       {"negative operands after --", {"--", "-3", "4", "-5"}, "", {-3, 4, -5}, true},
@@ -250,7 +251,11 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
        true},
       {"standard input with commas", {}, "7,3,12", {7, 3, 12}, true},
       {"standard input with spaces and new lines", {}, "5 3\n9\t1   7\n", {5, 3, 9, 1, 7}, true},
-      {"a pasted listing line", {}, "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n", worked, true},
+      {"a pasted listing line",
+       {},
+       "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n",
+       kWorkedExample,
+       true},
       {"one value", {}, "42\n", {42}, true},
       {"20 values: traced", {}, asText(sampleValues(20)), sampleValues(20), true},
       {"21 values: not traced", {}, asText(sampleValues(21)), sampleValues(21), false},
@@ -512,7 +517,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
 
 TEST(ExploreTest, PictureShowsEveryPass) {
   const std::vector<std::vector<int>> inputs = {
-      {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},
+      kWorkedExample,
       {-3, 0, 5, -3, 2, -8, 0},
       {-1, -7, -2},
       {4, 4, 4},
@@ -577,8 +582,9 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
       chmod(folder.path().c_str(), 0555);
     }
     Launch launch;
-    launch.args = {"--no-trace", "--svg", path, "7", "3",  "12", "3", "9",
-                   "1",          "7",     "10", "5", "12", "2",  "8"};
+    launch.args = {"--no-trace", "--svg", path};
+    std::transform(kWorkedExample.begin(), kWorkedExample.end(), std::back_inserter(launch.args),
+                   [](int value) { return std::to_string(value); });
     launch.unprivileged = c.lockFolder;
     launch.fileSizeLimit = c.fileSizeLimit;
     const ProgramRun result = run(kExplore, launch);
@@ -586,7 +592,7 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': " + c.reason + "\n",
               result.err);
     // The transcript is whole: only the picture failed.
-    EXPECT_EQ(expectedTranscript({7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8}, false), result.out);
+    EXPECT_EQ(expectedTranscript(kWorkedExample, false), result.out);
     EXPECT_EQ("an earlier picture", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
   }
