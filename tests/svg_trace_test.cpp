@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "pass_record.h"
+#include "program_run.h"
 #include "svg_reading.h"
 
 namespace {
@@ -201,23 +201,6 @@ TEST(SvgTraceTest, BarHeightsFollowTheValues) {
   }
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a command line on `file`, its output kept for the failure message.
-int runOn(const std::string& program, const std::string& options, const std::string& file,
-          std::string& output) {
-  const std::string log = file + ".log";
-  const std::string command =
-      "'" + program + "' " + options + " '" + file + "' >'" + log + "' 2>&1";
-  const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): fixed tool, temp path
-  output = fileText(log);
-  std::remove(log.c_str());
-  return status;
-}
-
 // The attributes of every start tag, lower-cased names first.
 std::vector<std::string> attributeNames(const std::string& svg) {
   std::vector<std::string> names;
@@ -262,12 +245,17 @@ TEST(SvgTraceTest, IsWellFormedPlainSvgThatRenders) {
     ASSERT_GE(fd, 0);
     close(fd);
     std::ofstream(path, std::ios::binary) << svg;
-    std::string output;
-    EXPECT_EQ(0, runOn(xmllint, "--noout", path, output)) << output;
+    Launch check;
+    check.args = {"--noout", path};
+    const ProgramRun checked = run(xmllint, check);
+    EXPECT_EQ(0, checked.status) << checked.out << checked.err;
     // rsvg-convert writes only to a regular file.
     const std::string png = path + ".png";
-    EXPECT_EQ(0, runOn(rsvgConvert, "-o '" + png + "'", path, output)) << output;
-    EXPECT_EQ("\x89PNG", fileText(png).substr(0, 4));
+    Launch render;
+    render.args = {"-o", png, path};
+    const ProgramRun rendered = run(rsvgConvert, render);
+    EXPECT_EQ(0, rendered.status) << rendered.out << rendered.err;
+    EXPECT_EQ("\x89PNG", readFile(png).substr(0, 4));
     std::remove(png.c_str());
     std::remove(path.c_str());
   }
