@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -21,6 +20,7 @@
 #include "pass_record.h"
 #include "program_run.h"
 #include "svg_reading.h"
+#include "transcript_text.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ namespace {
 // value among the first i (so it lands that many places left of i), which
 // leaves the first i + 1 values stably sorted and the rest untouched.
 std::vector<PassRecord> modelPasses(const std::vector<int>& input) {
+  const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
   std::vector<PassRecord> passes;
   for (std::size_t i = 1; i < input.size(); ++i) {
     const auto passed = std::count_if(input.begin(), input.begin() + static_cast<long>(i),
@@ -38,9 +39,7 @@ std::vector<PassRecord> modelPasses(const std::vector<int>& input) {
     record.landedAt = static_cast<int>(i) - static_cast<int>(passed);
     record.compares = passed + (record.landedAt > 0 ? 1 : 0);
     record.writes = passed > 0 ? passed + 1 : 0;
-    record.after = input;
-    std::stable_sort(record.after.begin(), record.after.begin() + static_cast<long>(i) + 1,
-                     std::greater<>());
+    record.after = arrays[i - 1];
     passes.push_back(record);
   }
   return passes;
