@@ -487,10 +487,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(pass);
   const std::vector<int> after = pass == 0 ? input : arraysAfterPasses(input)[pass - 1];
-  std::vector<int> values;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
-                 [](const SvgBar& bar) { return bar.value; });
-  EXPECT_EQ(after, values);
+  EXPECT_EQ(after, valuesOf(row));
   if (pass == 0) {
     return;
   }

@@ -96,20 +96,6 @@ std::vector<std::string> expectedRoles(std::size_t count, int pass, int landedAt
   return roles;
 }
 
-std::vector<int> valuesOf(const SvgRow& row) {
-  std::vector<int> values;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
-                 [](const SvgBar& bar) { return bar.value; });
-  return values;
-}
-
-std::vector<std::string> rolesOf(const SvgRow& row) {
-  std::vector<std::string> roles;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(roles),
-                 [](const SvgBar& bar) { return bar.role; });
-  return roles;
-}
-
 TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
   for (const auto& testCase : pictureCases()) {
     SCOPED_TRACE(testCase.name);
