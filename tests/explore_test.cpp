@@ -145,6 +145,14 @@ std::string repeated(const std::string& token, std::size_t times) {
   return text;
 }
 
+// `args` followed by each value as an operand of its own.
+std::vector<std::string> withOperands(std::vector<std::string> args,
+                                      const std::vector<int>& values) {
+  std::transform(values.begin(), values.end(), std::back_inserter(args),
+                 [](int value) { return std::to_string(value); });
+  return args;
+}
+
 std::vector<int> sampleValues(int N) {
   std::vector<int> values(static_cast<std::size_t>(N));
   for (int k = 0; k < N; ++k) {
@@ -526,10 +534,7 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     TempFolder folder;
     const std::string path = folder.file("passes.svg");
     writeFile(path, "an earlier picture");
-    std::vector<std::string> args = {"--svg", path, "--"};
-    std::transform(input.begin(), input.end(), std::back_inserter(args),
-                   [](int value) { return std::to_string(value); });
-    const ProgramRun result = explore(args);
+    const ProgramRun result = explore(withOperands({"--svg", path, "--"}, input));
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ("", result.err);
     // The picture changes nothing in the transcript.
@@ -579,9 +584,7 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
       chmod(folder.path().c_str(), 0555);
     }
     Launch launch;
-    launch.args = {"--no-trace", "--svg", path};
-    std::transform(kWorkedExample.begin(), kWorkedExample.end(), std::back_inserter(launch.args),
-                   [](int value) { return std::to_string(value); });
+    launch.args = withOperands({"--no-trace", "--svg", path}, kWorkedExample);
     launch.unprivileged = c.lockFolder;
     launch.fileSizeLimit = c.fileSizeLimit;
     const ProgramRun result = run(kExplore, launch);
