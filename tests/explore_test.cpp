@@ -514,10 +514,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
     }
     EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
   }
-  const Counts before = expectedCounts(std::vector<int>(begin, end));
-  const Counts upTo = expectedCounts(std::vector<int>(begin, end + 1));
-  EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
-            (Counts{row.compares, row.writes}));
+  EXPECT_EQ(passCounts(input, pass), (Counts{row.compares, row.writes}));
 }
 
 TEST(ExploreTest, PictureShowsEveryPass) {
