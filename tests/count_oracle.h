@@ -43,4 +43,15 @@ inline Counts expectedCounts(const std::vector<int>& input) {
   return counts;
 }
 
+// What pass `pass` alone must count: the counts for the first pass + 1 values
+// less those for the first pass values.
+inline Counts passCounts(const std::vector<int>& input, std::size_t pass) {
+  const auto begin = input.begin();
+  const Counts before =
+      expectedCounts(std::vector<int>(begin, begin + static_cast<std::ptrdiff_t>(pass)));
+  const Counts upTo =
+      expectedCounts(std::vector<int>(begin, begin + static_cast<std::ptrdiff_t>(pass) + 1));
+  return {upTo.compares - before.compares, upTo.writes - before.writes};
+}
+
 #endif  // COUNT_ORACLE_H

@@ -246,11 +246,6 @@ TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
   EXPECT_EQ(2147450879LL, largest.mostWrites);
 }
 
-Counts prefixCounts(const std::vector<int>& input, std::size_t n) {
-  return expectedCounts(
-      std::vector<int>(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(n)));
-}
-
 TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
   std::vector<std::vector<int>> inputs = {
       {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},       {}, {4}, {1, 2}, {2, 1}, {5, 5, 5, 5},
@@ -284,11 +279,7 @@ TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
           std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](int v) { return v >= input[i]; });
       EXPECT_EQ(landed, pass.landedAt) << "pass " << i;
-      const Counts before = prefixCounts(input, i);
-      const Counts upTo = prefixCounts(input, i + 1);
-      EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
-                (Counts{pass.compares, pass.writes}))
-          << "pass " << i;
+      EXPECT_EQ(passCounts(input, i), (Counts{pass.compares, pass.writes})) << "pass " << i;
     }
     EXPECT_EQ("", checkPasses(input, a, sort));
   }

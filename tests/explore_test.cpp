@@ -32,6 +32,8 @@ constexpr const char* kExplore = EXPLORE_PATH;
 constexpr const char* kPractice = PRACTICE_PATH;
 constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more information.\n";
 
+const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+
 void writeFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
   out << contents;
@@ -143,6 +145,14 @@ std::string repeated(const std::string& token, std::size_t times) {
   return text;
 }
 
+// `args` followed by each value as an operand of its own.
+std::vector<std::string> withOperands(std::vector<std::string> args,
+                                      const std::vector<int>& values) {
+  std::transform(values.begin(), values.end(), std::back_inserter(args),
+                 [](int value) { return std::to_string(value); });
+  return args;
+}
+
 std::vector<int> sampleValues(int N) {
   std::vector<int> values(static_cast<std::size_t>(N));
   for (int k = 0; k < N; ++k) {
@@ -236,7 +246,6 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
     std::vector<int> values;
     bool trace;
   };
-  const std::vector<int> worked = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
   const Case cases[] = {
       {"operands", {"5", "3", "9", "1", "7"}, "", {5, 3, 9, 1, 7}, true},
       {"negative operands after --", {"--", "-3", "4", "-5"}, "", {-3, 4, -5}, true},
@@ -250,7 +259,11 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
        true},
       {"standard input with commas", {}, "7,3,12", {7, 3, 12}, true},
       {"standard input with spaces and new lines", {}, "5 3\n9\t1   7\n", {5, 3, 9, 1, 7}, true},
-      {"a pasted listing line", {}, "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n", worked, true},
+      {"a pasted listing line",
+       {},
+       "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n",
+       kWorkedExample,
+       true},
       {"one value", {}, "42\n", {42}, true},
       {"20 values: traced", {}, asText(sampleValues(20)), sampleValues(20), true},
       {"21 values: not traced", {}, asText(sampleValues(21)), sampleValues(21), false},
@@ -481,13 +494,8 @@ void expectBarsOrderedAsValues(const SvgRow& row) {
 void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass) {
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(pass);
-  std::vector<int> after(begin, end + 1);
-  std::stable_sort(after.begin(), after.end(), std::greater<>());
-  after.insert(after.end(), end + 1, input.end());
-  std::vector<int> values;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
-                 [](const SvgBar& bar) { return bar.value; });
-  EXPECT_EQ(after, values);
+  const std::vector<int> after = pass == 0 ? input : arraysAfterPasses(input)[pass - 1];
+  EXPECT_EQ(after, valuesOf(row));
   if (pass == 0) {
     return;
   }
@@ -506,15 +514,12 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
     }
     EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
   }
-  const Counts before = expectedCounts(std::vector<int>(begin, end));
-  const Counts upTo = expectedCounts(std::vector<int>(begin, end + 1));
-  EXPECT_EQ((Counts{upTo.compares - before.compares, upTo.writes - before.writes}),
-            (Counts{row.compares, row.writes}));
+  EXPECT_EQ(passCounts(input, pass), (Counts{row.compares, row.writes}));
 }
 
 TEST(ExploreTest, PictureShowsEveryPass) {
   const std::vector<std::vector<int>> inputs = {
-      {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},
+      kWorkedExample,
       {-3, 0, 5, -3, 2, -8, 0},
       {-1, -7, -2},
       {4, 4, 4},
@@ -526,10 +531,7 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     TempFolder folder;
     const std::string path = folder.file("passes.svg");
     writeFile(path, "an earlier picture");
-    std::vector<std::string> args = {"--svg", path, "--"};
-    std::transform(input.begin(), input.end(), std::back_inserter(args),
-                   [](int value) { return std::to_string(value); });
-    const ProgramRun result = explore(args);
+    const ProgramRun result = explore(withOperands({"--svg", path, "--"}, input));
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ("", result.err);
     // The picture changes nothing in the transcript.
@@ -579,8 +581,7 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
       chmod(folder.path().c_str(), 0555);
     }
     Launch launch;
-    launch.args = {"--no-trace", "--svg", path, "7", "3",  "12", "3", "9",
-                   "1",          "7",     "10", "5", "12", "2",  "8"};
+    launch.args = withOperands({"--no-trace", "--svg", path}, kWorkedExample);
     launch.unprivileged = c.lockFolder;
     launch.fileSizeLimit = c.fileSizeLimit;
     const ProgramRun result = run(kExplore, launch);
@@ -588,7 +589,7 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': " + c.reason + "\n",
               result.err);
     // The transcript is whole: only the picture failed.
-    EXPECT_EQ(expectedTranscript({7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8}, false), result.out);
+    EXPECT_EQ(expectedTranscript(kWorkedExample, false), result.out);
     EXPECT_EQ("an earlier picture", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
   }

@@ -6,8 +6,10 @@
 #ifndef TESTS_SVG_READING_H
 #define TESTS_SVG_READING_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -107,6 +109,21 @@ inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// The values of a row's bars, and their roles, in document order.
+inline std::vector<int> valuesOf(const SvgRow& row) {
+  std::vector<int> values;
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
+                 [](const SvgBar& bar) { return bar.value; });
+  return values;
+}
+
+inline std::vector<std::string> rolesOf(const SvgRow& row) {
+  std::vector<std::string> roles;
+  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(roles),
+                 [](const SvgBar& bar) { return bar.role; });
+  return roles;
 }
 
 #endif  // TESTS_SVG_READING_H

@@ -11,16 +11,16 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pass_record.h"
+#include "program_run.h"
 #include "svg_reading.h"
+#include "transcript_text.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ namespace {
 // value among the first i (so it lands that many places left of i), which
 // leaves the first i + 1 values stably sorted and the rest untouched.
 std::vector<PassRecord> modelPasses(const std::vector<int>& input) {
+  const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
   std::vector<PassRecord> passes;
   for (std::size_t i = 1; i < input.size(); ++i) {
     const auto passed = std::count_if(input.begin(), input.begin() + static_cast<long>(i),
@@ -38,9 +39,7 @@ std::vector<PassRecord> modelPasses(const std::vector<int>& input) {
     record.landedAt = static_cast<int>(i) - static_cast<int>(passed);
     record.compares = passed + (record.landedAt > 0 ? 1 : 0);
     record.writes = passed > 0 ? passed + 1 : 0;
-    record.after = input;
-    std::stable_sort(record.after.begin(), record.after.begin() + static_cast<long>(i) + 1,
-                     std::greater<>());
+    record.after = arrays[i - 1];
     passes.push_back(record);
   }
   return passes;
@@ -94,20 +93,6 @@ std::vector<std::string> expectedRoles(std::size_t count, int pass, int landedAt
       roles.emplace_back("shifted");
     }
   }
-  return roles;
-}
-
-std::vector<int> valuesOf(const SvgRow& row) {
-  std::vector<int> values;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(values),
-                 [](const SvgBar& bar) { return bar.value; });
-  return values;
-}
-
-std::vector<std::string> rolesOf(const SvgRow& row) {
-  std::vector<std::string> roles;
-  std::transform(row.bars.begin(), row.bars.end(), std::back_inserter(roles),
-                 [](const SvgBar& bar) { return bar.role; });
   return roles;
 }
 
@@ -201,23 +186,6 @@ TEST(SvgTraceTest, BarHeightsFollowTheValues) {
   }
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a command line on `file`, its output kept for the failure message.
-int runOn(const std::string& program, const std::string& options, const std::string& file,
-          std::string& output) {
-  const std::string log = file + ".log";
-  const std::string command =
-      "'" + program + "' " + options + " '" + file + "' >'" + log + "' 2>&1";
-  const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): fixed tool, temp path
-  output = fileText(log);
-  std::remove(log.c_str());
-  return status;
-}
-
 // The attributes of every start tag, lower-cased names first.
 std::vector<std::string> attributeNames(const std::string& svg) {
   std::vector<std::string> names;
@@ -262,12 +230,17 @@ TEST(SvgTraceTest, IsWellFormedPlainSvgThatRenders) {
     ASSERT_GE(fd, 0);
     close(fd);
     std::ofstream(path, std::ios::binary) << svg;
-    std::string output;
-    EXPECT_EQ(0, runOn(xmllint, "--noout", path, output)) << output;
+    Launch check;
+    check.args = {"--noout", path};
+    const ProgramRun checked = run(xmllint, check);
+    EXPECT_EQ(0, checked.status) << checked.out << checked.err;
     // rsvg-convert writes only to a regular file.
     const std::string png = path + ".png";
-    EXPECT_EQ(0, runOn(rsvgConvert, "-o '" + png + "'", path, output)) << output;
-    EXPECT_EQ("\x89PNG", fileText(png).substr(0, 4));
+    Launch render;
+    render.args = {"-o", png, path};
+    const ProgramRun rendered = run(rsvgConvert, render);
+    EXPECT_EQ(0, rendered.status) << rendered.out << rendered.err;
+    EXPECT_EQ("\x89PNG", readFile(png).substr(0, 4));
     std::remove(png.c_str());
     std::remove(path.c_str());
   }
