@@ -134,7 +134,6 @@ int main(int argc, char** argv) {
   }
 
   const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  std::vector<double> seconds(all.size());
   for (int round = 0; round < rounds; ++round) {
     // Each takes every place in the order equally often.
     for (std::size_t step = 0; step < all.size(); ++step) {
@@ -144,12 +143,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "startup-compare: %s failed\n", all[k].path);
         return 1;
       }
-      seconds[k] = run.seconds;
       all[k].seconds.push_back(run.seconds);
       all[k].minorFaults.push_back(static_cast<double>(run.minorFaults));
     }
     for (std::size_t k = 1; k < all.size(); ++k) {
-      all[k].ratios.push_back(seconds[0] / seconds[k]);
+      all[k].ratios.push_back(all[0].seconds.back() / all[k].seconds.back());
     }
   }
   close(devNull);
