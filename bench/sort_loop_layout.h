@@ -1,7 +1,7 @@
 // The loop hint of the counted sort, for the benchmarks' uncounted sort, so
 // that timing one against the other measures the counting and nothing else.
-// sorting.cpp keeps its own copy so that it compiles on its own in other
-// projects: change both together. Goes with the loop-alignment flags of the
+// observed_sort.h keeps its own copy so that the library's headers need no
+// other: change both together. Goes with the loop-alignment flags of the
 // insertion_sort_loop_layout target (see the top-level CMakeLists.txt).
 #ifndef SORT_LOOP_LAYOUT_H
 #define SORT_LOOP_LAYOUT_H

@@ -1,0 +1,127 @@
+// The counted insertion sort of sorting.h, telling an observer about every
+// step it takes: this is the one loop of the sort, and insertionSortDescending()
+// is this sort with an observer that does nothing, or one that prints the
+// pass trace.
+//
+// The observer is a template parameter, so one that ignores an event costs
+// nothing for it: derive from SortObserver, whose members all do nothing,
+// and hide the ones you need. In the order the sort calls them, for each pass
+// i from 1 to N - 1:
+//
+//   passBegins(i, key)     pass i holds key, the value at a[i]
+//   compared(j, value, r)  compare(key, a[j]) returned r, a[j] being value;
+//                          j runs from i - 1 down
+//   shifted(j)             r was 1: a[j] was copied into a[j + 1]
+//   placed(j)              key was stored into a[j]; only when it moved (j < i)
+//   passEnds(a, N, i)      the pass is over; a[0..N-1] as it now stands
+//
+// A pass whose value stays makes one compare (r is 0 or -1) and no placement;
+// a value that travels to the front makes no compare against the front.
+//
+// The counts are those of sorting.h, made by the same code: every compare goes
+// through compare(), so compareCount is up to date in compared(); a pass adds
+// its writes to swapCount when it puts its value down, so swapCount is up to
+// date in placed() and passEnds(). An observer that wants the writes so far
+// in the middle of a pass adds the shifts it was told of to the count it read
+// at passBegins().
+#ifndef INSERTION_SORT_OBSERVED_SORT_H
+#define INSERTION_SORT_OBSERVED_SORT_H
+
+#include "sorting.h"
+
+struct SortObserver {
+  void passBegins(int /*i*/, int /*key*/) {}
+  void compared(int /*j*/, int /*value*/, int /*result*/) {}
+  void shifted(int /*j*/) {}
+  void placed(int /*j*/) {}
+  void passEnds(const int* /*a*/, int /*N*/, int /*i*/) {}
+};
+
+// The observer that insertionSortDescending(a, N, true) sorts with: after
+// every pass, an empty line, "after pass #i (i sorted items at left)" and the
+// array, through printArr().
+struct PassTrace : SortObserver {
+  static void passEnds(const int* a, int N, int i);
+};
+
+// Marks a loop condition that nearly always holds, so that the compiler lays
+// the loop out for going round; without it g++ guesses fewer than one round
+// per pass and does not align the loop. A macro, because the hint has to sit
+// on the branch itself; undefined again at the end of this header.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_expect_with_probability)
+#define INSERTION_SORT_NEARLY_ALWAYS(condition) \
+  (__builtin_expect_with_probability(static_cast<long>(condition), 1, 0.99) != 0)
+#endif
+#endif
+#ifndef INSERTION_SORT_NEARLY_ALWAYS
+#define INSERTION_SORT_NEARLY_ALWAYS(condition) (condition)
+#endif
+
+// The sort is inlined into every caller. Called out of line from
+// insertionSortDescending(), g++ 12 allocated the untraced inner loop's
+// registers so that every round took a copy and an extra jump, and counting
+// measured 1.9x the uncounted sort on random input (bench/count-overhead);
+// inlined, the loop is back to its eight instructions and one jump back.
+#if defined(__GNUC__)
+#define INSERTION_SORT_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define INSERTION_SORT_ALWAYS_INLINE inline
+#endif
+
+namespace insertion_sort_detail {
+
+// Counts in unsigned arithmetic, where going past INT_MAX is defined: the
+// total wraps modulo 2^32 instead of being signed overflow, and within the
+// range the result is the same. Converting back is modular in g++ and clang++
+// (and in C++20 by the standard). The same instructions as a signed add.
+inline int countUp(int counter, unsigned amount) {
+  return static_cast<int>(static_cast<unsigned>(counter) + amount);
+}
+
+// One counted compare of the held value with a[j], told to the observer:
+// whether the held value moves on past it.
+template <class Observer>
+inline bool movesPast(Observer& observer, int key, int j, int value) {
+  const int result = compare(key, value);
+  observer.compared(j, value, result);
+  return result == 1;
+}
+
+}  // namespace insertion_sort_detail
+
+// Sorts a[0..N-1] into non-increasing order as insertionSortDescending()
+// does, with the same compares, writes and counts, telling `observer` each
+// step. `a` is restrict-qualified: a valid array never overlaps the counters,
+// so with an observer that does nothing the compiler keeps both counts in
+// registers for the whole sort.
+template <class Observer>
+INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N,
+                                                        Observer& observer) {
+  for (int i = 1; i < N; ++i) {
+    const int key = a[i];
+    observer.passBegins(i, key);
+    int* hole = a + i;  // where the held value would go if placed now
+    // Where sorting takes time, the held value passes many placed values.
+    while (INSERTION_SORT_NEARLY_ALWAYS(
+        hole != a && insertion_sort_detail::movesPast(observer, key, static_cast<int>(hole - a) - 1,
+                                                      hole[-1]))) {
+      *hole = hole[-1];
+      --hole;
+      observer.shifted(static_cast<int>(hole - a));
+    }
+    if (hole != a + i) {
+      *hole = key;
+      // The shifts and the placement.
+      swapCount =
+          insertion_sort_detail::countUp(swapCount, static_cast<unsigned>(a + i - hole) + 1U);
+      observer.placed(static_cast<int>(hole - a));
+    }
+    observer.passEnds(a, N, i);
+  }
+}
+
+#undef INSERTION_SORT_NEARLY_ALWAYS
+#undef INSERTION_SORT_ALWAYS_INLINE
+
+#endif  // INSERTION_SORT_OBSERVED_SORT_H

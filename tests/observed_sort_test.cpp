@@ -1,0 +1,178 @@
+// The sort that reports its steps: what it reports must replay, step by step,
+// into what it did to the array, and add up to what it counted; and the pass
+// trace, one observer of it, must read as it always has.
+#include "observed_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "count_oracle.h"
+#include "sorting.h"
+#include "stdout_capture.h"
+#include "transcript_text.h"
+
+namespace {
+
+// Replays every reported step on a copy of the input, checking as it goes
+// that each one fits what came before: compares walk left from the held
+// value's place and see the value the replay holds there, a shift follows
+// only a compare the held value won, a placement only a move.
+class Replay : public SortObserver {
+ public:
+  explicit Replay(std::vector<int> input) : a_(std::move(input)) {}
+
+  void passBegins(int i, int key) {
+    expect(!inPass_, "a pass began inside another");
+    expect(i == pass_ + 1, "pass " + std::to_string(i) + " after pass " + std::to_string(pass_));
+    expect(key == a_.at(static_cast<std::size_t>(i)),
+           "pass " + std::to_string(i) + " holds " + std::to_string(key) + ", not a[i]");
+    inPass_ = true;
+    pass_ = i;
+    key_ = key;
+    hole_ = i;
+    lastWon_ = false;
+  }
+  void compared(int j, int value, int result) {
+    ++compares_;
+    expect(inPass_ && !lastWon_, "a compare where none was due");
+    expect(j == hole_ - 1,
+           "compare with a[" + std::to_string(j) + "], the hole being at " + std::to_string(hole_));
+    expect(value == a_.at(static_cast<std::size_t>(j)), "compare with the wrong value");
+    expect(result == (key_ > value ? 1 : key_ < value ? -1 : 0), "compare's result");
+    lastWon_ = result == 1;
+  }
+  void shifted(int j) {
+    ++writes_;
+    expect(lastWon_ && j == hole_ - 1, "a shift no compare called for");
+    a_.at(static_cast<std::size_t>(j) + 1) = a_.at(static_cast<std::size_t>(j));
+    hole_ = j;
+    lastWon_ = false;
+  }
+  void placed(int j) {
+    ++writes_;
+    expect(j == hole_ && j < pass_, "a placement where the value did not go");
+    a_.at(static_cast<std::size_t>(j)) = key_;
+    placed_ = true;
+  }
+  void passEnds(const int* a, int N, int i) {
+    expect(inPass_ && i == pass_ && !lastWon_, "a pass ended out of turn");
+    expect(placed_ || hole_ == i, "a pass that moved its value never put it down");
+    expect(std::vector<int>(a, a + N) == a_,
+           "after pass " + std::to_string(i) + ", the array is not what the steps make of it");
+    inPass_ = false;
+    placed_ = false;
+  }
+
+  [[nodiscard]] const std::vector<int>& array() const { return a_; }
+  [[nodiscard]] Counts told() const { return {compares_, writes_}; }
+  [[nodiscard]] const std::string& problem() const { return problem_; }
+  [[nodiscard]] int passes() const { return pass_; }
+
+ private:
+  void expect(bool holds, const std::string& what) {
+    if (!holds && problem_.empty()) {
+      problem_ = what;
+    }
+  }
+
+  std::vector<int> a_;
+  std::string problem_;
+  int pass_ = 0;
+  int key_ = 0;
+  int hole_ = 0;
+  bool inPass_ = false;
+  bool lastWon_ = false;
+  bool placed_ = false;
+  long long compares_ = 0;
+  long long writes_ = 0;
+};
+
+struct Case {
+  const char* what;
+  std::vector<int> input;
+};
+
+const Case kCases[] = {
+    {"the worked example", {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8}},
+    {"the listing example", {5, 3, 9, 1, 7, 2, 12, 8, 4, 6, 11, 10}},
+    {"a pass that stays, then one to the front", {2, 1, 3}},
+    {"empty", {}},
+    {"one value", {4}},
+    {"already in order", {9, 7, 7, 3, 1}},
+    {"reversed, the worst case", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"all equal", {6, 6, 6, 6}},
+    {"duplicates keep their order", {2, 2, 1, 3, 2}},
+    {"negatives", {-3, 0, -3, 7, 0, -1}},
+    {"the ends of int", {INT_MIN, INT_MAX, 0, INT_MIN, INT_MAX, -1}},
+};
+
+TEST(ObservedSortTest, StepsReplayToTheSortedArrayAndAddUpToTheCounts) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> a = c.input;
+    Replay replay(c.input);
+    const int compares0 = compareCount;
+    const int swaps0 = swapCount;
+    insertionSortObserved(a.data(), static_cast<int>(a.size()), replay);
+    const Counts counted{compareCount - compares0, swapCount - swaps0};
+
+    EXPECT_EQ("", replay.problem());
+    EXPECT_EQ(a, replay.array());
+    std::vector<int> sorted = c.input;
+    std::stable_sort(sorted.begin(), sorted.end(), std::greater<>());
+    EXPECT_EQ(sorted, a);
+    EXPECT_EQ(expectedCounts(c.input), counted);
+    EXPECT_EQ(counted, replay.told());
+    EXPECT_EQ(c.input.empty() ? 0 : static_cast<int>(c.input.size()) - 1, replay.passes());
+  }
+}
+
+TEST(ObservedSortTest, TraceReadsAsTheArrayAfterEveryPass) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string expected;
+    int pass = 0;
+    for (const std::vector<int>& after : arraysAfterPasses(c.input)) {
+      ++pass;
+      expected += "\nafter pass #" + std::to_string(pass) + " (" + std::to_string(pass) +
+                  " sorted items at left)\n" + listing(after);
+    }
+    std::vector<int> a = c.input;
+    const StdoutCapture out;
+    insertionSortDescending(a.data(), static_cast<int>(a.size()), true);
+    EXPECT_EQ(expected, out.text());
+  }
+}
+
+// The counts an observer sees while the sort runs: compareCount up to date
+// at every compare, swapCount at every placement and pass end.
+TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
+  struct Watch : SortObserver {
+    int compares0 = compareCount;
+    int swaps0 = swapCount;
+    std::vector<int> input;
+    std::vector<std::string> seen;
+    void compared(int /*j*/, int /*value*/, int /*result*/) {
+      seen.push_back("c" + std::to_string(compareCount - compares0));
+    }
+    void placed(int /*j*/) { seen.push_back("p" + std::to_string(swapCount - swaps0)); }
+    void passEnds(const int* /*a*/, int /*N*/, int i) {
+      seen.push_back("e" + std::to_string(i) + ":" + std::to_string(swapCount - swaps0));
+    }
+  };
+  std::vector<int> a = {2, 1, 3};
+  Watch watch;
+  insertionSortObserved(a.data(), 3, watch);
+  // Pass 1: one compare, nothing moves. Pass 2: two compares won, two shifts,
+  // then the placement: 3 writes in all.
+  EXPECT_EQ((std::vector<std::string>{"c1", "e1:0", "c2", "c3", "p3", "e2:3"}), watch.seen);
+}
+
+}  // namespace
