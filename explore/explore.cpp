@@ -17,8 +17,9 @@
 #include "atomic_file.h"
 #include "generate.h"
 #include "input_figures.h"
-#include "pass_capture.h"
+#include "observed_sort.h"
 #include "report.h"
+#include "sort_watch.h"
 #include "sorting.h"
 #include "svg_trace.h"
 #include "value_reader.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr const char* kName = "insertion-sort-explore";
 constexpr std::size_t kMostDrawn = 64;   // values a picture can show legibly
 constexpr std::size_t kMostTraced = 20;  // the trace is on by default up to here
+// The most values --trace and --steps show: the narration of n values is
+// about n^2/2 lines, half a million at 1000.
+constexpr std::size_t kMostNarrated = 1000;
 constexpr int kUsageStatus = 2;
 constexpr std::size_t kHelpColumn = 20;  // where --help starts the options' descriptions
 
@@ -42,6 +46,7 @@ struct Request {
   bool shapeGiven = false;
   bool seedGiven = false;
   bool svgGiven = false;
+  bool steps = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides
 };
 
@@ -71,11 +76,12 @@ class Usage : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
     return std::string("Usage: ") + kName +
-           " [--trace|--no-trace] [--svg FILE] [--] [VALUE...]\n"
+           " [--steps] [--trace|--no-trace] [--svg FILE]\n"
+           "           [--] [VALUE...]\n"
            "       " +
            kName +
            " --size N [--shape SHAPE] [--seed K]\n"
-           "           [--trace|--no-trace] [--svg FILE]\n";
+           "           [--steps] [--trace|--no-trace] [--svg FILE]\n";
   }
 };
 
@@ -129,12 +135,19 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                      "Default: the clock, in seconds");
   seed->type_name("K")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* trace = app.add_flag("--trace",
-                                    "List the array after every pass.\n"
-                                    "Default: on for up to 20 values");
+                                    "List the array after every pass, for up to\n"
+                                    "1000 values. Default: on for up to 20 values,\n"
+                                    "unless --steps is given");
   CLI::Option* noTrace = app.add_flag("--no-trace", "Do not list the passes");
+  CLI::Option* steps = app.add_flag("--steps",
+                                    "Tell every compare, shift and placement with\n"
+                                    "the compares and swaps so far, for up to 1000\n"
+                                    "values; the passes are then listed only with\n"
+                                    "--trace. Default: off");
   // A flag takes no value: --trace=0 is refused, not read as --trace.
   trace->disable_flag_override();
   noTrace->disable_flag_override();
+  steps->disable_flag_override();
   CLI::Option* svg = app.add_option("--svg", request.svg,
                                     "Draw the passes as an SVG picture in FILE,\n"
                                     "for up to 64 values; an earlier FILE is\n"
@@ -163,6 +176,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.shapeGiven = shape->count() > 0;
   request.seedGiven = seed->count() > 0;
   request.svgGiven = svg->count() > 0;
+  request.steps = steps->count() > 0;
   return request;
 }
 
@@ -259,12 +273,17 @@ Input readInput(const Request& request) {
   return input;
 }
 
-// A picture of more values than it can show is refused before any output.
-void checkDrawable(const Request& request, const Input& input) {
-  if (request.svgGiven && input.values.size() > kMostDrawn) {
+// A picture or a narration of more values than it can show is refused
+// before any output.
+void checkShowable(const Request& request, const Input& input) {
+  const std::size_t count = input.values.size();
+  if (request.svgGiven && count > kMostDrawn) {
     throw UsageProblem{quotedPath(request.svg) + " (--svg) shows at most " +
-                       std::to_string(kMostDrawn) + " values, not " +
-                       std::to_string(input.values.size())};
+                       std::to_string(kMostDrawn) + " values, not " + std::to_string(count)};
+  }
+  if ((request.steps || request.trace == 1) && count > kMostNarrated) {
+    throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +
+                       std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
   }
 }
 
@@ -288,7 +307,9 @@ int standardOutputStatus() {
 int explore(const Request& request, Input input) {
   std::vector<int>& a = input.values;
   const int N = static_cast<int>(a.size());
-  const bool trace = request.trace == 1 || (request.trace == -1 && a.size() <= kMostTraced);
+  // --steps takes the place of the pass listing, which --trace brings back.
+  const bool trace =
+      request.trace == 1 || (request.trace == -1 && !request.steps && a.size() <= kMostTraced);
   const std::vector<int> unsorted = a;
 
   std::cout << "Insertion Sort - Descending (Explore) \n";
@@ -298,12 +319,14 @@ int explore(const Request& request, Input input) {
   std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
   printArr(a.data(), N);
 
-  CapturedSort captured;
-  if (request.svgGiven) {
-    captured = sortCapturingPasses(a, trace);
-  } else {
-    insertionSortDescending(a.data(), N, trace);
-  }
+  SortWatch watch;
+  PassTrace passTrace;
+  StepNarration narration(std::cout);
+  PassRecorder record;
+  watch.trace = trace ? &passTrace : nullptr;
+  watch.steps = request.steps ? &narration : nullptr;
+  watch.record = request.svgGiven ? &record : nullptr;
+  insertionSortObserved(a.data(), N, watch);
 
   std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
   printArr(a.data(), N);
@@ -313,10 +336,9 @@ int explore(const Request& request, Input input) {
 
   std::string pictureProblem;
   if (request.svgGiven) {
-    const std::string mismatch = checkPasses(unsorted, a, captured);
-    pictureProblem = mismatch.empty()
-                         ? writeFileWhole(request.svg, svgTrace(unsorted, captured.passes))
-                         : "the passes do not add up: " + mismatch;
+    pictureProblem = record.problem().empty()
+                         ? writeFileWhole(request.svg, svgTrace(unsorted, record.passes()))
+                         : "the passes do not add up: " + record.problem();
   }
   const int status = standardOutputStatus();
   if (status != 0) {
@@ -353,7 +375,7 @@ int runExplore(int argc, char** argv) {
   try {
     request = parseCommandLine(app, argc, argv);
     input = readInput(request);
-    checkDrawable(request, input);
+    checkShowable(request, input);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return standardOutputStatus();

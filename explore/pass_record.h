@@ -1,5 +1,5 @@
-// What one pass of the counted sort did, as insertion-sort-explore reads it
-// off the sort's own trace and counters.
+// What one pass of the counted sort did, as the sort reported it to the
+// explorer's PassRecorder (sort_watch.h).
 #ifndef EXPLORE_PASS_RECORD_H
 #define EXPLORE_PASS_RECORD_H
 

@@ -1,6 +1,5 @@
 // The parts of insertion-sort-explore that work on the input: the reader,
-// the generator, the input's figures and the reading of the passes off the
-// sort's trace.
+// the generator, the input's figures and the record of the sort's passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +17,8 @@
 #include "count_oracle.h"
 #include "generate.h"
 #include "input_figures.h"
-#include "pass_capture.h"
+#include "observed_sort.h"
+#include "sort_watch.h"
 #include "sorting.h"
 #include "stdout_capture.h"
 #include "transcript_text.h"
@@ -246,7 +246,7 @@ TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
   EXPECT_EQ(2147450879LL, largest.mostWrites);
 }
 
-TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
+TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
   std::vector<std::vector<int>> inputs = {
       {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},       {}, {4}, {1, 2}, {2, 1}, {5, 5, 5, 5},
       {-3, 0, -3, 7, 0, -2147483647 - 1, 2147483647}};
@@ -259,19 +259,13 @@ TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
   for (const std::vector<int>& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
     std::vector<int> a = input;
-    CapturedSort sort;
-    {
-      const StdoutCapture capture;
-      sort = sortCapturingPasses(a, false);
-      EXPECT_EQ("", capture.text());  // swallowed
-    }
-    EXPECT_FALSE(sort.traceUnreadable);
-    EXPECT_FALSE(sort.outputFailed);
-    EXPECT_EQ(expectedCounts(input), (Counts{sort.compares, sort.writes}));
+    PassRecorder record;
+    insertionSortObserved(a.data(), static_cast<int>(a.size()), record);
+    EXPECT_EQ("", record.problem());
     const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
-    ASSERT_EQ(arrays.size(), sort.passes.size());
+    ASSERT_EQ(arrays.size(), record.passes().size());
     for (std::size_t i = 1; i < input.size(); ++i) {
-      const PassRecord& pass = sort.passes[i - 1];
+      const PassRecord& pass = record.passes()[i - 1];
       EXPECT_EQ(static_cast<int>(i), pass.pass);
       EXPECT_EQ(arrays[i - 1], pass.after) << "pass " << i;
       // The held value goes down after every earlier value at least as large.
@@ -281,78 +275,46 @@ TEST(PassCaptureTest, RecordsWhatEveryPassDid) {
       EXPECT_EQ(landed, pass.landedAt) << "pass " << i;
       EXPECT_EQ(passCounts(input, i), (Counts{pass.compares, pass.writes})) << "pass " << i;
     }
-    EXPECT_EQ("", checkPasses(input, a, sort));
   }
 }
 
-TEST(PassCaptureTest, ForwardsTheTraceUnchangedWhenAskedTo) {
-  const std::vector<int> input = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
-  std::string direct;
-  std::vector<std::size_t> directFlushes;
-  {
-    std::vector<int> a = input;
-    const StdoutCapture capture;
-    insertionSortDescending(a.data(), static_cast<int>(a.size()), true);
-    direct = capture.text();
-    directFlushes = capture.flushes();
-  }
-  std::vector<int> a = input;
-  const StdoutCapture capture;
-  const CapturedSort sort = sortCapturingPasses(a, true);
-  EXPECT_EQ(direct, capture.text());
-  EXPECT_EQ(11U, sort.passes.size());
-  // Every line end still reaches the real stream as a flush.
-  EXPECT_EQ(directFlushes, capture.flushes());
-}
-
-// Takes nothing: every write fails, as on a full disk.
-struct RefusingBuffer : std::streambuf {
-  int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
-};
-
-TEST(PassCaptureTest, AFailedForwardLeavesStdoutFailed) {
-  RefusingBuffer refusing;
-  std::streambuf* const previous = std::cout.rdbuf(&refusing);
-  std::vector<int> a = {1, 2, 3};
-  const CapturedSort sort = sortCapturingPasses(a, true);
-  const bool bad = std::cout.bad();
-  std::cout.rdbuf(previous);
-  std::cout.clear();
-  EXPECT_TRUE(sort.outputFailed);
-  EXPECT_TRUE(bad);
-  EXPECT_EQ((std::vector<int>{3, 2, 1}), a);
-}
-
-TEST(PassCaptureTest, CheckFindsRecordsThatDoNotAddUp) {
-  const std::vector<int> input = {1, 3, 2};
-  std::vector<int> a = input;
-  CapturedSort good;
-  {
-    const StdoutCapture capture;
-    good = sortCapturingPasses(a, false);
-  }
-  ASSERT_EQ("", checkPasses(input, a, good));
+// The recorder told of steps that do not add up to what was counted, as a
+// faulty sort would tell it: it names the first pass that does not.
+TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
+  const int a[] = {3, 2, 1};
   struct Case {
     const char* what;
-    std::function<void(CapturedSort&)> damage;
+    int comparesTold;
+    int shiftsTold;
+    bool placementTold;
   };
+  // Pass 1 of each case counts 1 compare and 2 writes: one shift and a placement.
   const Case cases[] = {
-      {"a pass missing", [](CapturedSort& s) { s.passes.pop_back(); }},
-      {"passes out of order", [](CapturedSort& s) { std::swap(s.passes[0], s.passes[1]); }},
-      {"a short listing", [](CapturedSort& s) { s.passes[0].after.pop_back(); }},
-      {"a compare too many", [](CapturedSort& s) { ++s.passes[1].compares; }},
-      {"a write too few", [](CapturedSort& s) { --s.passes[0].writes; }},
-      {"a total that differs", [](CapturedSort& s) { ++s.writes; }},
-      {"the wrong last listing",
-       [](CapturedSort& s) {
-         s.passes[1].after = {3, 1, 2};
-       }},
-      {"an unreadable trace", [](CapturedSort& s) { s.traceUnreadable = true; }},
+      {"a shift not told", 1, 0, true},
+      {"a compare not told", 0, 1, true},
+      {"a placement not told", 1, 1, false},
+      {"a compare too many", 2, 1, true},
   };
   for (const Case& c : cases) {
-    CapturedSort damaged = good;
-    c.damage(damaged);
-    EXPECT_NE("", checkPasses(input, a, damaged)) << c.what;
+    SCOPED_TRACE(c.what);
+    PassRecorder record;
+    record.passBegins(1, 3);
+    compare(3, 2);
+    swapCount += 2;
+    for (int k = 0; k < c.comparesTold; ++k) {
+      record.compared(0, 2, 1);
+    }
+    for (int k = 0; k < c.shiftsTold; ++k) {
+      record.shifted(0);
+    }
+    if (c.placementTold) {
+      record.placed(0);
+    }
+    record.passEnds(a, 3, 1);
+    EXPECT_EQ("pass 1 reported " + std::to_string(c.comparesTold) + " compares and " +
+                  std::to_string(c.shiftsTold + (c.placementTold ? 1 : 0)) +
+                  " writes but counted 1 and 2",
+              record.problem());
   }
 }
 

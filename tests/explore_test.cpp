@@ -227,6 +227,12 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        "'p.svg' (--svg) shows at most 64 values, not 100"},
       {{"--size"}, "", "--size: 1 required N missing"},
       {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
+      {{"--steps", "--size", "1001"}, "", "--steps shows at most 1000 values, not 1001"},
+      {{"--trace"}, repeated("1 ", 1001), "--trace shows at most 1000 values, not 1001"},
+      {{"--trace", "--size", "65535", "--shape", "ascending"},
+       "",
+       "--trace shows at most 1000 values, not 65535"},
+      {{"--steps=1", "3", "1"}, "", "'--steps=1': --steps takes no value"},
       {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
   };
   for (const Case& c : cases) {
@@ -332,6 +338,163 @@ TEST(ExploreTest, EveryShapeGivesItsValues) {
   }
 }
 
+// What --steps prints between the two listings, read line by line.
+struct StepLine {
+  std::string words;    // without the indentation and the totals
+  bool isStep = false;  // a compare or a placement, with totals
+  Counts totals;
+};
+
+// The pass headings and step lines of a transcript, each pass heading with
+// the empty line before it; the rest of the transcript in `rest`.
+std::vector<StepLine> stepLines(const std::string& out, std::string& rest) {
+  const std::vector<std::string> all = lines(out);
+  std::vector<bool> told(all.size(), false);
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const bool heading = all[k].rfind("pass ", 0) == 0;
+    told[k] = heading || all[k].rfind("  ", 0) == 0;
+    if (heading && k > 0 && all[k - 1].empty()) {
+      told[k - 1] = true;
+    }
+  }
+  const std::string totalsStart = " [compares ";
+  std::vector<StepLine> steps;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const std::string& line = all[k];
+    if (!told[k]) {
+      rest += line + "\n";
+      continue;
+    }
+    if (line.empty()) {
+      continue;
+    }
+    StepLine parsed;
+    const std::size_t bracket = line.rfind(totalsStart);
+    parsed.isStep = bracket != std::string::npos;
+    if (!parsed.isStep) {
+      parsed.words = line;
+      steps.push_back(parsed);
+      continue;
+    }
+    const std::size_t wordsEnd = line.find_last_not_of(' ', bracket) + 1;
+    parsed.words = line.substr(2, wordsEnd - 2);
+    std::istringstream totals(line.substr(bracket + totalsStart.size()));
+    std::string comma;
+    std::string swapsWord;
+    std::string end;
+    totals >> parsed.totals.compares >> comma >> swapsWord >> parsed.totals.writes >> end;
+    EXPECT_EQ(",", comma) << line;
+    EXPECT_EQ("swaps", swapsWord) << line;
+    EXPECT_EQ("]", end) << line;
+    steps.push_back(parsed);
+  }
+  return steps;
+}
+
+TEST(ExploreTest, StepsTellEveryCompareAndPlacementOfTheWorkedCase) {
+  const ProgramRun result = explore({"--steps", "2", "1", "3"});
+  EXPECT_EQ(0, result.status);
+  const std::string expected =
+      "pass 1: hold 1 (position 2)\n"
+      "  compare 1 with 2: smaller, 1 stays at position 2  [compares 1, swaps 0]\n"
+      "\n"
+      "pass 2: hold 3 (position 3)\n"
+      "  compare 3 with 1: greater, 1 moves right          [compares 2, swaps 1]\n"
+      "  compare 3 with 2: greater, 2 moves right          [compares 3, swaps 2]\n"
+      "  3 goes down at position 1                         [compares 3, swaps 3]\n";
+  EXPECT_NE(std::string::npos, result.out.find("2, 1, 3, \n\n" + expected + "\nOur Insertion"))
+      << result.out;
+  // Stopping after a move, and against an equal value, which is never passed.
+  const ProgramRun equal = explore({"--steps", "5", "1", "5", "4", "1"});
+  for (const char* line : {
+           "  compare 1 with 5: smaller, 1 stays at position 2  [compares 1, swaps 0]",
+           "  compare 5 with 1: greater, 1 moves right          [compares 2, swaps 1]",
+           "  compare 5 with 5: equal, 5 stops                  [compares 3, swaps 1]",
+           "  5 goes down at position 2                         [compares 3, swaps 2]",
+           "  compare 4 with 5: smaller, 4 stops                [compares 5, swaps 3]",
+           "  compare 1 with 1: equal, 1 stays at position 5    [compares 6, swaps 4]",
+       }) {
+    EXPECT_NE(std::string::npos, equal.out.find(std::string(line) + "\n")) << line;
+  }
+}
+
+TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
+  std::vector<int> thirty(30);
+  for (std::size_t k = 0; k < thirty.size(); ++k) {
+    thirty[k] = static_cast<int>((k * 11) % 7) - 3;
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    bool trace;
+  };
+  const Case cases[] = {
+      {"operands", withOperands({"--steps"}, kWorkedExample), "", false},
+      {"standard input", {"--steps"}, asText(thirty), false},
+      {"one value", {"--steps", "7"}, "", false},
+      {"equal values", {"--steps", "--size", "6", "--shape", "equal"}, "", false},
+      {"the worst case", {"--steps", "--size", "9", "--shape", "ascending"}, "", false},
+      {"the ends of int", {"--steps", "--", "-2147483648", "2147483647", "0", "-1"}, "", false},
+      {"with the trace", withOperands({"--steps", "--trace"}, thirty), "", true},
+      {"with the picture",
+       {"--steps", "--svg", "PICTURE", "--size", "12", "--seed", "3"},
+       "",
+       false},
+      {"1000 values", {"--steps", "--size", "1000", "--seed", "8"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    std::vector<std::string> args = c.args;
+    std::replace(args.begin(), args.end(), std::string("PICTURE"), folder.path() + "/steps.svg");
+    const ProgramRun result = explore(args, c.input);
+    ASSERT_EQ(0, result.status) << result.err;
+    std::string rest;
+    const std::vector<StepLine> steps = stepLines(result.out, rest);
+    const std::vector<std::string> printed = lines(result.out);
+    const std::vector<int> values =
+        parseListing(printed.at(printed[1].rfind("Values: ", 0) == 0 ? 4 : 3));
+    ASSERT_FALSE(values.empty());
+    // Everything else is the transcript without the steps.
+    const std::size_t valuesLine = printed[1].rfind("Values: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(expectedTranscript(
+                  values, c.trace,
+                  valuesLine == 1 ? printed[1].substr(std::string("Values: ").size()) : ""),
+              rest);
+
+    Counts totals;
+    std::size_t pass = 0;
+    for (const StepLine& line : steps) {
+      if (!line.isStep) {
+        // A heading: the previous pass is over, and has counted what it must.
+        EXPECT_EQ(expectedCounts(std::vector<int>(values.begin(),
+                                                  values.begin() + static_cast<long>(pass) + 1)),
+                  totals)
+            << "after pass " << pass;
+        ++pass;
+        EXPECT_EQ("pass " + std::to_string(pass) + ": hold " + std::to_string(values.at(pass)) +
+                      " (position " + std::to_string(pass + 1) + ")",
+                  line.words);
+        continue;
+      }
+      const long long compares = line.totals.compares - totals.compares;
+      const long long swaps = line.totals.writes - totals.writes;
+      if (line.words.rfind("compare ", 0) == 0) {
+        EXPECT_EQ(1, compares) << line.words;
+        EXPECT_EQ(line.words.find("moves right") != std::string::npos ? 1 : 0, swaps) << line.words;
+      } else {
+        EXPECT_NE(std::string::npos, line.words.find(" goes down at position ")) << line.words;
+        EXPECT_EQ(0, compares) << line.words;
+        EXPECT_EQ(1, swaps) << line.words;
+      }
+      totals = line.totals;
+    }
+    EXPECT_EQ(values.size() - 1, pass);
+    EXPECT_EQ(expectedCounts(values), totals);
+  }
+}
+
 TEST(ExploreTest, TheSameSeedGivesTheSameTranscript) {
   const std::vector<std::string> args = {"--size", "40", "--shape", "random", "--seed", "2024"};
   const ProgramRun first = explore(args);
@@ -416,16 +579,19 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun help = explore({"--help"});
   EXPECT_EQ(0, help.status);
   EXPECT_EQ("", help.err);
-  EXPECT_NE(std::string::npos,
-            help.out.find("Usage: insertion-sort-explore [--trace|--no-trace] [--svg FILE] [--] "
-                          "[VALUE...]\n       insertion-sort-explore --size N [--shape SHAPE]"));
+  EXPECT_NE(
+      std::string::npos,
+      help.out.find("Usage: insertion-sort-explore [--steps] [--trace|--no-trace] [--svg FILE]\n"
+                    "           [--] [VALUE...]\n"
+                    "       insertion-sort-explore --size N [--shape SHAPE]"));
   EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
   EXPECT_NE(std::string::npos,
             help.out.find("Examples:\n  insertion-sort-explore 5 3 9 1 7\n"
                           "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
-  for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--svg"}) {
+  for (const std::string option :
+       {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps", "--svg"}) {
     const auto start = std::find_if(helpLines.begin(), helpLines.end(), [&](const std::string& l) {
       return l.rfind("  " + option + " ", 0) == 0;
     });

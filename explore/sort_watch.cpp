@@ -1,0 +1,103 @@
+#include "sort_watch.h"
+
+#include <utility>
+
+#include "sorting.h"
+#include "step_words.h"
+
+namespace {
+
+// A counter's growth since `since`, exact across a wrap past INT_MAX.
+long long since(int counter, unsigned since) {
+  return static_cast<long long>(static_cast<unsigned>(counter) - since);
+}
+
+}  // namespace
+
+void PassRecorder::passBegins(int i, int /*key*/) {
+  pass_ = PassRecord();
+  pass_.pass = i;
+  pass_.landedAt = i;
+  compares0_ = static_cast<unsigned>(compareCount);
+  swaps0_ = static_cast<unsigned>(swapCount);
+  comparesTold_ = 0;
+  writesTold_ = 0;
+}
+
+void PassRecorder::compared(int /*j*/, int /*value*/, int /*result*/) { ++comparesTold_; }
+
+void PassRecorder::shifted(int /*j*/) { ++writesTold_; }
+
+void PassRecorder::placed(int j) {
+  pass_.landedAt = j;
+  ++writesTold_;
+}
+
+void PassRecorder::passEnds(const int* a, int N, int i) {
+  pass_.compares = since(compareCount, compares0_);
+  pass_.writes = since(swapCount, swaps0_);
+  pass_.after.assign(a, a + N);
+  if (problem_.empty() && (comparesTold_ != pass_.compares || writesTold_ != pass_.writes)) {
+    problem_ = "pass " + std::to_string(i) + " reported " + std::to_string(comparesTold_) +
+               " compares and " + std::to_string(writesTold_) + " writes but counted " +
+               std::to_string(pass_.compares) + " and " + std::to_string(pass_.writes);
+  }
+  passes_.push_back(std::move(pass_));
+}
+
+StepNarration::StepNarration(std::ostream& out)
+    : out_(out),
+      compares0_(static_cast<unsigned>(compareCount)),
+      swaps0_(static_cast<unsigned>(swapCount)) {}
+
+void StepNarration::passBegins(int i, int key) {
+  finishCompare();
+  pass_ = i;
+  key_ = key;
+  passSwaps0_ = since(swapCount, swaps0_);
+  shifts_ = 0;
+  out_ << '\n' << stepText(StepWord::passHeading, {i, key, 0, i + 1}) << '\n';
+}
+
+void StepNarration::compared(int j, int value, int result) {
+  finishCompare();
+  if (result == 1) {
+    // Told as one step with the shift it causes, once that is reported.
+    comparePending_ = true;
+    pendingValue_ = value;
+    return;
+  }
+  const bool moved = shifts_ > 0;
+  const StepWord word = result == 0 ? (moved ? StepWord::stopsEqual : StepWord::staysEqual)
+                                    : (moved ? StepWord::stopsSmaller : StepWord::staysSmaller);
+  step(stepText(word, {pass_, key_, value, j + 2}), passSwaps0_ + shifts_);
+}
+
+void StepNarration::shifted(int /*j*/) {
+  comparePending_ = false;
+  ++shifts_;
+  step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}), passSwaps0_ + shifts_);
+}
+
+void StepNarration::placed(int j) {
+  finishCompare();
+  step(stepText(StepWord::goesDown, {pass_, key_, 0, j + 1}), since(swapCount, swaps0_));
+}
+
+void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCompare(); }
+
+void StepNarration::step(const std::string& words, long long swaps) {
+  const std::string indented = "  " + words;
+  out_ << indented;
+  out_ << std::string(indented.size() < kTotalsColumn ? kTotalsColumn - indented.size() : 1, ' ');
+  out_ << totalsText(since(compareCount, compares0_), swaps) << '\n';
+}
+
+// A won compare whose shift was never reported is still told, as it was
+// counted: with no write to go with it.
+void StepNarration::finishCompare() {
+  if (comparePending_) {
+    comparePending_ = false;
+    step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}), passSwaps0_ + shifts_);
+  }
+}

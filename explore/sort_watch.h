@@ -1,0 +1,107 @@
+// What insertion-sort-explore watches the counted sort with: observers of
+// insertionSortObserved() (observed_sort.h) that record the passes for the
+// picture and narrate every step for --steps, and one that hands each event
+// on to those asked for, the pass trace included.
+#ifndef EXPLORE_SORT_WATCH_H
+#define EXPLORE_SORT_WATCH_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "observed_sort.h"
+#include "pass_record.h"
+
+// Records every pass as the sort reports it: where the held value went down,
+// the array after the pass, and the pass's compares and writes, read off the
+// counters. The compares and writes it was told of must add up to those
+// counts; problem() says where they do not.
+class PassRecorder : public SortObserver {
+ public:
+  void passBegins(int i, int key);
+  void compared(int j, int value, int result);
+  void shifted(int j);
+  void placed(int j);
+  void passEnds(const int* a, int N, int i);
+
+  [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
+  // Empty when every pass's reported steps add up to what it counted.
+  [[nodiscard]] const std::string& problem() const { return problem_; }
+
+ private:
+  std::vector<PassRecord> passes_;
+  std::string problem_;
+  PassRecord pass_;
+  unsigned compares0_ = 0;  // the counters when the pass began
+  unsigned swaps0_ = 0;
+  long long comparesTold_ = 0;  // and what the pass reported since
+  long long writesTold_ = 0;
+};
+
+// Writes one line per step to `out`: a heading for each pass, then each
+// compare (with the shift it causes) and the placement, each ending with the
+// running totals of this sort, "[compares C, swaps S]". The totals count from
+// the counters as they stand when the narration is made.
+class StepNarration : public SortObserver {
+ public:
+  explicit StepNarration(std::ostream& out);
+  void passBegins(int i, int key);
+  void compared(int j, int value, int result);
+  void shifted(int j);
+  void placed(int j);
+  void passEnds(const int* a, int N, int i);
+
+ private:
+  void step(const std::string& words, long long swaps);
+  void finishCompare();
+
+  std::ostream& out_;
+  unsigned compares0_;
+  unsigned swaps0_;
+  int pass_ = 0;
+  int key_ = 0;
+  long long passSwaps0_ = 0;     // this sort's writes when the pass began
+  long long shifts_ = 0;         // and the shifts it has made since
+  bool comparePending_ = false;  // a compare won, its shift not told yet
+  int pendingValue_ = 0;
+};
+
+// Hands every event on to each observer it holds, in this order: the
+// narration, the record, the trace.
+struct SortWatch {
+  StepNarration* steps = nullptr;
+  PassRecorder* record = nullptr;
+  PassTrace* trace = nullptr;
+
+  void passBegins(int i, int key) {
+    each([&](auto& observer) { observer.passBegins(i, key); });
+  }
+  void compared(int j, int value, int result) {
+    each([&](auto& observer) { observer.compared(j, value, result); });
+  }
+  void shifted(int j) {
+    each([&](auto& observer) { observer.shifted(j); });
+  }
+  void placed(int j) {
+    each([&](auto& observer) { observer.placed(j); });
+  }
+  void passEnds(const int* a, int N, int i) {
+    each([&](auto& observer) { observer.passEnds(a, N, i); });
+  }
+
+ private:
+  template <class Event>
+  void each(const Event& event) {
+    if (steps != nullptr) {
+      event(*steps);
+    }
+    if (record != nullptr) {
+      event(*record);
+    }
+    if (trace != nullptr) {
+      event(*trace);
+    }
+  }
+};
+
+#endif  // EXPLORE_SORT_WATCH_H

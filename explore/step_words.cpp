@@ -1,0 +1,55 @@
+#include "step_words.h"
+
+#include <cstring>
+
+const char* stepTemplate(StepWord word) {
+  switch (word) {
+    case StepWord::passHeading:
+      return "pass {pass}: hold {held} (position {position})";
+    case StepWord::movesRight:
+      return "compare {held} with {other}: greater, {other} moves right";
+    case StepWord::stopsSmaller:
+      return "compare {held} with {other}: smaller, {held} stops";
+    case StepWord::stopsEqual:
+      return "compare {held} with {other}: equal, {held} stops";
+    case StepWord::staysSmaller:
+      return "compare {held} with {other}: smaller, {held} stays at position {position}";
+    case StepWord::staysEqual:
+      return "compare {held} with {other}: equal, {held} stays at position {position}";
+    case StepWord::goesDown:
+      return "{held} goes down at position {position}";
+  }
+  return "";
+}
+
+std::string stepText(StepWord word, const StepFields& fields) {
+  struct Field {
+    const char* name;
+    long long value;
+  };
+  const Field known[] = {{"{pass}", fields.pass},
+                         {"{held}", fields.held},
+                         {"{other}", fields.other},
+                         {"{position}", fields.position}};
+  std::string text;
+  for (const char* at = stepTemplate(word); *at != '\0';) {
+    bool replaced = false;
+    for (const Field& field : known) {
+      const std::size_t length = std::strlen(field.name);
+      if (std::strncmp(at, field.name, length) == 0) {
+        text += std::to_string(field.value);
+        at += length;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      text += *at++;
+    }
+  }
+  return text;
+}
+
+std::string totalsText(long long compares, long long swaps) {
+  return "[compares " + std::to_string(compares) + ", swaps " + std::to_string(swaps) + "]";
+}

@@ -1,0 +1,38 @@
+// The words of the step-by-step narration. They are kept as templates with
+// named fields, so that the lines of --steps fill them in here and anything
+// that replays the steps elsewhere can carry the same templates: the words
+// exist in this one place.
+#ifndef EXPLORE_STEP_WORDS_H
+#define EXPLORE_STEP_WORDS_H
+
+#include <string>
+
+enum class StepWord {
+  passHeading,   // a pass begins
+  movesRight,    // a compare the held value wins: the neighbour shifts
+  stopsSmaller,  // a compare against a larger neighbour, after it has moved
+  stopsEqual,    // against an equal one, which it never passes
+  staysSmaller,  // a compare against a larger neighbour, before it has moved
+  staysEqual,    // against an equal one
+  goesDown,      // the held value is put down
+};
+
+// What a template's fields stand for. Positions count from 1, as people do.
+struct StepFields {
+  long long pass = 0;      // {pass}: the pass number, i
+  long long held = 0;      // {held}: the value the pass holds
+  long long other = 0;     // {other}: the neighbour it is compared with
+  long long position = 0;  // {position}: where the held value stands or goes down
+};
+
+// The template, e.g. "compare {held} with {other}: greater, {other} moves right".
+const char* stepTemplate(StepWord word);
+
+// The template with its fields filled in.
+std::string stepText(StepWord word, const StepFields& fields);
+
+// Where the running totals start on a step line, and how they read.
+constexpr std::size_t kTotalsColumn = 52;
+std::string totalsText(long long compares, long long swaps);
+
+#endif  // EXPLORE_STEP_WORDS_H
