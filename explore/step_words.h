@@ -32,7 +32,7 @@ const char* stepTemplate(StepWord word);
 std::string stepText(StepWord word, const StepFields& fields);
 
 // Where the running totals start on a step line, and how they read.
-constexpr std::size_t kTotalsColumn = 52;
+constexpr std::size_t kTotalsColumn = 51;
 std::string totalsText(long long compares, long long swaps);
 
 #endif  // EXPLORE_STEP_WORDS_H

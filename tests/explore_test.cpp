@@ -396,23 +396,23 @@ TEST(ExploreTest, StepsTellEveryCompareAndPlacementOfTheWorkedCase) {
   EXPECT_EQ(0, result.status);
   const std::string expected =
       "pass 1: hold 1 (position 2)\n"
-      "  compare 1 with 2: smaller, 1 stays at position 2  [compares 1, swaps 0]\n"
+      "  compare 1 with 2: smaller, 1 stays at position 2 [compares 1, swaps 0]\n"
       "\n"
       "pass 2: hold 3 (position 3)\n"
-      "  compare 3 with 1: greater, 1 moves right          [compares 2, swaps 1]\n"
-      "  compare 3 with 2: greater, 2 moves right          [compares 3, swaps 2]\n"
-      "  3 goes down at position 1                         [compares 3, swaps 3]\n";
+      "  compare 3 with 1: greater, 1 moves right         [compares 2, swaps 1]\n"
+      "  compare 3 with 2: greater, 2 moves right         [compares 3, swaps 2]\n"
+      "  3 goes down at position 1                        [compares 3, swaps 3]\n";
   EXPECT_NE(std::string::npos, result.out.find("2, 1, 3, \n\n" + expected + "\nOur Insertion"))
       << result.out;
   // Stopping after a move, and against an equal value, which is never passed.
   const ProgramRun equal = explore({"--steps", "5", "1", "5", "4", "1"});
   for (const char* line : {
-           "  compare 1 with 5: smaller, 1 stays at position 2  [compares 1, swaps 0]",
-           "  compare 5 with 1: greater, 1 moves right          [compares 2, swaps 1]",
-           "  compare 5 with 5: equal, 5 stops                  [compares 3, swaps 1]",
-           "  5 goes down at position 2                         [compares 3, swaps 2]",
-           "  compare 4 with 5: smaller, 4 stops                [compares 5, swaps 3]",
-           "  compare 1 with 1: equal, 1 stays at position 5    [compares 6, swaps 4]",
+           "  compare 1 with 5: smaller, 1 stays at position 2 [compares 1, swaps 0]",
+           "  compare 5 with 1: greater, 1 moves right         [compares 2, swaps 1]",
+           "  compare 5 with 5: equal, 5 stops                 [compares 3, swaps 1]",
+           "  5 goes down at position 2                        [compares 3, swaps 2]",
+           "  compare 4 with 5: smaller, 4 stops               [compares 5, swaps 3]",
+           "  compare 1 with 1: equal, 1 stays at position 5   [compares 6, swaps 4]",
        }) {
     EXPECT_NE(std::string::npos, equal.out.find(std::string(line) + "\n")) << line;
   }
