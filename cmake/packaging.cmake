@@ -29,7 +29,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # insertion-sort_1.0.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies the installed binaries really have, as dpkg-shlibdeps
-# reads them (none while the programs are linked statically).
+# reads them: the shared C and C++ runtimes the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # What Debian asks of every package beyond the installed files (a copyright

@@ -2,7 +2,6 @@
 # (CPACK_PRE_BUILD_SCRIPTS): Debian wants the licence as
 # /usr/share/doc/<package>/copyright, and the changelog and the manual pages
 # compressed with gzip -9n (no name or time stamp, so rebuilds are identical).
-# It also carries the package's lintian overrides (each says why).
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc_dir "${staged}/${CPACK_INSERTION_SORT_DOCDIR}")
 if(NOT EXISTS "${doc_dir}/LICENSE")
@@ -16,7 +15,3 @@ list(FILTER manual_pages INCLUDE REGEX "/man/man[1-9]/[^/]+$")
 foreach(file IN LISTS manual_pages ITEMS "${doc_dir}/changelog")
   execute_process(COMMAND gzip -9nf "${file}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-
-file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
-file(COPY_FILE "${CPACK_INSERTION_SORT_SOURCE_DIR}/cmake/debian/lintian-overrides"
-  "${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
