@@ -18,15 +18,12 @@ namespace {
 
 // The program as built for users.
 constexpr const char* kProgram = PROGRAM_PATH;
-// The same object code linked against the shared C library, which lets a
-// stand-in for rand() be preloaded; the program itself is linked statically.
-constexpr const char* kDynamicProgram = DYNAMIC_PROGRAM_PATH;
-// The dynamically linked program with a sort that reverses its result.
+// The program with a sort that reverses its result.
 constexpr const char* kMissortingProgram = MISSORTING_PROGRAM_PATH;
 
 const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 
-// The settings that preload `module` into the dynamically linked program.
+// The settings that preload `module` into the program.
 std::vector<std::string> preloading(const char* module, const std::string& setting) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return {
@@ -35,10 +32,9 @@ std::vector<std::string> preloading(const char* module, const std::string& setti
       std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
 }
 
-// Runs a dynamically linked build of the program on a chosen draw: the
-// preloaded stand-in for rand() returns numbers whose remainders by 12 are the
-// draw less one.
-ProgramRun runWithDraw(const std::vector<int>& draw, const char* program = kDynamicProgram,
+// Runs the program on a chosen draw: the preloaded stand-in for rand() returns
+// numbers whose remainders by 12 are the draw less one.
+ProgramRun runWithDraw(const std::vector<int>& draw, const char* program = kProgram,
                        long long fileSizeLimit = -1) {
   std::string numbers;
   for (std::size_t i = 0; i < draw.size(); ++i) {
@@ -148,7 +144,7 @@ TEST(ProgramTest, SeedIsTheClocksSeconds) {
     std::generate(draw.begin(), draw.end(), [] { return std::rand() % 12 + 1; });
     Launch launch;
     launch.extraEnv = preloading(FIXED_TIME_PATH, "FIXED_TIME=" + std::to_string(seconds));
-    const ProgramRun result = run(kDynamicProgram, launch);
+    const ProgramRun result = run(kProgram, launch);
     EXPECT_EQ(expectedTranscript(draw), result.out);
     EXPECT_EQ("", result.err);
     EXPECT_EQ(0, result.status);
@@ -242,7 +238,7 @@ TEST(ProgramTest, OutputFailingPartwayFailsWithAReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ProgramRun result =
-        runWithDraw(kWorkedExample, kDynamicProgram, static_cast<long long>(c.limit));
+        runWithDraw(kWorkedExample, kProgram, static_cast<long long>(c.limit));
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("insertion-sort-practice: cannot write standard output: File too large\n",
               result.err);
