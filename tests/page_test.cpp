@@ -274,15 +274,14 @@ ProgramRun explore(const std::vector<std::string>& args, const std::string& inpu
 
 std::vector<std::string> operands(std::vector<std::string> args, const std::vector<int>& values) {
   args.emplace_back("--");
-  for (const int value : values) {
-    args.push_back(std::to_string(value));
-  }
+  std::transform(values.begin(), values.end(), std::back_inserter(args),
+                 [](int value) { return std::to_string(value); });
   return args;
 }
 
 // The data block of a page the program wrote.
 nlohmann::json dataOf(const std::string& page) {
-  const std::string open = "<script type=\"application/json\" id=\"sort-data\">";
+  const std::string open = R"(<script type="application/json" id="sort-data">)";
   const std::size_t from = page.find(open);
   const std::size_t to = page.find("</script>", from);
   if (from == std::string::npos || to == std::string::npos) {
@@ -358,10 +357,11 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
     std::vector<std::string> args;
     std::size_t most;
   };
+  constexpr std::size_t kKiB = 1024;
   const Case cases[] = {
-      {operands({"--no-trace"}, kWorkedExample), 64 * 1024},
-      {{"--size", "1000", "--shape", "ascending"}, 1024 * 1024},
-      {{"--size", "1000", "--shape", "random", "--seed", "1"}, 1024 * 1024},
+      {operands({"--no-trace"}, kWorkedExample), 64 * kKiB},
+      {{"--size", "1000", "--shape", "ascending"}, kKiB * kKiB},
+      {{"--size", "1000", "--shape", "random", "--seed", "1"}, kKiB * kKiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
