@@ -39,6 +39,12 @@ return {
   resources: performance.getEntriesByType("resource").map((entry) => entry.name),
   live: document.getElementById("narration").getAttribute("aria-live"),
   historyLength: history.length,
+  currentPass: [...document.querySelectorAll("#passes tr[aria-current=true]")].map(
+    (row) => row.cells[0].textContent.replace(/\D/g, "")),
+  codeLine: [...document.querySelectorAll("#pseudocode li.current")].map(
+    (line) => line.textContent.trim()),
+  table: [...document.querySelectorAll("#passes tbody tr")].map(
+    (row) => [...row.cells].map((cell) => Number(cell.textContent.replace(/[^-\d]/g, "")))),
 };
 """
 
@@ -46,6 +52,25 @@ return {
 def listing(values):
     """A listing line as printArr writes it."""
     return "".join(f"{v}, " for v in values)
+
+
+def pass_row(values, i):
+    """The table's row for pass i, from the input alone: the held value passes
+    every earlier value that is strictly smaller, then stops against the next
+    unless it reached the front."""
+    moved = sum(1 for v in values[:i] if v < values[i])
+    return [i, values[i], i - moved + 1, moved + (1 if moved < i else 0),
+            moved + 1 if moved else 0]
+
+
+# The line of the pseudocode each kind of step runs, by its words.
+CODE_LINES = [
+    ("pass ", "key = a[i]"),
+    ("moves right", "a[j] = a[j − 1]"),
+    ("stops", "while j > 0 and compare(key, a[j − 1]) = 1"),
+    ("stays at", "while j > 0 and compare(key, a[j − 1]) = 1"),
+    ("goes down", "a[j] = key"),
+]
 
 
 def after_pass(values, i):
@@ -156,8 +181,13 @@ class PageTest(unittest.TestCase):
         if step == 0:
             self.assertIn(f"{len(run.values)} value", shown["narration"])
             self.assertEqual(listing(run.values), shown["listing"])
+            self.assertEqual([], shown["currentPass"])
+            self.assertEqual([], shown["codeLine"])
         else:
             self.assertEqual(words, shown["narration"])
+            self.assertEqual([str(pass_)], shown["currentPass"])
+            self.assertEqual([line for key, line in CODE_LINES if key in words][:1],
+                             shown["codeLine"])
         if ends:
             self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
         self.assertEqual([], shown["resources"])
@@ -182,6 +212,8 @@ class PageTest(unittest.TestCase):
             with self.subTest(input=name, what="the last step reaches the results block"):
                 self.open(run, run.T)
                 shown = self.shown()
+                self.assertEqual([pass_row(run.values, i) for i in range(1, len(run.values))],
+                                 shown["table"])
                 self.assertEqual(f"Number of compares = {run.results[0]}", shown["compares"])
                 self.assertEqual(f"Number of swaps = {run.results[1]}", shown["swaps"])
                 self.assertEqual(listing(sorted(run.values, reverse=True)), shown["listing"])
@@ -199,9 +231,15 @@ class PageTest(unittest.TestCase):
 
     def test_keys_step_jump_and_play(self):
         run = self.runs["worked example"]
+        # In a tab of its own, whose history is short of the browser's cap.
+        first_tab = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.addCleanup(self.driver.switch_to.window, first_tab)
+        self.addCleanup(self.driver.close)
         self.open(run)
         self.expect_step(run, 0)
         length = self.shown()["historyLength"]
+        self.assertLess(length, 10)
         passes = [k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")]
         for keys, step in [
             ([Keys.ARROW_RIGHT], 1),
