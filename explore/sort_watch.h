@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "observed_sort.h"
+#include "page_record.h"
 #include "pass_record.h"
 
 // Records every pass as the sort reports it: where the held value went down,
@@ -67,10 +68,11 @@ class StepNarration : public SortObserver {
 };
 
 // Hands every event on to each observer it holds, in this order: the
-// narration, the record, the trace.
+// narration, the record, the page's record, the trace.
 struct SortWatch {
   StepNarration* steps = nullptr;
   PassRecorder* record = nullptr;
+  PageRecorder* page = nullptr;
   PassTrace* trace = nullptr;
 
   void passBegins(int i, int key) {
@@ -97,6 +99,9 @@ struct SortWatch {
     }
     if (record != nullptr) {
       event(*record);
+    }
+    if (page != nullptr) {
+      event(*page);
     }
     if (trace != nullptr) {
       event(*trace);

@@ -582,7 +582,7 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(
       std::string::npos,
       help.out.find("Usage: insertion-sort-explore [--steps] [--trace|--no-trace] [--svg FILE]\n"
-                    "           [--] [VALUE...]\n"
+                    "           [--html FILE] [--] [VALUE...]\n"
                     "       insertion-sort-explore --size N [--shape SHAPE]"));
   EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
   EXPECT_NE(std::string::npos,
@@ -591,7 +591,7 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
   for (const std::string option :
-       {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps", "--svg"}) {
+       {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps", "--svg", "--html"}) {
     const auto start = std::find_if(helpLines.begin(), helpLines.end(), [&](const std::string& l) {
       return l.rfind("  " + option + " ", 0) == 0;
     });

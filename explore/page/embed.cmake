@@ -1,0 +1,82 @@
+# Writes the page's text into a C++ source file, run at build time:
+#   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp -P embed.cmake
+# The style and the script go inside the HTML where it says @PAGE_STYLE@ and
+# @PAGE_SCRIPT@, byte for byte, and their SHA-256 digests, in base64 as a
+# Content-Security-Policy writes them, where it says @STYLE_HASH@ and
+# @SCRIPT_HASH@: the browser runs exactly that style and that script and
+# nothing else. The data go where it says @PAGE_DATA@, at run time.
+
+# CMake computes the digest but writes it only in hex; this spells those
+# bytes in base64 (RFC 4648).
+function(base64_from_hex hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(text "")
+  set(at 0)
+  while(at LESS length)
+    # Three bytes (six hex digits) at a time, the last group padded with zeros.
+    math(EXPR left "${length} - ${at}")
+    set(take 6)
+    if(left LESS 6)
+      set(take ${left})
+    endif()
+    string(SUBSTRING "${hex}" ${at} ${take} group)
+    math(EXPR pad "6 - ${take}")
+    string(REPEAT "0" ${pad} zeros)
+    math(EXPR bits "0x${group}${zeros}")
+    math(EXPR bytes "${take} / 2")
+    foreach(shift 18 12 6 0)
+      math(EXPR index "(${bits} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${index} 1 letter)
+      string(APPEND text "${letter}")
+    endforeach()
+    # One byte gives two letters, two bytes three; '=' stands for the rest.
+    if(bytes EQUAL 1)
+      string(REGEX REPLACE "..$" "==" text "${text}")
+    elseif(bytes EQUAL 2)
+      string(REGEX REPLACE ".$" "=" text "${text}")
+    endif()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(csp_hash text out)
+  string(SHA256 hex "${text}")
+  base64_from_hex("${hex}" base64)
+  set(${out} "'sha256-${base64}'" PARENT_SCOPE)
+endfunction()
+
+file(READ "${HTML}" page)
+file(READ "${STYLE}" style)
+file(READ "${SCRIPT}" script)
+csp_hash("${style}" style_hash)
+csp_hash("${script}" script_hash)
+string(REPLACE "@STYLE_HASH@" "${style_hash}" page "${page}")
+string(REPLACE "@SCRIPT_HASH@" "${script_hash}" page "${page}")
+# The hashes first: the style and script are put in as they are, whatever they hold.
+string(REPLACE "@PAGE_STYLE@" "${style}" page "${page}")
+string(REPLACE "@PAGE_SCRIPT@" "${script}" page "${page}")
+
+string(FIND "${page}" "@PAGE_DATA@" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${HTML} has no @PAGE_DATA@")
+endif()
+string(SUBSTRING "${page}" 0 ${at} before)
+math(EXPR after_at "${at} + 11")
+string(SUBSTRING "${page}" ${after_at} -1 after)
+
+# Raw string literals hold the text as it is; the delimiter must not occur in it.
+set(delimiter "page_text")
+string(FIND "${page}" ")${delimiter}\"" clash)
+if(NOT clash EQUAL -1)
+  message(FATAL_ERROR "the page's text holds the raw string delimiter ${delimiter}")
+endif()
+file(WRITE "${OUT}.new"
+  "// Made by explore/page/embed.cmake from explore/page/: edit those files, not this one.\n"
+  "#include \"page_assets.h\"\n\n"
+  "const char* const kPageBeforeData = R\"${delimiter}(${before})${delimiter}\";\n\n"
+  "const char* const kPageAfterData = R\"${delimiter}(${after})${delimiter}\";\n")
+# Left untouched when nothing changed, so that nothing is rebuilt for it.
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")

@@ -1,0 +1,56 @@
+"""Headless Chromium driven through WebDriver, started the same way by the
+page's browser test and by its timing in bench/: Debian's chromium and
+chromium-driver, found on PATH unless named, with a new empty profile and
+nothing that talks to the network by itself."""
+
+import os
+import shutil
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+
+def find(program, named=None):
+    """The program named, or the one of that name on PATH."""
+    path = named or shutil.which(program)
+    if not path:
+        raise SystemExit(f"cannot find {program}: install it or name it")
+    return path
+
+
+class Browser:
+    """A headless Chromium with its own empty profile; use it in a with."""
+
+    def __init__(self, chromium=None, chromedriver=None, width=1200, height=1000):
+        self.profile = tempfile.mkdtemp(prefix="page-test-profile-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = find("chromium", chromium)
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={self.profile}",
+                     f"--window-size={width},{height}"):
+            options.add_argument(flag)
+        # Chromium will not start as root with its sandbox on; nobody else
+        # needs it turned off.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        service = Service(executable_path=find("chromedriver", chromedriver))
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except Exception:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+
+    def __enter__(self):
+        return self.driver
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)

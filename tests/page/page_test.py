@@ -1,0 +1,422 @@
+#!/usr/bin/python3
+"""The step-through page of insertion-sort-explore --html, in headless Chromium,
+as a person uses it: opened from the disk at #step=K, stepped with the keys,
+read off the screen. What it shows is checked against the program's own
+--steps lines for the same input, and the listing at each pass's end against
+the array after that pass worked out here (a stable sort of the prefix).
+
+    /usr/bin/python3 page_test.py --explore PATH --axe axe.min.js \\
+        [--chromium PATH] [--chromedriver PATH] [--screenshot FILE.png]
+"""
+
+import argparse
+import base64
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+settings = None  # the command line, read in main()
+
+WORKED_EXAMPLE = [7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8]
+
+# What the page shows, read off its elements as a reader sees them.
+READ_PAGE = """
+const text = (id) => document.getElementById(id).textContent;
+return {
+  position: text("position"), narration: text("narration"), compares: text("compares"),
+  swaps: text("swaps"), listing: text("listing"), hash: location.hash,
+  resources: performance.getEntriesByType("resource").map((entry) => entry.name),
+  live: document.getElementById("narration").getAttribute("aria-live"),
+  historyLength: history.length,
+  currentPass: [...document.querySelectorAll("#passes tr[aria-current=true]")].map(
+    (row) => row.cells[0].textContent.replace(/\D/g, "")),
+  codeLine: [...document.querySelectorAll("#pseudocode li.current")].map(
+    (line) => line.textContent.trim()),
+  table: [...document.querySelectorAll("#passes tbody tr")].map(
+    (row) => [...row.cells].map((cell) => Number(cell.textContent.replace(/[^-\d]/g, "")))),
+};
+"""
+
+
+def listing(values):
+    """A listing line as printArr writes it."""
+    return "".join(f"{v}, " for v in values)
+
+
+def pass_row(values, i):
+    """The table's row for pass i, from the input alone: the held value passes
+    every earlier value that is strictly smaller, then stops against the next
+    unless it reached the front."""
+    moved = sum(1 for v in values[:i] if v < values[i])
+    return [i, values[i], i - moved + 1, moved + (1 if moved < i else 0),
+            moved + 1 if moved else 0]
+
+
+# The line of the pseudocode each kind of step runs, by its words.
+CODE_LINES = [
+    ("pass ", "key = a[i]"),
+    ("moves right", "a[j] = a[j − 1]"),
+    ("stops", "while j > 0 and compare(key, a[j − 1]) = 1"),
+    ("stays at", "while j > 0 and compare(key, a[j − 1]) = 1"),
+    ("goes down", "a[j] = key"),
+]
+
+
+def after_pass(values, i):
+    """The array after pass i: its first i + 1 values in non-increasing order,
+    equal values in the order they came (a stable sort), the rest untouched."""
+    return sorted(values[: i + 1], key=lambda v: -v) + values[i + 1 :]
+
+
+class Run:
+    """insertion-sort-explore --steps --html for one input: its step lines and
+    its results block, and the page it wrote."""
+
+    STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
+    HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
+
+    def __init__(self, folder, name, args):
+        self.page = os.path.join(folder, name + ".html")
+        out = subprocess.run([settings.explore, "--steps", "--html", self.page] + args,
+                             capture_output=True, text=True, check=True).stdout
+        lines = out.split("\n")
+        first = lines.index("Our original list of numbers (unsorted):") + 1
+        self.values = [int(v) for v in lines[first].split(", ") if v]
+        end = lines.index("Our Insertion Sorted numbers:")
+        # steps[k]: (words, compares, swaps, pass, pass ends) for step k; step 0
+        # is the opening, before any count.
+        self.steps = [(None, 0, 0, 0, False)]
+        for line in lines[first + 1 : end]:
+            if not line:
+                continue
+            heading = self.HEADING.match(line)
+            if heading:
+                _, compares, swaps, _, _ = self.steps[-1]
+                self.steps.append((line, compares, swaps, int(heading.group(1)), False))
+                continue
+            step = self.STEP.match(line)
+            assert step, f"not a step line: {line!r}"
+            self.steps.append((step.group(1), int(step.group(2)), int(step.group(3)),
+                               self.steps[-1][3], False))
+        # A pass ends at its last step: the one before the next heading, and the last.
+        for k in range(1, len(self.steps)):
+            if k + 1 == len(self.steps) or self.HEADING.match(self.steps[k + 1][0]):
+                self.steps[k] = self.steps[k][:4] + (True,)
+        results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
+        self.results = (int(results["compares"]), int(results["swaps"]))
+        self.T = len(self.steps) - 1
+
+    def url(self, step=None):
+        return "file://" + self.page + ("" if step is None else f"#step={step}")
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="page-test-")
+        cls.browser = Browser(settings.chromium, settings.chromedriver)
+        cls.driver = cls.browser.driver
+        with open(settings.axe, encoding="utf-8") as axe:
+            cls.axe = axe.read()
+        cls.runs = {
+            "worked example": Run(cls.folder.name, "worked", ["--"] + [str(v) for v in WORKED_EXAMPLE]),
+            "one value": Run(cls.folder.name, "one", ["5"]),
+            "equal values": Run(cls.folder.name, "equal", ["4", "4", "4", "4", "4"]),
+            "negatives": Run(cls.folder.name, "negatives", ["--", "-3", "0", "5", "-3", "2", "-8", "0", "-1"]),
+            "30 values": Run(cls.folder.name, "thirty", ["--size", "30", "--seed", "15"]),
+        }
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        self.media([])
+        self.driver.get_log("browser")  # nothing from an earlier test
+
+    def tearDown(self):
+        # Whatever a test did, the console holds no error and no warning.
+        noise = [entry for entry in self.driver.get_log("browser")
+                 if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual([], noise)
+
+    # ---- helpers ----
+    def media(self, features, kind=""):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"media": kind, "features": features})
+
+    def open(self, run, step=None):
+        """Loads the page afresh (not only a new fragment) at #step=K."""
+        self.driver.get("about:blank")
+        self.driver.get(run.url(step))
+        self.assertEqual("true", self.driver.execute_script(
+            "return document.documentElement.dataset.ready"))
+
+    def shown(self):
+        return self.driver.execute_script(READ_PAGE)
+
+    def press(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def expect_step(self, run, step, shown=None):
+        """The page shows step `step` of `run`, as --steps told it."""
+        shown = shown or self.shown()
+        words, compares, swaps, pass_, ends = run.steps[step]
+        self.assertEqual(f"step {step} of {run.T}", shown["position"])
+        self.assertEqual(f"Number of compares = {compares}", shown["compares"])
+        self.assertEqual(f"Number of swaps = {swaps}", shown["swaps"])
+        self.assertEqual(f"#step={step}", shown["hash"])
+        if step == 0:
+            self.assertIn(f"{len(run.values)} value", shown["narration"])
+            self.assertEqual(listing(run.values), shown["listing"])
+            self.assertEqual([], shown["currentPass"])
+            self.assertEqual([], shown["codeLine"])
+        else:
+            self.assertEqual(words, shown["narration"])
+            self.assertEqual([str(pass_)], shown["currentPass"])
+            self.assertEqual([line for key, line in CODE_LINES if key in words][:1],
+                             shown["codeLine"])
+        if ends:
+            self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
+        self.assertEqual([], shown["resources"])
+
+    def axe_violations(self):
+        self.driver.execute_script(self.axe)
+        found = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then((r) => done(r.violations.map("
+            "(v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
+        return found
+
+    # ---- the tests ----
+    def test_opened_at_a_step_shows_that_step(self):
+        for name, run in self.runs.items():
+            spread = {0, 1, 2, run.T // 4, run.T // 2, 3 * run.T // 4, run.T - 1, run.T}
+            ends = {k for k, step in enumerate(run.steps) if step[4]}
+            for step in sorted(k for k in spread | ends if 0 <= k <= run.T):
+                with self.subTest(input=name, step=step):
+                    self.open(run, step)
+                    self.expect_step(run, step)
+            with self.subTest(input=name, what="the last step reaches the results block"):
+                self.open(run, run.T)
+                shown = self.shown()
+                self.assertEqual([pass_row(run.values, i) for i in range(1, len(run.values))],
+                                 shown["table"])
+                self.assertEqual(f"Number of compares = {run.results[0]}", shown["compares"])
+                self.assertEqual(f"Number of swaps = {run.results[1]}", shown["swaps"])
+                self.assertEqual(listing(sorted(run.values, reverse=True)), shown["listing"])
+                self.assertEqual("polite", shown["live"])
+
+    def test_every_step_in_turn_is_a_steps_line(self):
+        # All of them, walked forward with the key, for the inputs small enough.
+        for name in ("worked example", "negatives", "equal values"):
+            run = self.runs[name]
+            self.open(run)
+            for step in range(run.T + 1):
+                with self.subTest(input=name, step=step):
+                    self.expect_step(run, step)
+                self.press(Keys.ARROW_RIGHT)
+
+    def test_keys_step_jump_and_play(self):
+        run = self.runs["worked example"]
+        # In a tab of its own, whose history is short of the browser's cap.
+        first_tab = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.addCleanup(self.driver.switch_to.window, first_tab)
+        self.addCleanup(self.driver.close)
+        self.open(run)
+        self.expect_step(run, 0)
+        length = self.shown()["historyLength"]
+        self.assertLess(length, 10)
+        passes = [k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")]
+        for keys, step in [
+            ([Keys.ARROW_RIGHT], 1),
+            ([Keys.ARROW_RIGHT] * 4, 5),
+            ([Keys.ARROW_LEFT], 4),
+            ([Keys.END], run.T),
+            ([Keys.ARROW_RIGHT], run.T),
+            ([Keys.HOME], 0),
+            ([Keys.ARROW_LEFT], 0),
+            ([Keys.PAGE_DOWN], passes[0]),
+            ([Keys.PAGE_DOWN] * 3, passes[3]),
+            ([Keys.ARROW_RIGHT], passes[3] + 1),
+            ([Keys.PAGE_UP], passes[3]),
+            ([Keys.PAGE_UP], passes[2]),
+        ]:
+            with self.subTest(keys=keys, step=step):
+                self.press(*keys)
+                self.expect_step(run, step)
+        # The address was replaced each time, never added to the history.
+        self.assertEqual(length, self.shown()["historyLength"])
+
+        # On the scrubber the keys do the same, once each.
+        self.driver.find_element(By.ID, "scrubber").click()
+        self.press(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+        self.expect_step(run, 2)
+
+        # Space plays (at the fastest speed) and pauses.
+        speed = self.driver.find_element(By.ID, "speed")
+        speed.click()
+        self.press(Keys.END)  # the speed slider keeps its own keys
+        self.assertEqual("128 steps a second", self.driver.find_element(By.ID, "speed-text").text)
+        self.expect_step(run, 2)
+        self.driver.execute_script("document.activeElement.blur()")
+        self.press(Keys.SPACE)
+        time.sleep(0.15)
+        self.press(Keys.SPACE)
+        paused = int(self.shown()["hash"].split("=")[1])
+        self.assertGreater(paused, 2)
+        time.sleep(0.2)
+        self.expect_step(run, paused)
+        # Played to the end, it stops there.
+        self.press(Keys.SPACE)
+        time.sleep(1.0)
+        self.expect_step(run, run.T)
+        self.assertEqual("Play Space", self.driver.find_element(By.ID, "play").text)
+
+    def test_address_changed_by_hand_moves_the_page(self):
+        run = self.runs["30 values"]
+        self.open(run, 5)
+        for step in (run.T // 2, 0, run.T):
+            self.driver.execute_script(f"location.hash = 'step={step}'")
+            self.expect_step(run, step)
+        self.driver.execute_script(f"location.hash = 'step={run.T + 1000}'")
+        self.expect_step(run, run.T)
+
+    def test_buttons_do_what_the_keys_do(self):
+        run = self.runs["negatives"]
+        self.open(run)
+        click = lambda id_: self.driver.find_element(By.ID, id_).click()  # noqa: E731
+        passes = [k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")]
+        for button, step in [("forward", 1), ("forward", 2), ("back", 1), ("last", run.T),
+                             ("first", 0), ("next-pass", passes[0]), ("next-pass", passes[1]),
+                             ("previous-pass", passes[0])]:
+            with self.subTest(button=button):
+                click(button)
+                self.expect_step(run, step)
+
+    def test_predict_asks_scores_and_shows(self):
+        run = self.runs["worked example"]
+        values = run.values
+        self.open(run, 0)
+        self.driver.find_element(By.ID, "predict").click()
+        self.driver.execute_script("document.activeElement.blur()")
+        self.press(Keys.ARROW_RIGHT)
+        self.expect_step(run, 1)
+        quiz = self.driver.find_element(By.ID, "quiz")
+        self.assertTrue(quiz.is_displayed())
+        # It waits for the guess.
+        self.press(Keys.ARROW_RIGHT)
+        self.expect_step(run, 1)
+        score = 0
+        for i, guess_right in [(1, True), (2, False), (3, True)]:
+            # Pass i's value goes down after every earlier value at least as large.
+            place = 1 + sum(1 for v in values[:i] if v >= values[i])
+            choices = self.driver.find_elements(By.CSS_SELECTOR, "#choices button")
+            self.assertEqual([str(k) for k in range(1, i + 2)], [c.text for c in choices])
+            choice = place if guess_right else (place % (i + 1)) + 1
+            choices[choice - 1].click()
+            score += guess_right
+            verdict = self.driver.find_element(By.ID, "verdict").text
+            self.assertTrue(verdict.startswith("Right" if guess_right else "Not this time"), verdict)
+            self.assertIn(f"at position {place}", verdict)
+            self.assertEqual(f"Score: {score} of {i}", self.driver.find_element(By.ID, "score").text)
+            # Then it shows the pass's end.
+            end = max(k for k, step in enumerate(run.steps) if step[3] == i)
+            self.expect_step(run, end)
+            self.assertFalse(quiz.is_displayed())
+            self.press(Keys.ARROW_RIGHT)
+        self.assertEqual([], self.axe_violations())
+
+    def test_accessible(self):
+        for name, step in (("worked example", 30), ("30 values", 100), ("one value", 0)):
+            run = self.runs[name]
+            for scheme in ("light", "dark"):
+                with self.subTest(input=name, scheme=scheme):
+                    self.media([{"name": "prefers-color-scheme", "value": scheme}])
+                    self.open(run, step)
+                    self.assertEqual([], self.axe_violations())
+
+    def test_every_control_is_reached_by_tab_with_a_visible_focus(self):
+        self.open(self.runs["worked example"], 3)
+        wanted = {"first", "previous-pass", "back", "play", "forward", "next-pass", "last",
+                  "scrubber", "speed", "predict", "pass-box"}
+        reached = set()
+        for _ in range(len(wanted) + 5):
+            self.press(Keys.TAB)
+            focus = self.driver.execute_script(
+                "const e = document.activeElement; const s = getComputedStyle(e);"
+                "return [e.id, s.outlineStyle, parseFloat(s.outlineWidth)];")
+            if focus[0] in wanted:
+                reached.add(focus[0])
+                self.assertNotEqual("none", focus[1], focus[0])
+                self.assertGreaterEqual(focus[2], 2, focus[0])
+        self.assertEqual(wanted, reached)
+
+    def test_reduced_motion_prints_and_stays_offline(self):
+        run = self.runs["worked example"]
+        bar = "return getComputedStyle(document.querySelector('#bars rect')).transitionDuration"
+        self.open(run, 4)
+        self.assertNotEqual("0s", self.driver.execute_script(bar))
+        self.media([{"name": "prefers-reduced-motion", "value": "reduce"}])
+        self.open(run, 4)
+        self.assertEqual("0s", self.driver.execute_script(bar))
+        self.press(Keys.ARROW_RIGHT)
+        self.expect_step(run, 5)
+
+        self.media([], "print")
+        printed = self.driver.execute_script(
+            "const s = (id) => getComputedStyle(document.getElementById(id));"
+            "return [s('controls').display, s('pass-box').overflowY, s('narration').display,"
+            " s('passes').display];")
+        self.assertEqual(["none", "visible", "block", "table"], printed)
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {})
+        self.assertTrue(base64.b64decode(pdf["data"]).startswith(b"%PDF"))
+
+        # The policy lets in nothing from outside: an image added now is refused.
+        self.driver.execute_script(
+            "const i = document.createElement('img'); i.src = 'http://127.0.0.1:9/x.png';"
+            "document.body.appendChild(i);")
+        time.sleep(0.2)
+        refused = [e["message"] for e in self.driver.get_log("browser")]
+        self.assertEqual(1, len(refused), refused)
+        self.assertIn("violates the following Content Security Policy directive", refused[0])
+
+    def test_screenshot_of_a_middle_step(self):
+        if not settings.screenshot:
+            self.skipTest("no --screenshot")
+        run = self.runs["worked example"]
+        self.open(run, 30)
+        self.expect_step(run, 30)
+        shot = self.driver.execute_cdp_cmd(
+            "Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+        with open(settings.screenshot, "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+
+
+def main():
+    global settings
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--explore", required=True)
+    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
+    parser.add_argument("--chromium")
+    parser.add_argument("--chromedriver")
+    parser.add_argument("--screenshot", help="where to save the picture of a middle step")
+    settings, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,416 @@
+// The step-through page's data: what PageRecorder keeps of each pass, checked
+// against what the input alone says each pass must do; the JSON the page
+// carries; and insertion-sort-explore --html as a user meets it. What the
+// page then shows in a browser is tested by page/page_test.py.
+#include "page.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "observed_sort.h"
+#include "page_record.h"
+#include "program_run.h"
+#include "sorting.h"
+#include "step_words.h"
+
+namespace {
+
+const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+
+// What pass i must record, from the input alone: it holds input[i], which
+// goes down after every earlier value at least as large; the neighbour that
+// stops it is the last of those, equal to it when any of them is.
+PagePass expectedPass(const std::vector<int>& input, std::size_t i) {
+  const auto begin = input.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(i);
+  const int key = input[i];
+  PagePass pass;
+  pass.held = key;
+  pass.down = static_cast<int>(std::count_if(begin, end, [&](int v) { return v >= key; }));
+  if (pass.down > 0) {
+    pass.stop = std::find(begin, end, key) != end ? 0 : -1;
+  }
+  return pass;
+}
+
+std::vector<PagePass> recordedPasses(std::vector<int> values, std::string& problem) {
+  PageRecorder recorder;
+  insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
+  problem = recorder.problem();
+  return recorder.passes();
+}
+
+void expectPassesOf(const std::vector<int>& input) {
+  std::string problem;
+  const std::vector<PagePass> passes = recordedPasses(input, problem);
+  EXPECT_EQ("", problem);
+  ASSERT_EQ(input.empty() ? 0 : input.size() - 1, passes.size());
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    const PagePass expected = expectedPass(input, i);
+    const PagePass& got = passes[i - 1];
+    EXPECT_EQ(expected.held, got.held) << "pass " << i;
+    EXPECT_EQ(expected.down, got.down) << "pass " << i;
+    EXPECT_EQ(expected.stop, got.stop) << "pass " << i;
+  }
+}
+
+TEST(PageRecorderTest, RecordsEachPassAsTheInputSaysItGoes) {
+  const std::vector<std::vector<int>> inputs = {
+      {}, {5}, {2, 1, 3}, kWorkedExample, {4, 4, 4, 4}, {1, 2, 3, 4, 5}, {-3, 0, 5, -3, 2, -8, 0},
+  };
+  for (const std::vector<int>& input : inputs) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    expectPassesOf(input);
+  }
+  // Every sequence of up to six values over three, and some longer random ones.
+  for (std::size_t n = 1; n <= 6; ++n) {
+    std::vector<int> input(n, 0);
+    for (;;) {
+      SCOPED_TRACE(testing::PrintToString(input));
+      expectPassesOf(input);
+      std::size_t k = 0;
+      while (k < n && input[k] == 2) {
+        input[k++] = 0;
+      }
+      if (k == n) {
+        break;
+      }
+      ++input[k];
+    }
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> value(-20, 20);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<int> input(60);
+    std::generate(input.begin(), input.end(), [&] { return value(random); });
+    SCOPED_TRACE(testing::PrintToString(input));
+    expectPassesOf(input);
+  }
+}
+
+// Events told by hand, as a sort that misreports would tell them, with the
+// counters moved as that sort would move them.
+TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
+  struct Case {
+    const char* what;
+    void (*tell)(PageRecorder&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a compare told but not counted",
+       [](PageRecorder& r) {
+         int a[] = {1, 2};
+         r.passBegins(1, 2);
+         r.compared(0, 1, 1);
+         r.shifted(0);
+         swapCount += 2;
+         a[1] = 1;
+         a[0] = 2;
+         r.placed(0);
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 replays into 1 compares and 2 writes but counted 0 and 2"},
+      {"a won compare with no shift",
+       [](PageRecorder& r) {
+         const int a[] = {1, 2};
+         r.passBegins(1, 2);
+         r.compared(0, 1, compare(2, 1));
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 won 1 compares and shifted 0 values but moved 0 places"},
+      {"two compares that stop it",
+       [](PageRecorder& r) {
+         int a[] = {5, 3, 4};
+         r.passBegins(2, 4);
+         r.compared(1, 3, compare(4, 3));
+         r.shifted(1);
+         r.compared(0, 5, compare(4, 5));
+         r.compared(0, 5, compare(4, 5));
+         swapCount += 2;
+         a[2] = 3;
+         a[1] = 4;
+         r.placed(1);
+         r.passEnds(a, 3, 2);
+       },
+       "pass 2 did not stop once, at its last compare, short of the front"},
+      {"a compare won after the one that stopped it",
+       [](PageRecorder& r) {
+         int a[] = {1, 2};
+         r.passBegins(1, 2);
+         r.compared(0, 1, 0);
+         r.compared(0, 1, 1);
+         r.shifted(0);
+         compareCount += 2;
+         swapCount += 2;
+         a[1] = 1;
+         a[0] = 2;
+         r.placed(0);
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 did not stop once, at its last compare, short of the front"},
+      {"stopped at the front",
+       [](PageRecorder& r) {
+         int a[] = {1, 2};
+         r.passBegins(1, 2);
+         r.compared(0, 1, compare(2, 1));
+         r.shifted(0);
+         r.compared(-1, 0, compare(0, 2));
+         swapCount += 2;
+         a[1] = 1;
+         a[0] = 2;
+         r.placed(0);
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 did not stop once, at its last compare, short of the front"},
+      {"the held value not where it went down",
+       [](PageRecorder& r) {
+         const int a[] = {1, 1};
+         r.passBegins(1, 2);
+         r.compared(0, 1, compare(2, 1));
+         r.shifted(0);
+         swapCount += 2;
+         r.placed(0);
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 held 2 but left 1 where it went down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageRecorder recorder;
+    c.tell(recorder);
+    EXPECT_EQ(c.problem, recorder.problem());
+  }
+}
+
+TEST(PageDataTest, CarriesThePassesTheWordsAndTheScale) {
+  // 2 1 3: pass 1 holds 1, which stays against 2; pass 2 holds 3, which
+  // passes both to the front: 3 compares and 3 writes.
+  const nlohmann::json data =
+      pageData({{2, 1, 3}, {{1, 1, -1}, {3, 0, PagePass::kReachedFront}}, 3, 3});
+  EXPECT_EQ(nlohmann::json::parse(R"({
+      "values": [2, 1, 3],
+      "range": {"lowest": 0, "highest": 3},
+      "passes": {"held": [1, 3], "down": [1, 0], "stop": [-1, null]},
+      "results": {"compares": 3, "swaps": 3},
+      "bounds": {"fewestCompares": 2, "mostCompares": 3, "fewestSwaps": 0, "mostSwaps": 5}
+    })"),
+            nlohmann::json({{"values", data["values"]},
+                            {"range", data["range"]},
+                            {"passes", data["passes"]},
+                            {"results", data["results"]},
+                            {"bounds", data["bounds"]}}));
+  // The narration's templates, by the names the page looks them up with.
+  const std::pair<const char*, StepWord> words[] = {
+      {"passHeading", StepWord::passHeading},   {"movesRight", StepWord::movesRight},
+      {"stopsSmaller", StepWord::stopsSmaller}, {"stopsEqual", StepWord::stopsEqual},
+      {"staysSmaller", StepWord::staysSmaller}, {"staysEqual", StepWord::staysEqual},
+      {"goesDown", StepWord::goesDown},
+  };
+  ASSERT_EQ(std::size(words), data["words"].size());
+  for (const auto& [name, word] : words) {
+    EXPECT_EQ(stepTemplate(word), data["words"][name].get<std::string>()) << name;
+  }
+  // The bars' scale takes in zero and the values either side of it.
+  EXPECT_EQ(nlohmann::json({{"lowest", -8}, {"highest", 5}}),
+            pageData({{-3, 0, 5, -8}, {}, 0, 0})["range"]);
+  EXPECT_EQ(nlohmann::json({{"lowest", -7}, {"highest", 0}}),
+            pageData({{-7, -2}, {}, 0, 0})["range"]);
+}
+
+TEST(ScriptSafeJsonTest, NothingInItCanEndTheScriptElement) {
+  const nlohmann::json data = {{"text", "</script><!-- <b>"}, {"n", {1, -2}}};
+  const std::string safe = scriptSafeJson(data);
+  EXPECT_EQ(std::string::npos, safe.find('<'));
+  EXPECT_EQ(data, nlohmann::json::parse(safe));
+}
+
+// ---- the program ----
+
+class Folder {
+ public:
+  Folder() : path_(testing::TempDir() + "page-test-XXXXXX") {
+    if (mkdtemp(path_.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed";
+    }
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  Folder(Folder&&) = delete;
+  Folder& operator=(Folder&&) = delete;
+
+  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::size_t count() const {
+    const auto entries = std::filesystem::directory_iterator(path_);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+  }
+
+ private:
+  std::string path_;
+};
+
+ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
+  Launch launch;
+  launch.args = args;
+  launch.input = input;
+  return run(EXPLORE_PATH, launch);
+}
+
+std::vector<std::string> operands(std::vector<std::string> args, const std::vector<int>& values) {
+  args.emplace_back("--");
+  std::transform(values.begin(), values.end(), std::back_inserter(args),
+                 [](int value) { return std::to_string(value); });
+  return args;
+}
+
+// The data block of a page the program wrote.
+nlohmann::json dataOf(const std::string& page) {
+  const std::string open = R"(<script type="application/json" id="sort-data">)";
+  const std::size_t from = page.find(open);
+  const std::size_t to = page.find("</script>", from);
+  if (from == std::string::npos || to == std::string::npos) {
+    ADD_FAILURE() << "no data block";
+    return {};
+  }
+  return nlohmann::json::parse(page.substr(from + open.size(), to - from - open.size()));
+}
+
+TEST(ExploreHtmlTest, WritesThePageWithEveryWayInAndChangesNothingElse) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // PAGE stands for the page's path
+    std::string input;
+    std::vector<int> values;
+  };
+  const std::vector<int> ascending = {1, 2, 3, 4, 5, 6};
+  const Case cases[] = {
+      {"operands", operands({"--html", "PAGE"}, kWorkedExample), "", kWorkedExample},
+      {"standard input, with --steps and --svg",
+       {"--steps", "--svg", "PAGE.svg", "--html", "PAGE"},
+       "-3, 0, 5, -3, 2, -8, 0, ",
+       {-3, 0, 5, -3, 2, -8, 0}},
+      {"generated, with --trace",
+       {"--trace", "--html", "PAGE", "--size", "6", "--shape", "ascending"},
+       "",
+       ascending},
+      {"one value", {"--html", "PAGE", "9"}, "", {9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    std::vector<std::string> args = c.args;
+    std::vector<std::string> without;
+    for (std::string& arg : args) {
+      if (arg.rfind("PAGE", 0) == 0) {
+        arg = folder.file("p" + arg.substr(4));
+      }
+    }
+    // The same run without the page, to compare the transcript with.
+    for (std::size_t k = 0; k < args.size(); ++k) {
+      if (args[k] == "--html") {
+        ++k;
+      } else {
+        without.push_back(args[k]);
+      }
+    }
+    const ProgramRun result = explore(args, c.input);
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(explore(without, c.input).out, result.out);
+
+    const std::string page = readFile(folder.file("p"));
+    EXPECT_EQ(0U, page.rfind("<!DOCTYPE html>\n", 0));
+    EXPECT_NE(std::string::npos,
+              page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+                        "'none'; style-src 'sha256-"));
+    const nlohmann::json data = dataOf(page);
+    EXPECT_EQ(nlohmann::json(c.values), data["values"]);
+    std::vector<int> held;
+    std::vector<int> down;
+    for (std::size_t i = 1; i < c.values.size(); ++i) {
+      held.push_back(expectedPass(c.values, i).held);
+      down.push_back(expectedPass(c.values, i).down);
+    }
+    EXPECT_EQ(nlohmann::json(held), data["passes"]["held"]);
+    EXPECT_EQ(nlohmann::json(down), data["passes"]["down"]);
+  }
+}
+
+TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t most;
+  };
+  constexpr std::size_t kKiB = 1024;
+  const Case cases[] = {
+      {operands({"--no-trace"}, kWorkedExample), 64 * kKiB},
+      {{"--size", "1000", "--shape", "ascending"}, kKiB * kKiB},
+      {{"--size", "1000", "--shape", "random", "--seed", "1"}, kKiB * kKiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Folder folder;
+    std::vector<std::string> args = {"--html", folder.file("p.html")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(0, explore(args).status);
+    EXPECT_LE(readFile(folder.file("p.html")).size(), c.most);
+  }
+}
+
+TEST(ExploreHtmlTest, RefusesTooManyValuesBeforeAnyOutput) {
+  Folder folder;
+  const std::string page = folder.file("p.html");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--html", page, "--size", "1001"},
+        std::vector<std::string>{"--no-trace", "--html", page, "--size", "65535", "--shape",
+                                 "equal"}}) {
+    const ProgramRun result = explore(args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: '" + page + "' (--html) shows at most 1000 values, not " +
+                  args[args[0] == "--html" ? 3 : 4] +
+                  "\nTry 'insertion-sort-explore --help' for more information.\n",
+              result.err);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(0U, folder.count());
+  }
+  const ProgramRun help = explore({"--help"});
+  EXPECT_NE(std::string::npos,
+            help.out.find("\n  --html FILE       Write a page that plays every step"));
+}
+
+TEST(ExploreHtmlTest, AFailedPageLeavesTheEarlierFileAndSaysWhy) {
+  Folder folder;
+  const std::string page = folder.file("p.html");
+  {
+    std::ofstream earlier(page);
+    earlier << "an earlier page";
+  }
+  chmod(folder.path().c_str(), 0555);
+  Launch launch;
+  launch.args = operands({"--no-trace", "--html", page}, kWorkedExample);
+  launch.unprivileged = true;
+  const ProgramRun result = run(EXPLORE_PATH, launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot write '" + page + "': Permission denied\n", result.err);
+  EXPECT_NE(std::string::npos, result.out.find("Number of compares = 43\n"));
+  EXPECT_EQ("an earlier page", readFile(page));
+  EXPECT_EQ(1U, folder.count());
+}
+
+}  // namespace
