@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "report.h"
 #include "sorting.h"
 #include "svg_trace.h"
+#include "sweep_command.h"
 #include "value_reader.h"
 
 namespace {
@@ -43,6 +45,7 @@ struct Request {
   bool seedGiven = false;
   bool svgGiven = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides
+  SweepRequest sweep;
 };
 
 // The values to sort and how to describe generated ones.
@@ -75,7 +78,11 @@ class Usage : public CLI::Formatter {
            "       " +
            kName +
            " --size N [--shape SHAPE] [--seed K]\n"
-           "           [--trace|--no-trace] [--svg FILE]\n";
+           "           [--trace|--no-trace] [--svg FILE]\n"
+           "       " +
+           kName +
+           " --sweep FROM..TO [--shape SHAPE|all] [--repeat R]\n"
+           "           [--seed K] [--csv] [--svg FILE]\n";
   }
 };
 
@@ -99,7 +106,8 @@ const char* const kExamples =
     "Examples:\n"
     "  insertion-sort-explore 5 3 9 1 7\n"
     "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"
-    "  insertion-sort-explore --size 12 --shape ascending --svg worst.svg\n";
+    "  insertion-sort-explore --size 12 --shape ascending --svg worst.svg\n"
+    "  insertion-sort-explore --sweep 8..4096 --shape all --repeat 20 --svg growth.svg\n";
 
 Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   Request request;
@@ -122,7 +130,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                       "descending  N down to 1: the fewest compares and swaps\n"
                                       "ascending   1 up to N: the most\n"
                                       "equal       N copies of 1\n"
-                                      "few         uniform from 1 to 4");
+                                      "few         uniform from 1 to 4\n"
+                                      "all         with --sweep: the five in turn");
   shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* seed = app.add_option("--seed", request.seed,
                                      "Seed of random and few, 0 to 4294967295.\n"
@@ -139,8 +148,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                     "Draw the passes as an SVG picture in FILE,\n"
                                     "for up to 64 values; an earlier FILE is\n"
                                     "replaced only by a whole new one.\n"
+                                    "With --sweep: the growth of the compares.\n"
                                     "Default: no picture");
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addSweepOptions(app, request.sweep);
   // Unknown options are reported in this program's own words below.
   app.allow_extras();
 
@@ -163,6 +174,12 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.shapeGiven = shape->count() > 0;
   request.seedGiven = seed->count() > 0;
   request.svgGiven = svg->count() > 0;
+  // A sweep makes its own inputs and shows no passes: what is listed here is
+  // refused together with --sweep.
+  const std::string sweepMix = sweepMixProblem(request.sweep, {size, trace, noTrace});
+  if (!sweepMix.empty()) {
+    throw UsageProblem{sweepMix};
+  }
   return request;
 }
 
@@ -346,14 +363,37 @@ std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** arg
   return flag + " takes no value";
 }
 
+// --sweep: sizes and shapes to measure instead of values to sort.
+SweepPlan sweepPlan(const Request& request) {
+  if (!request.operands.empty()) {
+    throw UsageProblem{quoted(request.operands.front()) +
+                       " (value 1) cannot be given together with --sweep"};
+  }
+  SweepPlan plan;
+  const std::uint32_t seed =
+      request.seedGiven ? parseSeed(request.seed) : static_cast<std::uint32_t>(std::time(nullptr));
+  const std::string problem =
+      planSweep(request.sweep, request.shape, seed, request.seedGiven,
+                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, plan);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
+  }
+  return plan;
+}
+
 int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
   Input input;
+  SweepPlan sweep;
   try {
     request = parseCommandLine(app, argc, argv);
-    input = readInput(request);
-    checkDrawable(request, input);
+    if (request.sweep.asked()) {
+      sweep = sweepPlan(request);
+    } else {
+      input = readInput(request);
+      checkDrawable(request, input);
+    }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return standardOutputStatus();
@@ -365,7 +405,7 @@ int runExplore(int argc, char** argv) {
   } catch (const UsageProblem& problem) {
     return usageError(problem.message);
   }
-  return explore(request, std::move(input));
+  return request.sweep.asked() ? runSweep(sweep, kName) : explore(request, std::move(input));
 }
 
 }  // namespace
