@@ -100,7 +100,12 @@ const char* const kDescription =
     "reads back as it is. At most 65535 values, each within int. With --size they\n"
     "are generated, the same for the same seed on every machine, and a line after\n"
     "the heading says how to get them again, as in\n"
-    "  Values: --size 12 --shape random --seed 1734739200\n";
+    "  Values: --size 12 --shape random --seed 1734739200\n"
+    "\n"
+    "--sweep runs the doubling experiment instead: R draws of each shape and size,\n"
+    "their fewest, mean and most compares and swaps beside the exact average, as a\n"
+    "table or CSV on standard output, the same for the same seed on every machine.\n"
+    "On a terminal, standard error shows its progress.\n";
 
 const char* const kExamples =
     "Examples:\n"
