@@ -23,7 +23,6 @@
 #include <map>
 #include <numeric>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +75,18 @@ Mean everyInputMean(int n, int m) {
   }
   return {static_cast<double>(compares) / static_cast<double>(inputs),
           static_cast<double>(swaps) / static_cast<double>(inputs)};
+}
+
+// Digits, a point and exactly three digits.
+bool hasThreeDecimals(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return from < to && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                    text.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return point != std::string::npos && digits(0, point) && text.size() == point + 4 &&
+         digits(point + 1, text.size());
 }
 
 std::string threeDecimals(double value) {
@@ -172,7 +183,6 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
   const auto rows = csvFields(result.out);
   ASSERT_EQ(1U + 5 * 7, rows.size()) << result.out;
   EXPECT_EQ(kCsvHeader, lines(result.out)[0]);
-  const std::regex threeDecimalPlaces("[0-9]+\\.[0-9]{3}");
   const char* const shapes[] = {"random", "descending", "ascending", "equal", "few"};
   std::size_t next = 1;
   for (std::uint32_t place = 0; place < 5; ++place) {
@@ -184,7 +194,7 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
       EXPECT_EQ(std::to_string(n), row[1]);
       EXPECT_EQ("5", row[2]);
       for (const std::size_t decimal : {4U, 7U, 9U, 10U}) {
-        EXPECT_TRUE(std::regex_match(row[decimal], threeDecimalPlaces)) << row[decimal];
+        EXPECT_TRUE(hasThreeDecimals(row[decimal])) << row[decimal];
       }
       // Each draw is the generator's values for its own seed; the counts are
       // the oracle's.
