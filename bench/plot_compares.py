@@ -5,7 +5,7 @@ log-log axes, as an SVG picture.
 
     build/bench/sort-benchmark --benchmark_filter='^counted/' \
         --benchmark_out=build/bench.json --benchmark_out_format=json
-    python3 bench/plot_compares.py build/bench.json bench/compares.svg
+    python3 bench/plot_compares.py build/bench.json build/compares.svg
 
 Needs gnuplot (Debian: apt-get install gnuplot-nox).
 """

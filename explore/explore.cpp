@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "sort_watch.h"
 #include "sorting.h"
 #include "svg_trace.h"
+#include "sweep_command.h"
 #include "value_reader.h"
 
 namespace {
@@ -53,6 +55,7 @@ struct Request {
   bool htmlGiven = false;
   bool steps = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides
+  SweepRequest sweep;
 };
 
 // The values to sort and how to describe generated ones.
@@ -87,7 +90,11 @@ class Usage : public CLI::Formatter {
            kName +
            " --size N [--shape SHAPE] [--seed K]\n"
            "           [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE]\n";
+           "           [--html FILE]\n"
+           "       " +
+           kName +
+           " --sweep FROM..TO [--shape SHAPE|all] [--repeat R]\n"
+           "           [--seed K] [--csv] [--svg FILE]\n";
   }
 };
 
@@ -105,14 +112,20 @@ const char* const kDescription =
     "reads back as it is. At most 65535 values, each within int. With --size they\n"
     "are generated, the same for the same seed on every machine, and a line after\n"
     "the heading says how to get them again, as in\n"
-    "  Values: --size 12 --shape random --seed 1734739200\n";
+    "  Values: --size 12 --shape random --seed 1734739200\n"
+    "\n"
+    "--sweep runs the doubling experiment instead: R draws of each shape and size,\n"
+    "their fewest, mean and most compares and swaps beside the exact average, as a\n"
+    "table or CSV on standard output, the same for the same seed on every machine.\n"
+    "On a terminal, standard error shows its progress.\n";
 
 const char* const kExamples =
     "Examples:\n"
     "  insertion-sort-explore 5 3 9 1 7\n"
     "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"
     "  insertion-sort-explore --size 12 --shape ascending --svg worst.svg\n"
-    "  insertion-sort-explore --html steps.html 7 3 12 3 9 1 7 10 5 12 2 8\n";
+    "  insertion-sort-explore --html steps.html 7 3 12 3 9 1 7 10 5 12 2 8\n"
+    "  insertion-sort-explore --sweep 8..4096 --shape all --repeat 20 --svg growth.svg\n";
 
 Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   Request request;
@@ -135,7 +148,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                       "descending  N down to 1: the fewest compares and swaps\n"
                                       "ascending   1 up to N: the most\n"
                                       "equal       N copies of 1\n"
-                                      "few         uniform from 1 to 4");
+                                      "few         uniform from 1 to 4\n"
+                                      "all         with --sweep: the five in turn");
   shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* seed = app.add_option("--seed", request.seed,
                                      "Seed of random and few, 0 to 4294967295.\n"
@@ -159,6 +173,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                     "Draw the passes as an SVG picture in FILE,\n"
                                     "for up to 64 values; an earlier FILE is\n"
                                     "replaced only by a whole new one.\n"
+                                    "With --sweep: the growth of the compares.\n"
                                     "Default: no picture");
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* html = app.add_option("--html", request.html,
@@ -167,6 +182,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                      "in a browser. An earlier FILE is replaced\n"
                                      "only by a whole new one. Default: no page");
   html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addSweepOptions(app, request.sweep);
   // Unknown options are reported in this program's own words below.
   app.allow_extras();
 
@@ -191,6 +207,12 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.svgGiven = svg->count() > 0;
   request.htmlGiven = html->count() > 0;
   request.steps = steps->count() > 0;
+  // A sweep makes its own inputs and shows no passes: what is listed here is
+  // refused together with --sweep.
+  const std::string sweepMix = sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html});
+  if (!sweepMix.empty()) {
+    throw UsageProblem{sweepMix};
+  }
   return request;
 }
 
@@ -399,14 +421,37 @@ std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** arg
   return flag + " takes no value";
 }
 
+// --sweep: sizes and shapes to measure instead of values to sort.
+SweepPlan sweepPlan(const Request& request) {
+  if (!request.operands.empty()) {
+    throw UsageProblem{quoted(request.operands.front()) +
+                       " (value 1) cannot be given together with --sweep"};
+  }
+  SweepPlan plan;
+  const std::uint32_t seed =
+      request.seedGiven ? parseSeed(request.seed) : static_cast<std::uint32_t>(std::time(nullptr));
+  const std::string problem =
+      planSweep(request.sweep, request.shape, seed, request.seedGiven,
+                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, plan);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
+  }
+  return plan;
+}
+
 int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
   Input input;
+  SweepPlan sweep;
   try {
     request = parseCommandLine(app, argc, argv);
-    input = readInput(request);
-    checkShowable(request, input);
+    if (request.sweep.asked()) {
+      sweep = sweepPlan(request);
+    } else {
+      input = readInput(request);
+      checkShowable(request, input);
+    }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return standardOutputStatus();
@@ -418,7 +463,7 @@ int runExplore(int argc, char** argv) {
   } catch (const UsageProblem& problem) {
     return usageError(problem.message);
   }
-  return explore(request, std::move(input));
+  return request.sweep.asked() ? runSweep(sweep, kName) : explore(request, std::move(input));
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+// The growth picture of insertion-sort-explore --sweep, read back by the
+// structure explore/growth_svg.h promises and set against the CSV of the same
+// sweep: a series per shape with a marker at each mean, the reference lines on
+// the same scale, and a document that standard tools accept.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "svg_reading.h"
+#include "transcript_text.h"
+
+namespace {
+
+constexpr const char* kExplore = EXPLORE_PATH;
+
+struct Marker {
+  int n = 0;
+  std::string compares;  // as written, three decimals
+  double x = 0;
+  double y = 0;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Series {
+  std::string shape;
+  std::string marker;
+  std::vector<Marker> means;
+  std::vector<Point> expected;
+};
+
+std::vector<Point> pointsOf(const std::string& text) {
+  std::vector<Point> points;
+  std::istringstream in(text);
+  for (std::string pair; in >> pair;) {
+    const std::size_t comma = pair.find(',');
+    points.push_back({std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1))});
+  }
+  return points;
+}
+
+// The start tags of `element` with class `className` in [from, to).
+std::vector<std::size_t> tagsOf(const std::string& svg, const std::string& element,
+                                const std::string& className, std::size_t from = 0,
+                                std::size_t to = std::string::npos) {
+  std::vector<std::size_t> found;
+  const std::string start = "<" + element + " ";
+  for (std::size_t at = svg.find(start, from); at < to; at = svg.find(start, at + 1)) {
+    const auto attributes = svgAttributes(svg, at);
+    const auto named = attributes.find("class");
+    if (named != attributes.end() && named->second == className) {
+      found.push_back(at);
+    }
+  }
+  return found;
+}
+
+std::vector<Series> readSeries(const std::string& svg) {
+  std::vector<Series> all;
+  for (const std::size_t start : tagsOf(svg, "g", "series")) {
+    const auto group = svgAttributes(svg, start);
+    Series series;
+    series.shape = svgRequired(group, "data-shape");
+    series.marker = svgRequired(group, "data-marker");
+    const std::size_t end = svg.find("</g>", start);
+    for (const std::size_t mean : tagsOf(svg, "path", "mean", start, end)) {
+      const auto attributes = svgAttributes(svg, mean);
+      Marker marker;
+      marker.n = std::stoi(svgRequired(attributes, "data-n"));
+      marker.compares = svgRequired(attributes, "data-compares");
+      const std::string& transform = svgRequired(attributes, "transform");
+      const std::string prefix = "translate(";
+      EXPECT_EQ(0U, transform.rfind(prefix, 0)) << transform;
+      const std::vector<Point> centre =
+          pointsOf(transform.substr(prefix.size(), transform.size() - prefix.size() - 1));
+      EXPECT_EQ(1U, centre.size()) << transform;
+      if (!centre.empty()) {
+        marker.x = centre[0].x;
+        marker.y = centre[0].y;
+      }
+      series.means.push_back(marker);
+    }
+    const std::vector<std::size_t> expected = tagsOf(svg, "polyline", "expected", start, end);
+    EXPECT_EQ(1U, expected.size()) << series.shape;
+    if (!expected.empty()) {
+      series.expected = pointsOf(svgRequired(svgAttributes(svg, expected[0]), "points"));
+    }
+    all.push_back(series);
+  }
+  return all;
+}
+
+// A temporary folder, removed with what is in it when the object goes.
+class TempFolder {
+ public:
+  TempFolder() : path_(testing::TempDir() + "growth-test-XXXXXX") {
+    if (mkdtemp(path_.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    }
+  }
+  ~TempFolder() {
+    chmod(path_.c_str(), 0700);
+    for (const char* name : {"growth.svg", "growth.png"}) {
+      unlink(file(name).c_str());
+    }
+    rmdir(path_.c_str());
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  TempFolder(TempFolder&&) = delete;
+  TempFolder& operator=(TempFolder&&) = delete;
+
+  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+ProgramRun tool(const std::vector<std::string>& args) {
+  Launch launch;
+  launch.args = args;
+  return run("/usr/bin/env", launch);
+}
+
+// The CSV's compares_mean by shape and n.
+std::map<std::string, std::map<int, std::string>> csvMeans(const std::string& csv) {
+  std::map<std::string, std::map<int, std::string>> means;
+  const std::vector<std::string> rows = lines(csv);
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    std::vector<std::string> fields;
+    std::istringstream in(rows[k]);
+    for (std::string field; std::getline(in, field, ',');) {
+      fields.push_back(field);
+    }
+    if (fields.size() > 4) {
+      means[fields[0]][std::stoi(fields[1])] = fields[4];
+    }
+  }
+  return means;
+}
+
+// The height of the reference line through `points` (two, at the plot's
+// edges) at x.
+double heightAt(const std::vector<Point>& points, double x) {
+  const Point& a = points.front();
+  const Point& b = points.back();
+  return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+// Every series has a marker for each size from 2 to 512 at the CSV's mean, and
+// the expectation line through the same sizes (through the markers, for the
+// fixed shapes); returns every marker.
+std::vector<Marker> expectMarkersAtTheMeans(
+    const std::vector<Series>& series,
+    const std::map<std::string, std::map<int, std::string>>& means) {
+  std::vector<Marker> every;
+  for (const Series& one : series) {
+    SCOPED_TRACE(one.shape);
+    // n = 1 costs nothing, which a log scale cannot show; 2 to 512 are drawn.
+    EXPECT_EQ(9U, one.means.size());
+    EXPECT_EQ(one.means.size(), one.expected.size());
+    const bool fixed = one.shape != "random" && one.shape != "few";
+    for (std::size_t k = 0; k < std::min(one.means.size(), one.expected.size()); ++k) {
+      const Marker& marker = one.means[k];
+      EXPECT_EQ(2 << k, marker.n);
+      EXPECT_EQ(means.at(one.shape).at(marker.n), marker.compares) << marker.n;
+      EXPECT_NEAR(marker.x, one.expected[k].x, 0.011);
+      EXPECT_TRUE(!fixed || std::fabs(marker.y - one.expected[k].y) < 0.011) << marker.n;
+      every.push_back(marker);
+    }
+  }
+  return every;
+}
+
+// One scale for every marker: more compares higher up, larger n further right.
+void expectOneScale(const std::vector<Marker>& markers) {
+  for (const Marker& a : markers) {
+    for (const Marker& b : markers) {
+      const double ca = std::stod(a.compares);
+      const double cb = std::stod(b.compares);
+      EXPECT_EQ(ca > cb, a.y < b.y - 0.011) << a.compares << " against " << b.compares;
+      EXPECT_EQ(a.n > b.n, a.x > b.x + 0.011) << a.n << " against " << b.n;
+    }
+  }
+}
+
+// The labels name each series once, by the shape they say they name.
+std::vector<std::string> labelsOf(const std::string& svg) {
+  std::vector<std::string> labelled;
+  for (const std::size_t at : tagsOf(svg, "text", "label")) {
+    const std::size_t body = svg.find('>', at) + 1;
+    const std::string name = svg.substr(body, svg.find('<', body) - body);
+    EXPECT_EQ(svgRequired(svgAttributes(svg, at), "data-shape"), name);
+    labelled.push_back(name);
+  }
+  std::sort(labelled.begin(), labelled.end());
+  return labelled;
+}
+
+// The reference lines come first, under the data, on the markers' scale: n
+// just above the n - 1 of input in order, n^2/2 just above the n(n-1)/2 of
+// ascending input, n^2/4 between them.
+void expectReferencesUnderTheData(const std::string& svg, const std::vector<Series>& series) {
+  std::map<std::string, std::vector<Point>> references;
+  for (const std::size_t at : tagsOf(svg, "polyline", "reference")) {
+    const auto attributes = svgAttributes(svg, at);
+    references[svgRequired(attributes, "data-reference")] =
+        pointsOf(svgRequired(attributes, "points"));
+    EXPECT_LT(at, svg.find("<g class=\"series\""));
+  }
+  ASSERT_EQ(
+      (std::vector<std::string>{"n", "n²/2", "n²/4"}),
+      (std::vector<std::string>{references.begin()->first, std::next(references.begin())->first,
+                                references.rbegin()->first}));
+  for (const Series& one : series) {
+    SCOPED_TRACE(one.shape);
+    ASSERT_FALSE(one.means.empty());
+    const Marker& last = one.means.back();  // 512 values
+    const double n = heightAt(references["n"], last.x);
+    const double quarter = heightAt(references["n²/4"], last.x);
+    const double half = heightAt(references["n²/2"], last.x);
+    if (one.shape == "descending" || one.shape == "equal") {
+      EXPECT_TRUE(n < last.y && n > last.y - 1) << n << " against " << last.y;
+    } else if (one.shape == "ascending") {
+      EXPECT_TRUE(half < last.y && half > last.y - 1) << half << " against " << last.y;
+    }
+    EXPECT_TRUE(half < quarter && quarter < n);
+  }
+}
+
+// Plain SVG with fixed sizes, which xmllint accepts and rsvg-convert renders.
+void expectPlainSvgThatRenders(const std::string& svg, const std::string& path,
+                               const std::string& png) {
+  EXPECT_EQ(std::string::npos, svg.find("<script"));
+  const auto page = svgAttributes(svg, svg.find("<svg "));
+  EXPECT_EQ("0 0 " + page.at("width") + " " + page.at("height"), page.at("viewBox"));
+  const ProgramRun xmllint = tool({"xmllint", "--noout", path});
+  EXPECT_EQ(0, xmllint.status) << xmllint.err;
+  EXPECT_EQ("", xmllint.err);
+  const ProgramRun rsvg = tool({"rsvg-convert", "--output", png, path});
+  EXPECT_EQ(0, rsvg.status) << rsvg.err;
+  EXPECT_EQ("", rsvg.err);
+  EXPECT_EQ("\x89PNG", readFile(png).substr(0, 4));
+}
+
+TEST(GrowthPictureTest, DrawsASeriesPerShapeWithAMarkerAtEachMean) {
+  struct Case {
+    const char* shape;
+    std::vector<std::string> shapes;
+  };
+  const Case cases[] = {
+      {"all", {"random", "descending", "ascending", "equal", "few"}},
+      {"few", {"few"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TempFolder folder;
+    const std::string path = folder.file("growth.svg");
+    Launch launch;
+    launch.args = {"--sweep", "1..512", "--shape", c.shape, "--repeat", "4",
+                   "--seed",  "3",      "--csv",   "--svg", path};
+    const ProgramRun result = run(kExplore, launch);
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    const std::string svg = readFile(path);
+    const std::vector<Series> series = readSeries(svg);
+
+    std::vector<std::string> shapes;
+    std::set<std::string> markers;
+    for (const Series& one : series) {
+      shapes.push_back(one.shape);
+      markers.insert(one.marker);
+    }
+    EXPECT_EQ(c.shapes, shapes);
+    // Series that coincide (descending and equal) stay apart by their markers.
+    EXPECT_EQ(shapes.size(), markers.size());
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, labelsOf(svg));
+    expectOneScale(expectMarkersAtTheMeans(series, csvMeans(result.out)));
+    expectReferencesUnderTheData(svg, series);
+    expectPlainSvgThatRenders(svg, path, folder.file("growth.png"));
+  }
+}
+
+TEST(GrowthPictureTest, AFailedPictureLeavesTheEarlierFileAndTheResultsWhole) {
+  TempFolder folder;
+  const std::string path = folder.file("growth.svg");
+  std::ofstream(path, std::ios::binary) << "an earlier picture";
+  chmod(folder.path().c_str(), 0555);
+  Launch launch;
+  launch.args = {"--sweep", "8..32", "--shape", "ascending", "--csv", "--svg", path};
+  launch.unprivileged = true;
+  const ProgramRun result = run(kExplore, launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': Permission denied\n", result.err);
+  EXPECT_EQ(
+      "shape,n,repeat,compares_min,compares_mean,compares_max,swaps_min,swaps_mean,swaps_max,"
+      "compares_expected,swaps_expected\n"
+      "ascending,8,10,28,28.000,28,35,35.000,35,28.000,35.000\n"
+      "ascending,16,10,120,120.000,120,135,135.000,135,120.000,135.000\n"
+      "ascending,32,10,496,496.000,496,527,527.000,527,496.000,527.000\n",
+      result.out);
+  EXPECT_EQ("an earlier picture", readFile(path));
+}
+
+}  // namespace

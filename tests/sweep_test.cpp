@@ -1,0 +1,558 @@
+// The sweep: its exact expectations against every input of small sizes and
+// the published figure for twelve values, its measurements across counters
+// that pass INT_MAX, and insertion-sort-explore --sweep as a user meets it:
+// the CSV and the table, the seeds, the errors, the progress line on a
+// terminal and Ctrl-C.
+#include "sweep.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "count_oracle.h"
+#include "expectation.h"
+#include "generate.h"
+#include "program_run.h"
+#include "sorting.h"
+#include "transcript_text.h"
+
+namespace {
+
+constexpr const char* kExplore = EXPLORE_PATH;
+constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more information.\n";
+constexpr const char* kCsvHeader =
+    "shape,n,repeat,compares_min,compares_mean,compares_max,swaps_min,swaps_mean,swaps_max,"
+    "compares_expected,swaps_expected";
+
+ProgramRun explore(const std::vector<std::string>& args) {
+  Launch launch;
+  launch.args = args;
+  return run(kExplore, launch);
+}
+
+struct Mean {
+  double compares = 0;
+  double swaps = 0;
+};
+
+// The average counts over every sequence of n values from 1..m, each taken once.
+Mean everyInputMean(int n, int m) {
+  std::vector<int> values(static_cast<std::size_t>(n), 1);
+  long long compares = 0;
+  long long swaps = 0;
+  long long inputs = 0;
+  for (;;) {
+    const Counts counts = expectedCounts(values);
+    compares += counts.compares;
+    swaps += counts.writes;
+    ++inputs;
+    std::size_t k = 0;
+    while (k < values.size() && values[k] == m) {
+      values[k++] = 1;
+    }
+    if (k == values.size()) {
+      break;
+    }
+    ++values[k];
+  }
+  return {static_cast<double>(compares) / static_cast<double>(inputs),
+          static_cast<double>(swaps) / static_cast<double>(inputs)};
+}
+
+// Digits, a point and exactly three digits.
+bool hasThreeDecimals(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return from < to && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                    text.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return point != std::string::npos && digits(0, point) && text.size() == point + 4 &&
+         digits(point + 1, text.size());
+}
+
+std::string threeDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+TEST(ExpectationTest, IsTheMeanOverEveryInputOfSmallSizes) {
+  struct Case {
+    Shape shape;
+    int most;      // n runs from 1 to this
+    int distinct;  // m: values from 1..m, or 0 for 1..n
+  };
+  const Case cases[] = {{Shape::random, 6, 0}, {Shape::few, 8, 4}};
+  for (const Case& c : cases) {
+    for (int n = 1; n <= c.most; ++n) {
+      SCOPED_TRACE(std::string(shapeName(c.shape)) + ", n = " + std::to_string(n));
+      const Mean mean = everyInputMean(n, c.distinct == 0 ? n : c.distinct);
+      const ExpectedCounts expected = expectationFor(c.shape, n);
+      EXPECT_NEAR(mean.compares, expected.compares, 1e-9);
+      EXPECT_NEAR(mean.swaps, expected.swaps, 1e-9);
+    }
+  }
+}
+
+TEST(ExpectationTest, GivesThePublishedFiguresForTwelveRandomValues) {
+  const ExpectedCounts twelve = expectationFor(Shape::random, 12);
+  EXPECT_NEAR(39.5677, twelve.compares, 5e-5);
+  EXPECT_NEAR(38.6510, twelve.swaps, 5e-5);
+}
+
+TEST(ExpectationTest, FixedShapesCostTheirOwnCounts) {
+  for (const long long n : {1LL, 2LL, 3LL, 12LL, 1000LL, 65535LL}) {
+    SCOPED_TRACE(n);
+    const int size = static_cast<int>(n);
+    const long long pairs = n * (n - 1) / 2;
+    for (const Shape inOrder : {Shape::descending, Shape::equal}) {
+      EXPECT_EQ(static_cast<double>(n - 1), expectationFor(inOrder, size).compares);
+      EXPECT_EQ(0.0, expectationFor(inOrder, size).swaps);
+    }
+    EXPECT_EQ(static_cast<double>(pairs), expectationFor(Shape::ascending, size).compares);
+    EXPECT_EQ(static_cast<double>(pairs + n - 1), expectationFor(Shape::ascending, size).swaps);
+  }
+}
+
+// Each sort is measured by counter differences, so it is exact however far
+// the never-reset counters have gone, past INT_MAX included, and the mean of
+// sorts that together count past 2^32 is exact too.
+TEST(MeasureSizeTest, CountsExactlyAcrossTheEndOfTheCounters) {
+  compareCount = INT_MAX - 1000;
+  swapCount = INT_MAX - 1000;
+  const SweepRow worst = measureSize(Shape::ascending, 65535, 3, 1);
+  const std::uint32_t compares = 2147385345;  // 65535 * 65534 / 2
+  const std::uint32_t swaps = 2147450879;     // that + 65534
+  EXPECT_EQ(compares, worst.comparesMin);
+  EXPECT_EQ(compares, worst.comparesMax);
+  EXPECT_EQ(static_cast<double>(compares), worst.comparesMean);
+  EXPECT_EQ(swaps, worst.swapsMin);
+  EXPECT_EQ(swaps, worst.swapsMax);
+  EXPECT_EQ(static_cast<double>(swaps), worst.swapsMean);
+  EXPECT_EQ(3, worst.repeat);
+}
+
+// A CSV's lines split into their fields, the header line first.
+std::vector<std::vector<std::string>> csvFields(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : lines(text)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+      fields.push_back(field);
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The seed of one draw, as the manual says a sweep derives it.
+std::uint32_t documentedDrawSeed(std::uint32_t sweepSeed, std::uint32_t shapePlace, int n,
+                                 int draw) {
+  std::seed_seq sequence{sweepSeed, shapePlace, static_cast<std::uint32_t>(n),
+                         static_cast<std::uint32_t>(draw)};
+  std::uint32_t seed = 0;
+  sequence.generate(&seed, &seed + 1);
+  return seed;
+}
+
+TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
+  const ProgramRun result =
+      explore({"--sweep", "1..64", "--shape", "all", "--repeat", "5", "--seed", "7", "--csv"});
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  const auto rows = csvFields(result.out);
+  ASSERT_EQ(1U + 5 * 7, rows.size()) << result.out;
+  EXPECT_EQ(kCsvHeader, lines(result.out)[0]);
+  const char* const shapes[] = {"random", "descending", "ascending", "equal", "few"};
+  std::size_t next = 1;
+  for (std::uint32_t place = 0; place < 5; ++place) {
+    for (int n = 1; n <= 64; n *= 2, ++next) {
+      const std::vector<std::string>& row = rows[next];
+      SCOPED_TRACE(lines(result.out)[next]);
+      ASSERT_EQ(11U, row.size());
+      EXPECT_EQ(shapes[place], row[0]);
+      EXPECT_EQ(std::to_string(n), row[1]);
+      EXPECT_EQ("5", row[2]);
+      for (const std::size_t decimal : {4U, 7U, 9U, 10U}) {
+        EXPECT_TRUE(hasThreeDecimals(row[decimal])) << row[decimal];
+      }
+      // Each draw is the generator's values for its own seed; the counts are
+      // the oracle's.
+      Shape shape = Shape::random;
+      ASSERT_TRUE(parseShape(shapes[place], shape));
+      std::vector<long long> compares;
+      std::vector<long long> swaps;
+      for (int draw = 0; draw < 5; ++draw) {
+        const Counts counts =
+            expectedCounts(generateValues(n, shape, documentedDrawSeed(7, place, n, draw)));
+        compares.push_back(counts.compares);
+        swaps.push_back(counts.writes);
+      }
+      const auto mean = [](const std::vector<long long>& counts) {
+        return threeDecimals(
+            static_cast<double>(std::accumulate(counts.begin(), counts.end(), 0LL)) /
+            static_cast<double>(counts.size()));
+      };
+      EXPECT_EQ(std::to_string(*std::min_element(compares.begin(), compares.end())), row[3]);
+      EXPECT_EQ(mean(compares), row[4]);
+      EXPECT_EQ(std::to_string(*std::max_element(compares.begin(), compares.end())), row[5]);
+      EXPECT_EQ(std::to_string(*std::min_element(swaps.begin(), swaps.end())), row[6]);
+      EXPECT_EQ(mean(swaps), row[7]);
+      EXPECT_EQ(std::to_string(*std::max_element(swaps.begin(), swaps.end())), row[8]);
+    }
+  }
+  // The expectations of the drawn shapes, to the sizes every input can be
+  // counted for, and those of the fixed shapes at any size.
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"random,4",
+       {threeDecimals(everyInputMean(4, 4).compares), threeDecimals(everyInputMean(4, 4).swaps)}},
+      {"few,8",
+       {threeDecimals(everyInputMean(8, 4).compares), threeDecimals(everyInputMean(8, 4).swaps)}},
+      {"descending,64", {"63.000", "0.000"}},
+      {"ascending,64", {"2016.000", "2079.000"}},
+      {"equal,32", {"31.000", "0.000"}},
+      {"random,1", {"0.000", "0.000"}},
+  };
+  for (const auto& row : rows) {
+    const auto found = expected.find(row[0] + "," + row[1]);
+    if (found != expected.end()) {
+      SCOPED_TRACE(found->first);
+      EXPECT_EQ(found->second, std::vector<std::string>(row.begin() + 9, row.end()));
+    }
+  }
+}
+
+// The test's own estimate of the spread of one draw's counts: the counts of
+// many inputs from another generator, by the oracle.
+Mean spreadOfOneDraw(int n, int m, std::mt19937_64& generator) {
+  constexpr int kSamples = 1000;
+  std::uniform_int_distribution<int> value(1, m);
+  std::vector<double> compares;
+  std::vector<double> swaps;
+  std::vector<int> values(static_cast<std::size_t>(n));
+  for (int k = 0; k < kSamples; ++k) {
+    std::generate(values.begin(), values.end(), [&] { return value(generator); });
+    const Counts counts = expectedCounts(values);
+    compares.push_back(static_cast<double>(counts.compares));
+    swaps.push_back(static_cast<double>(counts.writes));
+  }
+  const auto deviation = [](const std::vector<double>& samples) {
+    const double mean =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    const double squares = std::accumulate(
+        samples.begin(), samples.end(), 0.0,
+        [&](double sum, double sample) { return sum + (sample - mean) * (sample - mean); });
+    return std::sqrt(squares / static_cast<double>(samples.size() - 1));
+  };
+  return {deviation(compares), deviation(swaps)};
+}
+
+TEST(SweepTest, SeededMeansLieWithinAFewStandardErrorsOfTheExpectation) {
+  constexpr int kRepeat = 400;
+  constexpr double kStandardErrors = 4;
+  std::mt19937_64 generator(20261221);
+  for (const char* shape : {"random", "few"}) {
+    const ProgramRun result = explore({"--sweep", "8..256", "--shape", shape, "--repeat",
+                                       std::to_string(kRepeat), "--seed", "2026", "--csv"});
+    ASSERT_EQ(0, result.status) << result.err;
+    const auto rows = csvFields(result.out);
+    ASSERT_EQ(1U + 6, rows.size()) << result.out;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      SCOPED_TRACE(lines(result.out)[k]);
+      const int n = std::stoi(rows[k][1]);
+      const Mean spread = spreadOfOneDraw(n, std::string(shape) == "few" ? 4 : n, generator);
+      const double comparesError = spread.compares / std::sqrt(kRepeat);
+      const double swapsError = spread.swaps / std::sqrt(kRepeat);
+      EXPECT_NEAR(std::stod(rows[k][9]), std::stod(rows[k][4]), kStandardErrors * comparesError);
+      EXPECT_NEAR(std::stod(rows[k][10]), std::stod(rows[k][7]), kStandardErrors * swapsError);
+    }
+  }
+}
+
+TEST(SweepTest, TableShowsAHeadingAndAnAlignedLinePerSize) {
+  // Worked by hand: 1, 2, ..., n costs n(n-1)/2 compares and n(n-1)/2 + n-1 writes.
+  const ProgramRun ascending =
+      explore({"--sweep", "8..40", "--shape", "ascending", "--repeat", "2", "--seed", "5"});
+  EXPECT_EQ(0, ascending.status);
+  EXPECT_EQ("", ascending.err);
+  EXPECT_EQ(
+      "Insertion Sort - Descending (Sweep)\n"
+      "Sweep: --sweep 8..40 --shape ascending --repeat 2\n"
+      "Compares and swaps over 2 draws per size: the fewest, the mean and the most, and the\n"
+      "exact average for the shape's draw. Ratio: the mean compares over those of the size\n"
+      "before, near 4 where they grow as n squared and near 2 where they grow as n.\n"
+      "\n"
+      "ascending: 1 up to n, the same input every draw\n"
+      "    -------------- compares --------------  ------------ swaps ------------\n"
+      " n  fewest     mean  expected  most  ratio  fewest     mean  expected  most\n"
+      " 8      28   28.000    28.000    28      -      35   35.000    35.000    35\n"
+      "16     120  120.000   120.000   120   4.29     135  135.000   135.000   135\n"
+      "32     496  496.000   496.000   496   4.13     527  527.000   527.000   527\n",
+      ascending.out);
+
+  // Drawn shapes: the seed in the heading, a block per shape, every line of
+  // the table as long as the others, so that the columns line up.
+  const ProgramRun drawn =
+      explore({"--sweep", "2..2048", "--shape", "all", "--repeat", "3", "--seed", "11"});
+  EXPECT_EQ(0, drawn.status);
+  const std::vector<std::string> printed = lines(drawn.out);
+  ASSERT_GT(printed.size(), 6U);
+  EXPECT_EQ("Sweep: --sweep 2..2048 --shape all --repeat 3 --seed 11", printed[1]);
+  std::vector<std::string> titles;
+  std::size_t width = 0;
+  for (std::size_t k = 6; k < printed.size(); ++k) {
+    const std::string& line = printed[k];
+    if (line.empty()) {
+      continue;
+    }
+    if (line.find(": ") != std::string::npos) {
+      titles.push_back(line.substr(0, line.find(':')));
+      continue;
+    }
+    width = width == 0 ? line.size() : width;
+    EXPECT_EQ(width, line.size()) << line;
+  }
+  EXPECT_EQ((std::vector<std::string>{"random", "descending", "ascending", "equal", "few"}),
+            titles);
+  // 5 blocks of a title, two heading lines and 11 sizes, with a line between.
+  EXPECT_EQ(6U + 5 * 14 + 4, printed.size());
+}
+
+TEST(SweepTest, TheSameSeedGivesTheSameOutputAndAnotherSeedOther) {
+  const std::vector<std::string> args = {"--sweep",  "4..256", "--shape", "all",
+                                         "--repeat", "6",      "--seed",  "99"};
+  const ProgramRun first = explore(args);
+  ASSERT_EQ(0, first.status);
+  EXPECT_EQ(first.out, explore(args).out);
+  std::vector<std::string> otherSeed = args;
+  otherSeed.back() = "100";
+  const auto randomBlock = [](const std::string& out) {
+    return out.substr(out.find("random:"), out.find("descending:") - out.find("random:"));
+  };
+  EXPECT_NE(randomBlock(first.out), randomBlock(explore(otherSeed).out));
+
+  // A draw depends on the seed, shape, size and draw alone: a shape swept on
+  // its own, or a narrower range, gives the same lines.
+  const auto csv = [](const std::vector<std::string>& extra) {
+    std::vector<std::string> all = {"--repeat", "6", "--seed", "99", "--csv"};
+    all.insert(all.end(), extra.begin(), extra.end());
+    return lines(explore(all).out);
+  };
+  const std::vector<std::string> everything = csv({"--sweep", "4..256", "--shape", "all"});
+  const std::vector<std::string> few = csv({"--sweep", "16..64", "--shape", "few"});
+  ASSERT_EQ(4U, few.size());
+  for (std::size_t k = 1; k < few.size(); ++k) {
+    EXPECT_NE(everything.end(), std::find(everything.begin(), everything.end(), few[k])) << few[k];
+  }
+
+  // Without --seed the clock chooses, and the heading says how to repeat it.
+  const ProgramRun clocked = explore({"--sweep", "8..64", "--shape", "random", "--repeat", "4"});
+  const std::string line = lines(clocked.out).at(1);
+  const std::string prefix = "Sweep: --sweep 8..64 --shape random --repeat 4 --seed ";
+  ASSERT_EQ(prefix, line.substr(0, prefix.size()));
+  std::vector<std::string> again;
+  std::istringstream words(line.substr(std::string("Sweep: ").size()));
+  for (std::string word; words >> word;) {
+    again.push_back(word);
+  }
+  EXPECT_EQ(clocked.out, explore(again).out);
+}
+
+TEST(SweepTest, BadInputGivesTheErrorLineAndNothingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // the first line on standard error, without the program's name
+  };
+  const std::string notARange = " (--sweep) is not a range of sizes FROM..TO, such as 8..4096";
+  const std::string pastTheCounts =
+      " (--sweep) goes past 65535, the most values the counts hold exactly";
+  const Case cases[] = {
+      {{"--sweep", "8..4"}, "'8..4' (--sweep) starts above its end"},
+      {{"--sweep", "0..8"}, "'0..8' (--sweep) starts below 1"},
+      {{"--sweep", "-4..8"}, "'-4..8' (--sweep) starts below 1"},
+      {{"--sweep", "8..65536"}, "'8..65536'" + pastTheCounts},
+      {{"--sweep", "8..99999999999"}, "'8..99999999999'" + pastTheCounts},
+      {{"--sweep", "8-16"}, "'8-16'" + notARange},
+      {{"--sweep", "8..16..32"}, "'8..16..32'" + notARange},
+      {{"--sweep", "..16"}, "'..16'" + notARange},
+      {{"--sweep", "8.."}, "'8..'" + notARange},
+      {{"--sweep", "8"}, "'8'" + notARange},
+      {{"--sweep", "8..16", "--repeat", "0"}, "'0' (--repeat) is below 1"},
+      {{"--sweep", "8..16", "--repeat", "-3"}, "'-3' (--repeat) is below 1"},
+      {{"--sweep", "8..16", "--repeat", "ten"}, "'ten' (--repeat) is not an integer"},
+      {{"--sweep", "8..16", "--repeat", "2147483648"},
+       "'2147483648' (--repeat) is more than 2147483647"},
+      {{"--sweep", "8..16", "--shape", "circle"},
+       "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
+       "few, and all with --sweep"},
+      {{"--sweep", "8..16", "--seed", "-1"}, "'-1' (--seed) is not a number from 0 to 4294967295"},
+      {{"--sweep", "8..16", "5", "3"}, "'5' (value 1) cannot be given together with --sweep"},
+      {{"--sweep", "8..16", "--size", "12"}, "--size cannot be given together with --sweep"},
+      {{"--trace", "--sweep", "8..16"}, "--trace cannot be given together with --sweep"},
+      {{"--sweep", "8..16", "--no-trace"}, "--no-trace cannot be given together with --sweep"},
+      {{"--steps", "--sweep", "8..16"}, "--steps cannot be given together with --sweep"},
+      {{"--sweep", "8..16", "--html", "p.html"}, "--html cannot be given together with --sweep"},
+      {{"--repeat", "3", "5", "1"}, "--repeat needs --sweep: it describes a sweep"},
+      {{"--csv", "--size", "3"}, "--csv needs --sweep: it describes a sweep"},
+      {{"--sweep", "8..16", "--csv=no"}, "'--csv=no': --csv takes no value"},
+      {{"--sweep"}, "--sweep: 1 required FROM..TO missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+  }
+}
+
+// A run with standard error (and input) on a terminal, standard output to a
+// file, as a person at a terminal runs `... > table.txt`.
+struct TerminalRun {
+  int waitStatus = 0;
+  std::string terminal;  // all the program wrote to the terminal
+  std::string out;
+};
+
+// Runs the explore program with `args` on a new terminal; with `interruptAfter`
+// set, types Ctrl-C once the terminal has shown that text.
+TerminalRun runOnTerminal(const std::vector<std::string>& args,
+                          const std::string& interruptAfter = "") {
+  TerminalRun result;
+  const TempFile out;
+  std::vector<std::string> argStrings = {kExplore};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv(argStrings.size() + 1, nullptr);
+  std::transform(argStrings.begin(), argStrings.end(), argv.begin(),
+                 [](std::string& arg) { return arg.data(); });
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (dup2(out.fd(), STDOUT_FILENO) == STDOUT_FILENO) {
+      execv(kExplore, argv.data());
+    }
+    _exit(127);
+  }
+  if (pid < 0) {
+    ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+    return result;
+  }
+  // Typed characters are not echoed, so the terminal shows only the program's output.
+  termios settings = {};
+  if (tcgetattr(terminal, &settings) == 0) {
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(terminal, TCSANOW, &settings);
+  }
+  bool interrupted = interruptAfter.empty();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;  // EIO: the program has closed the terminal
+    }
+    result.terminal.append(buffer, static_cast<std::size_t>(got));
+    if (!interrupted && result.terminal.find(interruptAfter) != std::string::npos) {
+      const char ctrlC = '\x03';
+      interrupted = write(terminal, &ctrlC, 1) == 1;
+    }
+  }
+  while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  close(terminal);
+  result.out = out.contents();
+  return result;
+}
+
+// What a terminal shows after `text`: each carriage return goes back to the
+// start of the line, and what follows writes over what was there.
+std::vector<std::string> screen(const std::string& text) {
+  std::vector<std::string> shown(1);
+  std::size_t column = 0;
+  for (const char c : text) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      shown.emplace_back();
+      column = 0;
+    } else {
+      std::string& line = shown.back();
+      if (column < line.size()) {
+        line[column] = c;
+      } else {
+        line += c;
+      }
+      ++column;
+    }
+  }
+  for (std::string& line : shown) {
+    line.erase(line.find_last_not_of(' ') + 1);
+  }
+  return shown;
+}
+
+TEST(SweepTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
+  const std::vector<std::string> args = {"--sweep",  "8..2048", "--shape", "all",
+                                         "--repeat", "20",      "--seed",  "3"};
+  const TerminalRun watched = runOnTerminal(args);
+  ASSERT_TRUE(WIFEXITED(watched.waitStatus));
+  EXPECT_EQ(0, WEXITSTATUS(watched.waitStatus));
+  // It was rewritten in place, said what it was doing, and is gone.
+  EXPECT_NE(std::string::npos, watched.terminal.find("\rrandom  n = 8  draw 0 of 20  "))
+      << watched.terminal;
+  EXPECT_EQ(std::string::npos, watched.terminal.find('\n')) << watched.terminal;
+  EXPECT_EQ(std::vector<std::string>{""}, screen(watched.terminal)) << watched.terminal;
+  // The results are those of a run that nobody watches, which shows nothing on standard error.
+  const ProgramRun unwatched = explore(args);
+  EXPECT_EQ("", unwatched.err);
+  EXPECT_EQ(unwatched.out, watched.out);
+
+  // CSV without a seed: the terminal is told the seed, which the CSV has no place for.
+  const TerminalRun csv = runOnTerminal({"--sweep", "8..64", "--repeat", "2", "--csv"});
+  EXPECT_EQ(kCsvHeader, lines(csv.out).at(0));
+  const std::vector<std::string> shown = screen(csv.terminal);
+  ASSERT_EQ(2U, shown.size()) << csv.terminal;
+  EXPECT_EQ(0U, shown[0].rfind("Sweep: --sweep 8..64 --shape random --repeat 2 --seed ", 0))
+      << shown[0];
+  EXPECT_EQ("", shown[1]);
+}
+
+TEST(SweepTest, CtrlCEndsItAtOnceWithTheSignalsStatusAndNoFile) {
+  std::string folder = testing::TempDir() + "sweep-test-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder.data())) << std::strerror(errno);
+  const std::string picture = folder + "/growth.svg";
+  // Minutes of work, stopped once it shows progress.
+  const TerminalRun stopped = runOnTerminal(
+      {"--sweep", "8..65535", "--shape", "ascending", "--repeat", "1000", "--svg", picture},
+      "draw");
+  ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;
+  EXPECT_EQ(SIGINT, WTERMSIG(stopped.waitStatus));
+  EXPECT_EQ(std::vector<std::string>{""}, screen(stopped.terminal)) << stopped.terminal;
+  EXPECT_EQ("", stopped.out);
+  // Nothing was left in the folder, not even a temporary file; it can go.
+  EXPECT_EQ(0, rmdir(folder.c_str())) << std::strerror(errno);
+}
+
+}  // namespace
