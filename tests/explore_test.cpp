@@ -2,18 +2,13 @@
 // child process with chosen arguments and standard input, its whole
 // transcript, its error lines and its picture read back and checked against
 // models built from the input alone.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -24,6 +19,7 @@
 #include "generate.h"
 #include "program_run.h"
 #include "svg_reading.h"
+#include "test_support.h"
 #include "transcript_text.h"
 
 namespace {
@@ -34,56 +30,6 @@ constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more info
 
 const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 
-void writeFile(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary);
-  out << contents;
-}
-
-// A temporary folder, removed with what is in it when the object goes.
-class TempFolder {
- public:
-  TempFolder() : path_(testing::TempDir() + "explore-test-XXXXXX") {
-    if (mkdtemp(path_.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    }
-  }
-  ~TempFolder() {
-    chmod(path_.c_str(), 0700);
-    for (const std::string& name : names()) {
-      unlink((path_ + "/" + name).c_str());
-    }
-    rmdir(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  TempFolder(TempFolder&&) = delete;
-  TempFolder& operator=(TempFolder&&) = delete;
-
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
-  // The names of the files in it, sorted.
-  [[nodiscard]] std::vector<std::string> names() const {
-    std::vector<std::string> result;
-    DIR* dir = opendir(path_.c_str());
-    if (dir == nullptr) {
-      return result;
-    }
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") {
-        result.push_back(name);
-      }
-    }
-    closedir(dir);
-    std::sort(result.begin(), result.end());
-    return result;
-  }
-
- private:
-  std::string path_;
-};
-
 ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
   Launch launch;
   launch.args = args;
@@ -91,11 +37,11 @@ ProgramRun explore(const std::vector<std::string>& args, const std::string& inpu
   return run(kExplore, launch);
 }
 
-// Runs a tool found on PATH, such as xmllint.
-ProgramRun tool(const std::vector<std::string>& args) {
+// Runs a tool the build found, such as xmllint.
+ProgramRun tool(const std::string& path, const std::vector<std::string>& args) {
   Launch launch;
   launch.args = args;
-  return run("/usr/bin/env", launch);
+  return run(path, launch);
 }
 
 // The whole transcript for the values, built from the values alone.
@@ -551,10 +497,11 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     }
     EXPECT_EQ(expectedCounts(input), total);
 
-    const ProgramRun xmllint = tool({"xmllint", "--noout", path});
+    const ProgramRun xmllint = tool(toolPath(XMLLINT_PATH, "libxml2-utils"), {"--noout", path});
     EXPECT_EQ(0, xmllint.status) << xmllint.err;
     EXPECT_EQ("", xmllint.err);
-    const ProgramRun rsvg = tool({"rsvg-convert", "--output", folder.file("passes.png"), path});
+    const ProgramRun rsvg = tool(toolPath(RSVG_CONVERT_PATH, "librsvg2-bin"),
+                                 {"--output", folder.file("passes.png"), path});
     EXPECT_EQ(0, rsvg.status) << rsvg.err;
     EXPECT_EQ("", rsvg.err);
     EXPECT_EQ("\x89PNG", readFile(folder.file("passes.png")).substr(0, 4));

@@ -16,11 +16,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 enum class Output { captured, fullDevice, closed };
 
@@ -40,11 +40,6 @@ struct ProgramRun {
   std::string out;
   std::string err;
 };
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A temporary file that is removed when the object goes.
 class TempFile {
@@ -151,19 +146,13 @@ struct ChildSetup {
 class ReachableCopy {
  public:
   explicit ReachableCopy(const std::string& program) {
-    std::string folder = testing::TempDir() + "program-run-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-      return;
-    }
-    folder_ = folder;
     namespace fs = std::filesystem;
     const fs::perms everyone = fs::perms::owner_all | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |
                                fs::perms::others_exec;
     std::error_code error;
-    const fs::path copy = fs::path(folder_) / fs::path(program).filename();
-    fs::permissions(folder_, everyone, error);
+    const fs::path copy = fs::path(folder_.path()) / fs::path(program).filename();
+    fs::permissions(folder_.path(), everyone, error);
     if (!error) {
       fs::copy_file(program, copy, error);
     }
@@ -171,26 +160,17 @@ class ReachableCopy {
       fs::permissions(copy, everyone, error);
     }
     if (error) {
-      ADD_FAILURE() << "cannot copy " << program << " to " << folder_ << ": " << error.message();
+      ADD_FAILURE() << "cannot copy " << program << " to " << folder_.path() << ": "
+                    << error.message();
       return;
     }
     path_ = copy.string();
   }
-  ~ReachableCopy() {
-    if (!folder_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_, ignored);
-    }
-  }
-  ReachableCopy(const ReachableCopy&) = delete;
-  ReachableCopy& operator=(const ReachableCopy&) = delete;
-  ReachableCopy(ReachableCopy&&) = delete;
-  ReachableCopy& operator=(ReachableCopy&&) = delete;
 
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   std::string path_;
 };
 
