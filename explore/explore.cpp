@@ -307,7 +307,7 @@ int explore(const Request& request, Input input) {
 
   std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
   printArr(a.data(), N);
-  printResults(N);
+  printResults(N, LargeFigures::whole);
   printInputFigures(unsorted);
   printOrderCheck(a.data(), N);
 

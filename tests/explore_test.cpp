@@ -343,7 +343,8 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
       "Results:",
       "Number of elements (N) = 65535",
       "Log(N) = 16",
-      "NLog(N) = 1.04856e+06",
+      // 65535 * log2(65535) = 1048558.56, in full: no figure in scientific notation.
+      "NLog(N) = 1048559",
       "N^2 = 4294836225",
       "(N-1)^2 = 4294705156",
       "N(N-1)/2 = 2147385345",
@@ -356,6 +357,26 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
       "Most swaps for N values = 2147450879",
   };
   EXPECT_EQ(expected, tail);
+}
+
+TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
+  struct Case {
+    const char* size;
+    const char* nLogN;
+  };
+  // N log2 N by hand, rounded: six significant digits below a million, as
+  // the practice program writes them, the whole number from there on.
+  const Case cases[] = {
+      {"62746", "NLog(N) = 999998"},   // 999997.80
+      {"62747", "NLog(N) = 1000015"},  // 1000015.18
+  };
+  for (const Case& c : cases) {
+    const ProgramRun result = explore({"--size", c.size, "--shape", "descending"});
+    EXPECT_EQ(0, result.status);
+    const std::vector<std::string> printed = lines(result.out);
+    EXPECT_NE(printed.end(), std::find(printed.begin(), printed.end(), c.nLogN)) << c.size;
+    EXPECT_EQ(std::string::npos, result.out.find("e+")) << c.size;
+  }
 }
 
 TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
