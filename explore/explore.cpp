@@ -18,6 +18,7 @@
 #include "generate.h"
 #include "input_figures.h"
 #include "pass_capture.h"
+#include "quoting.h"
 #include "report.h"
 #include "sorting.h"
 #include "svg_trace.h"
@@ -62,10 +63,11 @@ struct UsageProblem {
   std::string message;
 };
 
-std::string quoted(const std::string& token) { return "'" + shownToken(token) + "'"; }
+// A token or an option's argument as a message names it, cut if long.
+std::string quoted(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 // A file name is shown whole: cut, it would no longer say which file.
-std::string quotedPath(const std::string& path) { return "'" + path + "'"; }
+std::string quotedPath(const std::string& path) { return inQuotes(path); }
 
 class Usage : public CLI::Formatter {
  public:

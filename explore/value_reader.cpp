@@ -1,9 +1,9 @@
 #include "value_reader.h"
 
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
+
+#include "quoting.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ bool isSeparator(int c) {
 }
 
 // Takes a token one character at a time and keeps only what it needs: its
-// first characters for the error line and its value, saturated, so that a
-// token of any length costs the same memory.
+// first bytes for the error line and its value, saturated, so that a token
+// of any length costs the same memory.
 class TokenScanner {
  public:
   void add(char c) {
-    if (length_ < kShownTokenLength) {
-      appendShown(c);
+    if (kept_.size() < kKeptTokenBytes) {
+      kept_ += c;
     }
     ++length_;
     if (length_ == 1 && (c == '-' || c == '+')) {
@@ -50,7 +50,7 @@ class TokenScanner {
   }
 
   [[nodiscard]] std::string shown() const {
-    return length_ > kShownTokenLength ? shown_ + "..." : shown_;
+    return shownText(kept_, kShownTokenLength, length_ > kept_.size());
   }
 
  private:
@@ -59,19 +59,7 @@ class TokenScanner {
   static constexpr std::uint64_t kSaturated =
       static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1;
 
-  void appendShown(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Control characters would act on the user's terminal instead of showing.
-    if (std::iscntrl(byte) != 0) {
-      char escaped[sizeof "\\xff"];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
-      shown_ += escaped;
-    } else {
-      shown_ += c;
-    }
-  }
-
-  std::string shown_;
+  std::string kept_;
   std::size_t length_ = 0;
   std::uint64_t magnitude_ = 0;
   bool negative_ = false;

@@ -14,9 +14,14 @@
 // sort of up to 65535 values, and its worst case at 65536 overflows them.
 constexpr std::size_t kMostValues = 65535;
 
-// How many characters of an offending token an error shows; a longer token
-// is shown cut, with "..." after it, and is never held whole.
+// How many characters of an offending token an error shows (see shownText()
+// in quoting.h); a longer token is shown cut, with "..." after it, and is
+// never held whole.
 constexpr std::size_t kShownTokenLength = 32;
+
+// The bytes of a token kept for its error line: enough for kShownTokenLength
+// characters of up to 4 bytes each.
+constexpr std::size_t kKeptTokenBytes = 4 * kShownTokenLength;
 
 enum class ReadProblem {
   none,
@@ -49,8 +54,8 @@ struct IntParse {
 };
 IntParse parseInt(const std::string& token);
 
-// A token as an error line shows it: control characters escaped as \xHH,
-// cut after kShownTokenLength characters.
+// A token as an error line shows it, without the quotes: shownText() of its
+// first kShownTokenLength characters.
 std::string shownToken(const std::string& token);
 
 #endif  // EXPLORE_VALUE_READER_H

@@ -79,8 +79,9 @@ void checkReading(const ValueReading& reading, std::size_t limit) {
   }
   require(reading.position == reading.values.size() + 1);
   require((reading.problem == ReadProblem::tooMany) == (reading.values.size() == limit));
-  // Never more than the shown length, each character escaped at worst, and "...".
-  require(!reading.token.empty() && reading.token.size() <= 4 * kShownTokenLength + 3);
+  // Never more than the shown length, each character escaped at worst (a
+  // two-byte control character as \xc2\x9b, 8 bytes), and "...".
+  require(!reading.token.empty() && reading.token.size() <= 8 * kShownTokenLength + 3);
   const std::string message = describeProblem(reading);
   require(message.rfind("'" + reading.token + "' (value ", 0) == 0);
 }

@@ -19,6 +19,7 @@
 #include "generate.h"
 #include "input_figures.h"
 #include "pass_capture.h"
+#include "quoting.h"
 #include "sorting.h"
 #include "stdout_capture.h"
 #include "transcript_text.h"
@@ -140,6 +141,61 @@ TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("1 2").problem);
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("12,").problem);
   EXPECT_EQ(ReadProblem::outsideInt, parseInt("2147483648").problem);
+}
+
+TEST(QuotingTest, ShowsTextWithoutLettingItActOnTheTerminal) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t most;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain", "x3", kWholeText, "x3"},
+      {"controls", std::string("a\x1b[31m\n\t\r\0b", 11), kWholeText,
+       R"(a\x1b[31m\x0a\x09\x0d\x00b)"},
+      {"DEL", "\x7f", kWholeText, "\\x7f"},
+      {"a C1 control byte alone (not UTF-8)",
+       "\x9b"
+       "2J",
+       kWholeText, "\\x9b2J"},
+      {"a C1 control as UTF-8 (U+009B)", "\xc2\x9b", kWholeText, "\\xc2\\x9b"},
+      {"U+00A0 is no control", "\xc2\xa0", kWholeText, "\xc2\xa0"},
+      {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", kWholeText,
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"a lead byte without its continuation", "\xc3(", kWholeText, "\\xc3("},
+      {"a character cut short at the end", "ab\xe2\x82", kWholeText, "ab\\xe2\\x82"},
+      {"overlong", "\xc0\xaf\xe0\x80\xaf", kWholeText, R"(\xc0\xaf\xe0\x80\xaf)"},
+      {"a surrogate", "\xed\xa0\x80", kWholeText, R"(\xed\xa0\x80)"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", kWholeText, R"(\xf4\x90\x80\x80)"},
+      {"U+10FFFF", "\xf4\x8f\xbf\xbf", kWholeText, "\xf4\x8f\xbf\xbf"},
+      {"bytes no character starts with", "\xf8\xff", kWholeText, "\\xf8\\xff"},
+      {"cut after 3 characters", "abcd", 3, "abc..."},
+      {"exactly 3", "abc", 3, "abc"},
+      {"cut after a whole character", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9..."},
+      {"an escaped byte is one character", std::string(4, '\0'), 2, "\\x00\\x00..."},
+      {"a C1 control is one character", "\xc2\x9b\xc2\x9bx", 2, R"(\xc2\x9b\xc2\x9b...)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.shown, shownText(c.text, c.most));
+    EXPECT_EQ("'" + c.shown + "'", inQuotes(c.text, c.most));
+  }
+  EXPECT_EQ("ab...", shownText("ab", kWholeText, true));
+  // A token shows 32 of its characters, whole ones, however many bytes each takes.
+  const auto repeated = [](const std::string& character, std::size_t times) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) {
+      text += character;
+    }
+    return text;
+  };
+  for (const std::string character : {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc2\x85"}) {
+    const std::string token = repeated(character, 40);
+    const std::string shown =
+        character.size() == 2 ? repeated("\\xc2\\x85", 32) : repeated(character, 32);
+    EXPECT_EQ(shown + "...", shownToken(token));
+  }
 }
 
 TEST(GeneratorTest, GivesEachShape) {

@@ -172,6 +172,20 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        repeated("4, ", 100),
        "'p.svg' (--svg) shows at most 64 values, not 100"},
       {{"--size"}, "", "--size: 1 required N missing"},
+      // What a message names is shown, never let act on the terminal.
+      {{std::string("\x9b") + "1m"}, "", "'\\x9b1m' (value 1) is not an integer"},
+      {{"--size", "3", "--shape", "\x1b[2J"},
+       "",
+       "'\\x1b[2J' (--shape) is not a shape; the shapes are random, descending, ascending, "
+       "equal, few"},
+      {{"--\x1b]0;x\a"}, "", "'--\\x1b]0;x\\x07' is not an option"},
+      {{"--svg", "a\x1b[31m\n.svg"},
+       repeated("1 ", 65),
+       "'a\\x1b[31m\\x0a.svg' (--svg) shows at most 64 values, not 65"},
+      // Cut after 32 characters, not in the middle of one: each \u00e9 is two bytes.
+      {{repeated("\u00e9", 40)},
+       "",
+       "'" + repeated("\u00e9", 32) + "...' (value 1) is not an integer"},
       {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
       {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
   };

@@ -1,0 +1,126 @@
+#include "quoting.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr unsigned kAsciiEnd = 0x80;
+constexpr unsigned kFirstPrintable = 0x20;
+constexpr unsigned kDelete = 0x7f;
+constexpr unsigned kLastC1Control = 0x9f;
+constexpr unsigned kContinuationMask = 0xc0;
+constexpr unsigned kContinuation = 0x80;
+constexpr unsigned kContinuationBits = 0x3f;
+constexpr unsigned kBitsPerContinuation = 6;
+
+unsigned byteAt(std::string_view text, std::size_t at) {
+  return static_cast<unsigned char>(text[at]);
+}
+
+// What a lead byte promises: how many bytes the character has, the payload
+// bits the lead byte itself carries, and the range the second byte must lie
+// in (narrower than 0x80..0xbf where that rules out overlong forms,
+// surrogates and values past U+10FFFF). Zero length: no lead byte.
+struct Lead {
+  std::size_t length;
+  unsigned payloadMask;
+  unsigned secondLow;
+  unsigned secondHigh;
+};
+
+Lead leadOf(unsigned byte) {
+  if (byte < kAsciiEnd) {
+    return {1, 0x7f, 0, 0};
+  }
+  if (byte >= 0xc2 && byte <= 0xdf) {
+    return {2, 0x1f, 0x80, 0xbf};
+  }
+  if (byte == 0xe0) {
+    return {3, 0x0f, 0xa0, 0xbf};
+  }
+  if (byte == 0xed) {
+    return {3, 0x0f, 0x80, 0x9f};
+  }
+  if (byte >= 0xe1 && byte <= 0xef) {
+    return {3, 0x0f, 0x80, 0xbf};
+  }
+  if (byte == 0xf0) {
+    return {4, 0x07, 0x90, 0xbf};
+  }
+  if (byte >= 0xf1 && byte <= 0xf3) {
+    return {4, 0x07, 0x80, 0xbf};
+  }
+  if (byte == 0xf4) {
+    return {4, 0x07, 0x80, 0x8f};
+  }
+  return {0, 0, 0, 0};
+}
+
+// The valid UTF-8 character that starts at `at`: its length and code point;
+// length 0 when the bytes there are not one.
+struct Character {
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+};
+
+Character characterAt(std::string_view text, std::size_t at) {
+  const Lead lead = leadOf(byteAt(text, at));
+  if (lead.length == 0 || at + lead.length > text.size()) {
+    return {};
+  }
+  Character character{lead.length, byteAt(text, at) & lead.payloadMask};
+  for (std::size_t k = 1; k < lead.length; ++k) {
+    const unsigned byte = byteAt(text, at + k);
+    const bool fits = k == 1 ? byte >= lead.secondLow && byte <= lead.secondHigh
+                             : (byte & kContinuationMask) == kContinuation;
+    if (!fits) {
+      return {};
+    }
+    character.codePoint =
+        (character.codePoint << kBitsPerContinuation) | (byte & kContinuationBits);
+  }
+  return character;
+}
+
+bool isControl(std::uint32_t codePoint) {
+  return codePoint < kFirstPrintable || (codePoint >= kDelete && codePoint <= kLastC1Control);
+}
+
+void appendEscaped(std::string& shown, unsigned byte) {
+  constexpr const char* kHex = "0123456789abcdef";
+  constexpr unsigned kNibble = 4;
+  constexpr unsigned kNibbleMask = 0xf;
+  shown += "\\x";
+  shown += kHex[byte >> kNibble];
+  shown += kHex[byte & kNibbleMask];
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text, std::size_t mostCharacters, bool textIsCut) {
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < mostCharacters; ++characters) {
+    const Character character = characterAt(text, at);
+    if (character.length == 0 || isControl(character.codePoint)) {
+      // One escape per byte: a control character's, or one that fits no character.
+      const std::size_t bytes = character.length == 0 ? 1 : character.length;
+      for (std::size_t k = 0; k < bytes; ++k) {
+        appendEscaped(shown, byteAt(text, at + k));
+      }
+      at += bytes;
+      // A control character of several bytes (U+0080 to U+009F) counts as one.
+    } else {
+      shown.append(text.substr(at, character.length));
+      at += character.length;
+    }
+  }
+  if (at < text.size() || textIsCut) {
+    shown += "...";
+  }
+  return shown;
+}
+
+std::string inQuotes(std::string_view text, std::size_t mostCharacters, bool textIsCut) {
+  return "'" + shownText(text, mostCharacters, textIsCut) + "'";
+}
