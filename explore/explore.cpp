@@ -64,7 +64,7 @@ struct UsageProblem {
 };
 
 // A token or an option's argument as a message names it, cut if long.
-std::string quoted(const std::string& token) { return inQuotes(token, kShownTokenLength); }
+std::string quotedToken(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 // A file name is shown whole: cut, it would no longer say which file.
 std::string quotedPath(const std::string& path) { return inQuotes(path); }
@@ -153,7 +153,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   const auto unknown = std::find_if(extras.begin(), extras.end(),
                                     [](const std::string& extra) { return extra != "--"; });
   if (unknown != extras.end()) {
-    throw UsageProblem{quoted(*unknown) + " is not an option"};
+    throw UsageProblem{quotedToken(*unknown) + " is not an option"};
   }
   // The later of --trace and --no-trace wins, as with most tools.
   for (const CLI::Option* option : app.parse_order()) {
@@ -168,53 +168,53 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   return request;
 }
 
+// How a message names an option's argument: "'ten' (--size)".
+std::string argumentOf(const std::string& text, const char* option) {
+  return quotedToken(text) + " (" + option + ")";
+}
+
+// An option's integer argument, read as values are read (so signs and
+// leading zeros go for it too); refused here unless it is an integer.
+IntegerParse optionInteger(const std::string& text, const char* option, long long least,
+                           long long most) {
+  const IntegerParse parse = parseInteger(text, least, most);
+  if (parse.problem == IntegerProblem::notAnInteger) {
+    throw UsageProblem{argumentOf(text, option) + " is not an integer"};
+  }
+  return parse;
+}
+
 int parseSize(const std::string& text) {
-  const IntParse size = parseInt(text);
-  const std::string where = quoted(text) + " (--size)";
-  if (size.problem == ReadProblem::notAnInteger) {
-    throw UsageProblem{where + " is not an integer"};
+  const IntegerParse size = optionInteger(text, "--size", 1, kMostValues);
+  if (size.problem == IntegerProblem::below) {
+    throw UsageProblem{argumentOf(text, "--size") + " is below 1"};
   }
-  const bool negative = !text.empty() && text[0] == '-';
-  if ((size.problem == ReadProblem::outsideInt && negative) ||
-      (size.problem == ReadProblem::none && size.value < 1)) {
-    throw UsageProblem{where + " is below 1"};
-  }
-  if (size.problem == ReadProblem::outsideInt ||
-      static_cast<std::size_t>(size.value) > kMostValues) {
-    throw UsageProblem{where + " is more than " + std::to_string(kMostValues) +
+  if (size.problem == IntegerProblem::above) {
+    throw UsageProblem{argumentOf(text, "--size") + " is more than " + std::to_string(kMostValues) +
                        ", the most values the counts hold exactly"};
   }
-  return size.value;
+  return static_cast<int>(size.value);
 }
 
 std::uint32_t parseSeed(const std::string& text) {
-  constexpr std::uint64_t kMostSeed = 0xffffffffU;
-  constexpr std::uint64_t kDecimalBase = 10;
-  std::uint64_t seed = 0;
-  bool valid = !text.empty();
-  for (const char c : text) {
-    if (c < '0' || c > '9' || seed > kMostSeed) {
-      valid = false;
-      break;
-    }
-    seed = seed * kDecimalBase + static_cast<std::uint64_t>(c - '0');
-  }
-  if (!valid || seed > kMostSeed) {
-    throw UsageProblem{quoted(text) + " (--seed) is not a number from 0 to " +
+  constexpr long long kMostSeed = 0xffffffffLL;
+  const IntegerParse seed = optionInteger(text, "--seed", 0, kMostSeed);
+  if (seed.problem != IntegerProblem::none) {
+    throw UsageProblem{argumentOf(text, "--seed") + " is outside 0 to " +
                        std::to_string(kMostSeed)};
   }
-  return static_cast<std::uint32_t>(seed);
+  return static_cast<std::uint32_t>(seed.value);
 }
 
 Input generatedInput(const Request& request) {
   if (!request.operands.empty()) {
-    throw UsageProblem{quoted(request.operands.front()) +
+    throw UsageProblem{quotedToken(request.operands.front()) +
                        " (value 1) cannot be given together with --size"};
   }
   const int N = parseSize(request.size);
   Shape shape = Shape::random;
   if (!parseShape(request.shape, shape)) {
-    throw UsageProblem{quoted(request.shape) + " (--shape) is not a shape; the shapes are " +
+    throw UsageProblem{quotedToken(request.shape) + " (--shape) is not a shape; the shapes are " +
                        shapeNames()};
   }
   const std::uint32_t seed =
@@ -342,7 +342,7 @@ std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** arg
   for (int k = 1; k < argc && std::string(argv[k]) != "--"; ++k) {
     const std::string token = argv[k];
     if (token.rfind(flag + "=", 0) == 0) {
-      return quoted(token) + ": " + flag + " takes no value";
+      return quotedToken(token) + ": " + flag + " takes no value";
     }
   }
   return flag + " takes no value";

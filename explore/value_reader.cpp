@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr long long kLeastInt = std::numeric_limits<int>::min();
+constexpr long long kMostInt = std::numeric_limits<int>::max();
+
 bool isSeparator(int c) {
   return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -25,7 +28,7 @@ class TokenScanner {
       negative_ = c == '-';
     } else if (c >= '0' && c <= '9') {
       digits_ = true;
-      // Past kSaturated the token is outside int whatever follows.
+      // Past kSaturated the token is outside every range allowed whatever follows.
       if (magnitude_ <= kSaturated) {
         magnitude_ = magnitude_ * kDecimalBase + static_cast<std::uint64_t>(c - '0');
       }
@@ -36,15 +39,18 @@ class TokenScanner {
 
   [[nodiscard]] bool empty() const { return length_ == 0; }
 
-  [[nodiscard]] IntParse finish() const {
-    IntParse parse;
+  [[nodiscard]] IntegerParse finish(long long least, long long most) const {
+    IntegerParse parse;
+    const auto magnitude = static_cast<long long>(magnitude_);
+    const long long value = negative_ ? -magnitude : magnitude;
     if (malformed_ || !digits_) {
-      parse.problem = ReadProblem::notAnInteger;
-    } else if (magnitude_ > (negative_ ? kSaturated : kSaturated - 1)) {
-      parse.problem = ReadProblem::outsideInt;
+      parse.problem = IntegerProblem::notAnInteger;
+    } else if (value < least) {
+      parse.problem = IntegerProblem::below;
+    } else if (value > most) {
+      parse.problem = IntegerProblem::above;
     } else {
-      const auto magnitude = static_cast<long long>(magnitude_);
-      parse.value = static_cast<int>(negative_ ? -magnitude : magnitude);
+      parse.value = value;
     }
     return parse;
   }
@@ -55,9 +61,8 @@ class TokenScanner {
 
  private:
   static constexpr std::uint64_t kDecimalBase = 10;
-  // 2^31: the magnitude of INT_MIN, one more than INT_MAX.
-  static constexpr std::uint64_t kSaturated =
-      static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1;
+  // 2^40: beyond every bound, and far from overflowing once more digits come.
+  static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
 
   std::string kept_;
   std::size_t length_ = 0;
@@ -74,6 +79,19 @@ TokenScanner scanned(const std::string& token) {
     scanner.add(c);
   }
   return scanner;
+}
+
+ReadProblem valueProblem(IntegerProblem problem) {
+  switch (problem) {
+    case IntegerProblem::none:
+      break;
+    case IntegerProblem::notAnInteger:
+      return ReadProblem::notAnInteger;
+    case IntegerProblem::below:
+    case IntegerProblem::above:
+      return ReadProblem::outsideInt;
+  }
+  return ReadProblem::none;
 }
 
 }  // namespace
@@ -95,17 +113,17 @@ ValueReading readValues(std::istream& in, std::size_t limit) {
       continue;
     }
     if (!token.empty()) {
-      const IntParse parse = token.finish();
+      const IntegerParse parse = token.finish(kLeastInt, kMostInt);
       const std::size_t position = reading.values.size() + 1;
       const ReadProblem problem =
-          reading.values.size() >= limit ? ReadProblem::tooMany : parse.problem;
+          reading.values.size() >= limit ? ReadProblem::tooMany : valueProblem(parse.problem);
       if (problem != ReadProblem::none) {
         reading.problem = problem;
         reading.token = token.shown();
         reading.position = position;
         return reading;
       }
-      reading.values.push_back(parse.value);
+      reading.values.push_back(static_cast<int>(parse.value));
       token = TokenScanner();
     }
     if (atEnd) {
@@ -124,8 +142,8 @@ std::string describeProblem(const ValueReading& reading) {
     case ReadProblem::notAnInteger:
       return where + " is not an integer";
     case ReadProblem::outsideInt:
-      return where + " is outside int (" + std::to_string(std::numeric_limits<int>::min()) +
-             " to " + std::to_string(std::numeric_limits<int>::max()) + ")";
+      return where + " is outside int (" + std::to_string(kLeastInt) + " to " +
+             std::to_string(kMostInt) + ")";
     case ReadProblem::tooMany:
       return where + " is one too many: the counts are exact for at most " +
              std::to_string(reading.position - 1) + " values";
@@ -133,6 +151,13 @@ std::string describeProblem(const ValueReading& reading) {
   return "";
 }
 
-IntParse parseInt(const std::string& token) { return scanned(token).finish(); }
+IntegerParse parseInteger(const std::string& token, long long least, long long most) {
+  return scanned(token).finish(least, most);
+}
+
+IntParse parseInt(const std::string& token) {
+  const IntegerParse parse = parseInteger(token, kLeastInt, kMostInt);
+  return {static_cast<int>(parse.value), valueProblem(parse.problem)};
+}
 
 std::string shownToken(const std::string& token) { return scanned(token).shown(); }

@@ -46,8 +46,20 @@ ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
 // program's name: "'x3' (value 3) is not an integer". Empty if there is none.
 std::string describeProblem(const ValueReading& reading);
 
-// One whole token, such as an option's argument: its int value, or the
-// problem (notAnInteger or outsideInt) it has.
+// One whole token, such as an option's argument, read by the rule values are
+// read by: an optional sign ('+' or '-') followed by decimal digits, leading
+// zeros allowed. The value, or the problem it has; below and above say
+// which side of [least, most] an integer outside it lies on. The bounds must
+// lie within +-2^40.
+enum class IntegerProblem { none, notAnInteger, below, above };
+struct IntegerParse {
+  long long value = 0;
+  IntegerProblem problem = IntegerProblem::none;
+};
+IntegerParse parseInteger(const std::string& token, long long least, long long most);
+
+// The same within int, with the problem in the reader's terms (notAnInteger
+// or outsideInt).
 struct IntParse {
   int value = 0;
   ReadProblem problem = ReadProblem::none;

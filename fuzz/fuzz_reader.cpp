@@ -109,10 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(few.values[k] == reading.values[k]);
   }
 
-  // The whole input as one option argument.
-  const IntParse whole = parseInt(bytes);
-  if (whole.problem == ReadProblem::none) {
-    require(parseInt(std::to_string(whole.value)).value == whole.value);
+  // The whole input as one option argument, within int and within a seed's range.
+  const IntegerParse whole = parseInteger(bytes, -2147483648LL, 2147483647LL);
+  const IntegerParse seed = parseInteger(bytes, 0, 4294967295LL);
+  if (whole.problem == IntegerProblem::none) {
+    require(parseInteger(std::to_string(whole.value), -2147483648LL, 2147483647LL).value ==
+            whole.value);
+    require(seed.problem == (whole.value < 0 ? IntegerProblem::below : IntegerProblem::none));
   }
+  require((whole.problem == IntegerProblem::notAnInteger) ==
+          (seed.problem == IntegerProblem::notAnInteger));
   return 0;
 }

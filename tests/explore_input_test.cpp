@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <iostream>
@@ -82,6 +83,10 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
        {1, 2},
        "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},
       {"-2147483649", {}, "'-2147483649' (value 1) is outside int (-2147483648 to 2147483647)"},
+      // Its digits run past 2^31; kept in 32 bits, it would wrap to INT_MIN.
+      {"-21474836480", {}, "'-21474836480' (value 1) is outside int (-2147483648 to 2147483647)"},
+      {"4294967296", {}, "'4294967296' (value 1) is outside int (-2147483648 to 2147483647)"},
+
       {"99999999999999999999999",
        {},
        "'99999999999999999999999' (value 1) is outside int "
@@ -141,6 +146,50 @@ TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("1 2").problem);
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("12,").problem);
   EXPECT_EQ(ReadProblem::outsideInt, parseInt("2147483648").problem);
+}
+
+// Values, --size and --seed are read by one rule, within their own bounds.
+TEST(ParseIntegerTest, OneRuleForEveryRange) {
+  struct Case {
+    const char* token;
+    long long least;
+    long long most;
+    IntegerProblem problem;
+    long long value;
+  };
+  constexpr long long kSeed = 4294967295LL;
+  const Case cases[] = {
+      {"5", 1, 65535, IntegerProblem::none, 5},
+      {"+5", 1, 65535, IntegerProblem::none, 5},
+      {"+5", 0, kSeed, IntegerProblem::none, 5},
+      {"-0", 0, kSeed, IntegerProblem::none, 0},
+      {"0004294967295", 0, kSeed, IntegerProblem::none, kSeed},
+      {"4294967296", 0, kSeed, IntegerProblem::above, 0},
+      // 2^64 and 2^64 + 1: wrapped in 64 bits they would be 0 and 1.
+      {"18446744073709551616", 0, kSeed, IntegerProblem::above, 0},
+      {"18446744073709551617", 0, kSeed, IntegerProblem::above, 0},
+      {"-1", 0, kSeed, IntegerProblem::below, 0},
+      {"-18446744073709551616", 0, kSeed, IntegerProblem::below, 0},
+      {"0", 1, 65535, IntegerProblem::below, 0},
+      {"65536", 1, 65535, IntegerProblem::above, 0},
+      {"-2147483648", INT_MIN, INT_MAX, IntegerProblem::none, INT_MIN},
+      {"-21474836480", INT_MIN, INT_MAX, IntegerProblem::below, 0},
+      {"2147483647", INT_MIN, INT_MAX, IntegerProblem::none, INT_MAX},
+      {"", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"+", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"+-5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"5 ", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {" 5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"0x5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const IntegerParse parse = parseInteger(c.token, c.least, c.most);
+    EXPECT_EQ(c.problem, parse.problem);
+    if (c.problem == IntegerProblem::none) {
+      EXPECT_EQ(c.value, parse.value);
+    }
+  }
 }
 
 TEST(QuotingTest, ShowsTextWithoutLettingItActOnTheTerminal) {
