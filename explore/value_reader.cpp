@@ -38,6 +38,14 @@ class TokenScanner {
   }
 
   [[nodiscard]] bool empty() const { return length_ == 0; }
+  [[nodiscard]] std::size_t length() const { return length_; }
+
+  // Whether no characters that may follow can make this an integer in
+  // [least, most]: digits only make the magnitude larger.
+  [[nodiscard]] bool cannotFit(long long least, long long most) const {
+    const auto magnitude = static_cast<long long>(magnitude_);
+    return malformed_ || (negative_ ? -magnitude < least : magnitude > most);
+  }
 
   [[nodiscard]] IntegerParse finish(long long least, long long most) const {
     IntegerParse parse;
@@ -108,15 +116,19 @@ ValueReading readValues(std::istream& in, std::size_t limit) {
   for (;;) {
     const Traits::int_type c = buffer->sbumpc();
     const bool atEnd = Traits::eq_int_type(c, Traits::eof());
+    const bool full = reading.values.size() >= limit;
     if (!atEnd && !isSeparator(c)) {
       token.add(Traits::to_char_type(c));
-      continue;
+      // Read on to the separator, unless the token is bad already and all
+      // of it that its error line shows is in.
+      if (token.length() <= kKeptTokenBytes || !(full || token.cannotFit(kLeastInt, kMostInt))) {
+        continue;
+      }
     }
     if (!token.empty()) {
       const IntegerParse parse = token.finish(kLeastInt, kMostInt);
       const std::size_t position = reading.values.size() + 1;
-      const ReadProblem problem =
-          reading.values.size() >= limit ? ReadProblem::tooMany : valueProblem(parse.problem);
+      const ReadProblem problem = full ? ReadProblem::tooMany : valueProblem(parse.problem);
       if (problem != ReadProblem::none) {
         reading.problem = problem;
         reading.token = token.shown();

@@ -20,7 +20,9 @@ constexpr std::size_t kMostValues = 65535;
 constexpr std::size_t kShownTokenLength = 32;
 
 // The bytes of a token kept for its error line: enough for kShownTokenLength
-// characters of up to 4 bytes each.
+// characters of up to 4 bytes each. A token known to be bad is read no
+// further than one byte past them, so that an endless one (say, standard
+// input from /dev/zero) is refused at once.
 constexpr std::size_t kKeptTokenBytes = 4 * kShownTokenLength;
 
 enum class ReadProblem {
@@ -39,7 +41,9 @@ struct ValueReading {
 
 // Reads tokens up to the end of the stream, the first bad one or the
 // (limit + 1)th one, whichever comes first; reads nothing after the
-// separator that ends that token.
+// separator that ends that token, nor, once a token is known to be bad (a
+// character no integer has, more digits than int holds, or one token too
+// many), more than kKeptTokenBytes + 1 bytes of it: it is judged on those.
 ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
 
 // The problem of a reading in the words of an error line, without the

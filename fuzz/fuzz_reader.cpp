@@ -44,6 +44,24 @@ ReadProblem judge(const std::string& token, int& value) {
   return ReadProblem::none;
 }
 
+// A token the reader gave up on once it was known to be bad is judged on
+// what it read: the shortest start of it past kKeptTokenBytes that is bad
+// already (once bad, every longer start of a token is bad too).
+ReadProblem judgeLong(const std::string& token, int& value) {
+  const ReadProblem whole = judge(token, value);
+  if (whole == ReadProblem::none || token.size() <= kKeptTokenBytes) {
+    return whole;
+  }
+  std::size_t good = kKeptTokenBytes;  // the reader reads on from here, bad or not
+  std::size_t bad = token.size();      // the shortest known to be one
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    (judge(token.substr(0, middle), value) == ReadProblem::none ? good : bad) = middle;
+  }
+  // A start of kKeptTokenBytes or fewer bytes does not count: the reader reads on.
+  return judge(token.substr(0, std::max(bad, kKeptTokenBytes + 1)), value);
+}
+
 Expected expectedReading(const std::string& bytes, std::size_t limit) {
   const char* const separators = ", \t\n\r\v\f";
   Expected expected;
@@ -53,7 +71,8 @@ Expected expectedReading(const std::string& bytes, std::size_t limit) {
     const std::string token = bytes.substr(start, end - start);
     start = end;
     int value = 0;
-    expected.problem = expected.values.size() == limit ? ReadProblem::tooMany : judge(token, value);
+    expected.problem =
+        expected.values.size() == limit ? ReadProblem::tooMany : judgeLong(token, value);
     if (expected.problem != ReadProblem::none) {
       expected.token = shownToken(token);
       return expected;

@@ -139,6 +139,43 @@ TEST(ValueReaderTest, RefusesTheValueAfterTheLimitAndReadsNoFurther) {
   EXPECT_EQ(kMostValues, over.values.size());
 }
 
+// A token known to be bad, of an endless input for all the reader can
+// tell: it is refused after the bytes its error line shows, the rest unread.
+TEST(ValueReaderTest, StopsReadingABadTokenOnceItIsShown) {
+  struct Case {
+    const char* what;
+    std::string token;  // followed by a lot more of its last byte
+    ReadProblem problem;
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string(1, '\0'), ReadProblem::notAnInteger},
+      {"digits past int", "1234567890123", ReadProblem::outsideInt},
+      {"a sign, then digits past int", "-9", ReadProblem::outsideInt},
+      {"letters", "abc", ReadProblem::notAnInteger},
+      {"a letter after zeros", std::string(300, '0') + "x", ReadProblem::notAnInteger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string endless = c.token + std::string(100000, c.token.back());
+    std::istringstream in("5 " + endless + " 6");
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(c.problem, reading.problem);
+    EXPECT_EQ(std::vector<int>{5}, reading.values);
+    EXPECT_EQ(shownToken(endless), reading.token);
+    // It read the token up to its problem, or one byte past what it shows.
+    const std::size_t read = std::max(c.token.size(), kKeptTokenBytes + 1);
+    const std::string rest(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(endless.size() - read + 2, rest.size());
+  }
+  // One token too many is known at its first byte, and shown as any other.
+  std::istringstream over("1 2 " + std::string(100000, '3'));
+  const ValueReading tooMany = readValues(over, 2);
+  EXPECT_EQ(ReadProblem::tooMany, tooMany.problem);
+  EXPECT_EQ(std::string(32, '3') + "...", tooMany.token);
+  EXPECT_EQ(100000 - kKeptTokenBytes - 1,
+            std::string(std::istreambuf_iterator<char>(over), {}).size());
+}
+
 TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
   EXPECT_EQ(12, parseInt("12").value);
   EXPECT_EQ(ReadProblem::none, parseInt("-2147483648").problem);

@@ -37,6 +37,8 @@ ProgramRun explore(const std::vector<std::string>& args, const std::string& inpu
   return run(kExplore, launch);
 }
 
+ProgramRun explore(const Launch& launch) { return run(kExplore, launch); }
+
 // Runs a tool the build found, such as xmllint.
 ProgramRun tool(const std::string& path, const std::vector<std::string>& args) {
   Launch launch;
@@ -217,6 +219,48 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
     EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
     EXPECT_EQ("", result.out);
   }
+}
+
+// A token known to be bad is refused at once: the program stops reading within
+// a buffer or two (64 KiB each) of the bad token, as it would of an endless
+// input, rather than all of its megabyte.
+TEST(ExploreTest, ABadTokenIsRefusedWithoutReadingItAll) {
+  const std::size_t megabyte = std::size_t{1} << 20U;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"NUL bytes, as from /dev/zero", std::string(megabyte, '\0'),
+       "'" + repeated("\\x00", 32) + "...' (value 1) is not an integer"},
+      {"digits past int", "1 " + std::string(megabyte, '9'),
+       "'" + std::string(32, '9') + "...' (value 2) is outside int (-2147483648 to 2147483647)"},
+      {"a letter after many zeros", std::string(200000, '0') + "x" + std::string(megabyte, '0'),
+       "'" + std::string(32, '0') + "...' (value 1) is not an integer"},
+      {"the value after the most", repeated("1 ", 65535) + std::string(megabyte, '2'),
+       "'" + std::string(32, '2') +
+           "...' (value 65536) is one too many: the counts are exact for at most 65535 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch launch;
+    launch.input = c.input;
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+    const auto badTokenStart = static_cast<long long>(c.input.find_first_not_of("1 0"));
+    EXPECT_LE(result.inputRead, std::max(badTokenStart, 0LL) + 2 * 65536LL)
+        << "of " << c.input.size();
+  }
+  // Zeros are a value however many there are: all of them are read.
+  Launch zeros;
+  zeros.args = {"--no-trace"};
+  zeros.input = std::string(megabyte, '0') + " 7";
+  const ProgramRun result = explore(zeros);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(expectedTranscript({0, 7}, false), result.out);
 }
 
 TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {

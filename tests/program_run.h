@@ -39,6 +39,7 @@ struct ProgramRun {
   int status = -1;  // the exit status, or -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long long inputRead = -1;  // how many bytes of standard input the program read
 };
 
 // A temporary file that is removed when the object goes.
@@ -250,6 +251,8 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   }
   result.out = out.contents();
   result.err = err.contents();
+  // The child read through the same open file, so its offset is where the program stopped.
+  result.inputRead = lseek(in.fd(), 0, SEEK_CUR);
   return result;
 }
 
