@@ -114,7 +114,15 @@ ValueReading readValues(std::istream& in, std::size_t limit) {
   using Traits = std::istream::traits_type;
   TokenScanner token;
   for (;;) {
-    const Traits::int_type c = buffer->sbumpc();
+    Traits::int_type c = Traits::eof();
+    try {
+      c = buffer->sbumpc();
+    } catch (const std::system_error& failure) {
+      reading.problem = ReadProblem::readError;
+      reading.error = failure.code();
+      in.setstate(std::ios::badbit);
+      return reading;
+    }
     const bool atEnd = Traits::eq_int_type(c, Traits::eof());
     const bool full = reading.values.size() >= limit;
     if (!atEnd && !isSeparator(c)) {
@@ -159,6 +167,8 @@ std::string describeProblem(const ValueReading& reading) {
     case ReadProblem::tooMany:
       return where + " is one too many: the counts are exact for at most " +
              std::to_string(reading.position - 1) + " values";
+    case ReadProblem::readError:
+      return "cannot read: " + reading.error.message();
   }
   return "";
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // The most values one run sorts: the sort's int counters stay exact for one
@@ -30,6 +31,7 @@ enum class ReadProblem {
   notAnInteger,  // not an optional sign followed by decimal digits
   outsideInt,    // an integer, but outside int
   tooMany,       // one token more than the limit
+  readError,     // the stream could not be read (see readValues)
 };
 
 struct ValueReading {
@@ -37,6 +39,7 @@ struct ValueReading {
   ReadProblem problem = ReadProblem::none;
   std::string token;         // the offending token as shown (see kShownTokenLength)
   std::size_t position = 0;  // its place among the values, counting from 1
+  std::error_code error;     // for readError: why the stream could not be read
 };
 
 // Reads tokens up to the end of the stream, the first bad one or the
@@ -44,10 +47,15 @@ struct ValueReading {
 // separator that ends that token, nor, once a token is known to be bad (a
 // character no integer has, more digits than int holds, or one token too
 // many), more than kKeptTokenBytes + 1 bytes of it: it is judged on those.
+// A stream buffer that cannot read says so by throwing std::system_error
+// (DescriptorInput does); that ends the reading with readError and the
+// stream's badbit set, the values read until then kept. Any other buffer's
+// end of input is taken for the end of the values.
 ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
 
 // The problem of a reading in the words of an error line, without the
-// program's name: "'x3' (value 3) is not an integer". Empty if there is none.
+// program's name: "'x3' (value 3) is not an integer"; for readError only
+// the reason ("cannot read: Is a directory"). Empty if there is none.
 std::string describeProblem(const ValueReading& reading);
 
 // One whole token, such as an option's argument, read by the rule values are

@@ -2,11 +2,14 @@
 // the bytes, the reader gives values or one clear problem, never a crash, a
 // hang or a sanitizer report, and what it gives holds together.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "value_reader.h"
@@ -82,6 +85,30 @@ Expected expectedReading(const std::string& bytes, std::size_t limit) {
   return expected;
 }
 
+// Gives the bytes one at a time and then, where the bytes end, fails as a
+// read of a broken disk does, instead of ending.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(const std::string& bytes) : bytes_(bytes) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ == bytes_.size()) {
+      throw std::system_error(EIO, std::generic_category());
+    }
+    return traits_type::to_int_type(bytes_[next_]);
+  }
+  int_type uflow() override {
+    const int_type c = underflow();
+    ++next_;
+    return c;
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t next_ = 0;
+};
+
 void checkReading(const ValueReading& reading, std::size_t limit) {
   require(reading.values.size() <= limit);
   if (reading.problem == ReadProblem::none) {
@@ -126,6 +153,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(few.values.size() <= reading.values.size());
   for (std::size_t k = 0; k < few.values.size(); ++k) {
     require(few.values[k] == reading.values[k]);
+  }
+
+  // A read that fails where the bytes end instead of ending: the values up
+  // to there, then the read error, unless the reader found its problem
+  // first. It has, where a separator ends the bytes; it may not have without
+  // one, since the last token may go on.
+  FailingBuffer failing(bytes);
+  std::istream broken(&failing);
+  const ValueReading cut = readValues(broken);
+  const bool endsTokens =
+      size > 0 && std::string(", \t\n\r\v\f").find(bytes.back()) != std::string::npos;
+  if (cut.problem == ReadProblem::readError) {
+    require(cut.error.value() == EIO && broken.bad() &&
+            describeProblem(cut) == "cannot read: " + cut.error.message());
+    // Where a separator ends the bytes, every token of them was ended and judged.
+    if (endsTokens || size == 0) {
+      require(reading.problem == ReadProblem::none && cut.values == reading.values);
+    }
+    require(cut.values.size() <= reading.values.size() &&
+            std::equal(cut.values.begin(), cut.values.end(), reading.values.begin()));
+  } else {
+    require(cut.problem == reading.problem && cut.token == reading.token &&
+            cut.values == reading.values && !broken.bad());
   }
 
   // The whole input as one option argument, within int and within a seed's range.

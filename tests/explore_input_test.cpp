@@ -1,9 +1,14 @@
-// The parts of insertion-sort-explore that work on the input: the reader,
-// the generator, the input's figures and the reading of the passes off the
+// The parts of insertion-sort-explore that work on the input: the reader
+// and the buffer it reads standard input through, how messages quote, the
+// generator, the input's figures and the reading of the passes off the
 // sort's trace.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -14,15 +19,18 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "count_oracle.h"
+#include "descriptor_input.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "pass_capture.h"
 #include "quoting.h"
 #include "sorting.h"
 #include "stdout_capture.h"
+#include "test_support.h"
 #include "transcript_text.h"
 #include "value_reader.h"
 
@@ -174,6 +182,79 @@ TEST(ValueReaderTest, StopsReadingABadTokenOnceItIsShown) {
   EXPECT_EQ(std::string(32, '3') + "...", tooMany.token);
   EXPECT_EQ(100000 - kKeptTokenBytes - 1,
             std::string(std::istreambuf_iterator<char>(over), {}).size());
+}
+
+// Gives its bytes, then fails the next read as a broken disk does.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string bytes) : bytes_(std::move(bytes)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(ValueReaderTest, AFailedReadIsNotTheEnd) {
+  struct Case {
+    std::string before;  // what was read before the failure
+    std::vector<int> values;
+  };
+  const Case cases[] = {{"", {}}, {"5 3 9 ", {5, 3, 9}}, {"5 3 9", {5, 3}}, {"7,", {7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    FailingBuffer buffer(c.before);
+    std::istream in(&buffer);
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(ReadProblem::readError, reading.problem);
+    EXPECT_EQ(EIO, reading.error.value());
+    EXPECT_EQ("cannot read: Input/output error", describeProblem(reading));
+    EXPECT_EQ(c.values, reading.values);
+    EXPECT_TRUE(in.bad());
+  }
+  // A bad token before the failure is the problem: the reader stops there.
+  FailingBuffer buffer("1 x2 ");
+  std::istream in(&buffer);
+  EXPECT_EQ("'x2' (value 2) is not an integer", describeProblem(readValues(in)));
+}
+
+TEST(DescriptorInputTest, TellsAFailedReadFromTheEnd) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(0, pipe(ends));
+  const std::string sent = "7, 3, 12, \n" + std::string(100000, ' ') + "9";
+  // More than a pipe holds: a child writes it while this reads.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    const bool whole =
+        write(ends[1], sent.data(), sent.size()) == static_cast<ssize_t>(sent.size());
+    _exit(whole ? 0 : 1);
+  }
+  close(ends[1]);
+  {
+    DescriptorInput buffer(ends[0]);
+    std::istream in(&buffer);
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(ReadProblem::none, reading.problem) << describeProblem(reading);
+    EXPECT_EQ((std::vector<int>{7, 3, 12, 9}), reading.values);
+  }
+  close(ends[0]);
+  int status = -1;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(0, status);
+
+  const TempFolder folder;
+  const int fd = open(folder.path().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  DescriptorInput buffer(fd);
+  std::istream in(&buffer);
+  const ValueReading reading = readValues(in);
+  close(fd);
+  EXPECT_EQ(ReadProblem::readError, reading.problem);
+  EXPECT_EQ(EISDIR, reading.error.value());
 }
 
 TEST(ValueReaderTest, ParsesAWholeTokenOnly) {

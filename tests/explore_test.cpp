@@ -221,6 +221,31 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
   }
 }
 
+TEST(ExploreTest, AnUnreadableInputEndsTheRunBeforeAnyOutput) {
+  TempFolder folder;
+  Launch launch;
+  launch.inputFrom = Input::path;
+  launch.inputPath = folder.path();
+  const ProgramRun result = explore(launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot read standard input: Is a directory\n", result.err);
+  EXPECT_EQ("", result.out);
+}
+
+#ifdef STRACE_PATH
+// The second read of standard input, which would have found its end, fails
+// as on a broken disk: strace makes it, the kernel being out of reach.
+TEST(ExploreTest, AFailedReadIsNotTakenForTheEnd) {
+  Launch launch;
+  launch.args = {"-f", "-o", "/dev/null", "-e", "inject=read:error=EIO:when=2", kExplore};
+  launch.input = "5 3 9 1 2 3 4";
+  const ProgramRun result = run(STRACE_PATH, launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot read standard input: Input/output error\n", result.err);
+  EXPECT_EQ("", result.out);
+}
+#endif
+
 // A token known to be bad is refused at once: the program stops reading within
 // a buffer or two (64 KiB each) of the bad token, as it would of an endless
 // input, rather than all of its megabyte.
@@ -261,6 +286,34 @@ TEST(ExploreTest, ABadTokenIsRefusedWithoutReadingItAll) {
   const ProgramRun result = explore(zeros);
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ(expectedTranscript({0, 7}, false), result.out);
+}
+
+TEST(ExploreTest, ATerminalOnStandardInputIsToldHowToEndIt) {
+  struct Case {
+    Input from;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {Input::terminal,
+       "insertion-sort-explore: reading values from standard input; end with Ctrl-D\n"},
+      {Input::pipe, ""},
+      {Input::file, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.from));
+    Launch launch;
+    launch.inputFrom = c.from;
+    launch.input = "3 1 2\n";
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(c.hint, result.err);
+    EXPECT_EQ(expectedTranscript({3, 1, 2}, true), result.out);
+  }
+  // Values as operands or generated need no standard input, and get no hint.
+  Launch operands;
+  operands.inputFrom = Input::terminal;
+  operands.args = {"3", "1"};
+  EXPECT_EQ("", explore(operands).err);
 }
 
 TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
