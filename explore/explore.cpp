@@ -112,6 +112,72 @@ const char* const kExamples =
     "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"
     "  insertion-sort-explore --size 12 --shape ascending --svg worst.svg\n";
 
+// The option of `app` that `arg` names ("--size" of "--size=5", "-h" of
+// "-h"), and whether `arg` gives it a value, as in "--size=5"; nullptr if
+// it names none.
+const CLI::Option* optionNamedBy(const CLI::App& app, const std::string& arg, bool& withValue) {
+  if (arg.size() < 2 || arg[0] != '-') {
+    return nullptr;
+  }
+  const std::size_t equals = arg.find('=');
+  const bool isLong = arg[1] == '-';
+  const std::string name =
+      isLong ? arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2)
+             : arg.substr(1, 1);
+  withValue = isLong ? equals != std::string::npos : arg.size() > 2;
+  if (name.empty()) {
+    return nullptr;
+  }
+  for (const CLI::Option* option : app.get_options()) {
+    const std::vector<std::string>& names = isLong ? option->get_lnames() : option->get_snames();
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      return option;
+    }
+  }
+  return nullptr;
+}
+
+// An option without the value it needs, or a flag with one, in this
+// program's words: CLI11's own ("--size: 1 required N missing") are not.
+// The command line is read as CLI11 reads it: an option that takes a value
+// takes the next argument as it is, unless it follows an '=' ("--size=5");
+// "--" ends the options.
+std::string optionProblem(const CLI::App& app, const std::vector<std::string>& args) {
+  const CLI::Option* awaiting = nullptr;
+  for (const std::string& arg : args) {
+    if (awaiting != nullptr) {
+      awaiting = nullptr;
+      continue;
+    }
+    if (arg == "--") {
+      break;
+    }
+    bool withValue = false;
+    const CLI::Option* option = optionNamedBy(app, arg, withValue);
+    if (option == nullptr) {
+      continue;
+    }
+    const bool isLong = arg.compare(0, 2, "--") == 0;
+    if (!isLong && withValue) {
+      // Short options come one at a time here: "-hx" is no -h.
+      return quotedToken(arg) + " is not an option";
+    }
+    const std::string name = arg.substr(0, arg.find('='));
+    if (option->get_items_expected_max() == 0) {
+      if (withValue) {
+        return "option '" + name + "' takes no value";
+      }
+    } else if (!withValue || arg.size() == name.size() + 1) {
+      // "--size=" with nothing after the '=' takes the next argument too.
+      awaiting = option;
+    }
+  }
+  if (awaiting != nullptr) {
+    return "option '" + awaiting->get_name() + "' needs a value";
+  }
+  return "";
+}
+
 Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   Request request;
   auto usage = std::make_shared<Usage>();
@@ -119,7 +185,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   app.formatter(usage);
   app.footer(kExamples);
   app.set_version_flag("--version", std::string(kName) + " " + INSERTION_SORT_VERSION,
-                       "Print the name and version and exit");
+                       "Print the name and version and exit")
+      ->disable_flag_override();
   app.add_option("VALUE", request.operands,
                  "Values to sort. Default: read from standard input.\n"
                  "Negative values need no --: -3 4 is two values")
@@ -154,7 +221,13 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   // Unknown options are reported in this program's own words below.
   app.allow_extras();
+  // A flag takes no value, the help and version flags included.
+  app.get_help_ptr()->disable_flag_override();
 
+  const std::string problem = optionProblem(app, std::vector<std::string>(argv + 1, argv + argc));
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
+  }
   app.parse(argc, argv);
 
   // CLI11 hands the end-of-options mark on as well.
@@ -366,24 +439,6 @@ int explore(const Request& request, Input input) {
   return 0;
 }
 
-// CLI11's own words, but a value given to a flag named by its token.
-std::string parseErrorMessage(const CLI::ParseError& error, int argc, char** argv) {
-  std::string message = error.what();
-  const std::string override = " was given a disallowed flag override";
-  const std::size_t at = message.find(override);
-  if (at == std::string::npos || at + override.size() != message.size()) {
-    return message;
-  }
-  const std::string flag = "--" + message.substr(0, at);
-  for (int k = 1; k < argc && std::string(argv[k]) != "--"; ++k) {
-    const std::string token = argv[k];
-    if (token.rfind(flag + "=", 0) == 0) {
-      return quotedToken(token) + ": " + flag + " takes no value";
-    }
-  }
-  return flag + " takes no value";
-}
-
 int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
@@ -398,8 +453,11 @@ int runExplore(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     std::cout << version.what() << std::endl;
     return standardOutputStatus();
-  } catch (const CLI::ParseError& error) {
-    return usageError(parseErrorMessage(error, argc, argv));
+  } catch (const CLI::ParseError&) {
+    // optionProblem() and the checks after parsing leave CLI11 nothing to
+    // refuse; should it find something all the same, it is said in this
+    // program's words too.
+    return usageError("the command line cannot be read");
   } catch (const UsageProblem& problem) {
     return usageError(problem.message);
   } catch (const ReadFailure& failure) {

@@ -194,7 +194,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--svg", "p.svg"},
        repeated("4, ", 100),
        "'p.svg' (--svg) shows at most 64 values, not 100"},
-      {{"--size"}, "", "--size: 1 required N missing"},
       // What a message names is shown, never let act on the terminal.
       {{std::string("\x9b") + "1m"}, "", "'\\x9b1m' (value 1) is not an integer"},
       {{"--size", "3", "--shape", "\x1b[2J"},
@@ -209,8 +208,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{repeated("\u00e9", 40)},
        "",
        "'" + repeated("\u00e9", 32) + "...' (value 1) is not an integer"},
-      {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
-      {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " with input " + c.input.substr(0, 40));
@@ -219,6 +216,55 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
     EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
     EXPECT_EQ("", result.out);
   }
+}
+
+// Every error CLI11 would report in its own words, said in the program's.
+TEST(ExploreTest, CommandLineErrorsNameTheOption) {
+  struct Case {
+    const char* cli11Error;  // what CLI11 throws, or how it takes the arguments
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"ArgumentMismatch (TypedAtLeast)", {"--size"}, "option '--size' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"3", "--shape"}, "option '--shape' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)",
+       {"--size", "3", "--seed"},
+       "option '--seed' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"3", "--svg"}, "option '--svg' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"--size="}, "option '--size' needs a value"},
+      {"ArgumentMismatch (FlagOverride)",
+       {"--trace=0", "3", "1"},
+       "option '--trace' takes no value"},
+      {"ArgumentMismatch (FlagOverride)",
+       {"--no-trace=yes", "3"},
+       "option '--no-trace' takes no value"},
+      {"taken as --trace", {"--trace=true", "3"}, "option '--trace' takes no value"},
+      {"taken as --trace", {"--trace=", "3"}, "option '--trace' takes no value"},
+      {"taken as --help", {"--help=3"}, "option '--help' takes no value"},
+      {"ConversionError", {"--version=1"}, "option '--version' takes no value"},
+      {"taken as -h -x", {"-hx"}, "'-hx' is not an option"},
+      {"taken as -h", {"-h=1"}, "'-h=1' is not an option"},
+      {"an extra", {"--frobnicate", "3"}, "'--frobnicate' is not an option"},
+      {"an extra", {"--Size", "3"}, "'--Size' is not an option"},
+      {"an extra", {"--si", "3"}, "'--si' is not an option"},
+      {"an extra", {"3", "-x"}, "'-x' is not an option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cli11Error) + ": " + testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+  }
+  // An option's value is taken as it is, even one that looks like an option.
+  const ProgramRun valued = explore({"--size", "2", "--shape", "--trace=1"});
+  EXPECT_EQ(2, valued.status);
+  EXPECT_EQ(
+      "insertion-sort-explore: '--trace=1' (--shape) is not a shape; the shapes are random, "
+      "descending, ascending, equal, few\n" +
+          std::string(kHint),
+      valued.err);
 }
 
 TEST(ExploreTest, AnUnreadableInputEndsTheRunBeforeAnyOutput) {
