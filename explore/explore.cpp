@@ -78,6 +78,9 @@ std::string quotedToken(const std::string& token) { return inQuotes(token, kShow
 // A file name is shown whole: cut, it would no longer say which file.
 std::string quotedPath(const std::string& path) { return inQuotes(path); }
 
+// What names standard output as the picture's file.
+constexpr const char* kStandardOutput = "-";
+
 class Usage : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
@@ -216,7 +219,9 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   CLI::Option* svg = app.add_option("--svg", request.svg,
                                     "Draw the passes as an SVG picture in FILE,\n"
                                     "for up to 64 values; an earlier FILE is\n"
-                                    "replaced only by a whole new one.\n"
+                                    "replaced only by a whole new one. FILE -\n"
+                                    "writes the picture to standard output,\n"
+                                    "instead of the transcript.\n"
                                     "Default: no picture");
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   // Unknown options are reported in this program's own words below.
@@ -399,15 +404,29 @@ int standardOutputStatus() {
 int explore(const Request& request, Input input) {
   std::vector<int>& a = input.values;
   const int N = static_cast<int>(a.size());
-  const bool trace = request.trace == 1 || (request.trace == -1 && a.size() <= kMostTraced);
+  // With --svg -, standard output is the picture's, and the transcript has no place.
+  const bool transcript = !(request.svgGiven && request.svg == kStandardOutput);
+  const bool trace =
+      transcript && (request.trace == 1 || (request.trace == -1 && a.size() <= kMostTraced));
   const std::vector<int> unsorted = a;
 
-  std::cout << "Insertion Sort - Descending (Explore) \n";
-  if (!input.generatedBy.empty()) {
-    std::cout << "Values: " << input.generatedBy << "\n";
+  // A picture that cannot be written fails the run before any output.
+  AtomicFile pictureFile;
+  if (request.svgGiven && transcript) {
+    const std::string problem = pictureFile.create(request.svg);
+    if (!problem.empty()) {
+      return cannotWrite(quotedPath(request.svg), problem);
+    }
   }
-  std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
-  printArr(a.data(), N);
+
+  if (transcript) {
+    std::cout << "Insertion Sort - Descending (Explore) \n";
+    if (!input.generatedBy.empty()) {
+      std::cout << "Values: " << input.generatedBy << "\n";
+    }
+    std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
+    printArr(a.data(), N);
+  }
 
   CapturedSort captured;
   if (request.svgGiven) {
@@ -416,25 +435,31 @@ int explore(const Request& request, Input input) {
     insertionSortDescending(a.data(), N, trace);
   }
 
-  std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
-  printArr(a.data(), N);
-  printResults(N, LargeFigures::whole);
-  printInputFigures(unsorted);
-  printOrderCheck(a.data(), N);
+  if (transcript) {
+    std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
+    printArr(a.data(), N);
+    printResults(N, LargeFigures::whole);
+    printInputFigures(unsorted);
+    printOrderCheck(a.data(), N);
+  }
 
   std::string pictureProblem;
   if (request.svgGiven) {
     const std::string mismatch = checkPasses(unsorted, a, captured);
-    pictureProblem = mismatch.empty()
-                         ? writeFileWhole(request.svg, svgTrace(unsorted, captured.passes))
-                         : "the passes do not add up: " + mismatch;
+    if (!mismatch.empty()) {
+      pictureProblem = "the passes do not add up: " + mismatch;
+    } else if (transcript) {
+      pictureProblem = pictureFile.commit(svgTrace(unsorted, captured.passes));
+    } else {
+      std::cout << svgTrace(unsorted, captured.passes);
+    }
   }
   const int status = standardOutputStatus();
   if (status != 0) {
     return status;
   }
   if (!pictureProblem.empty()) {
-    return cannotWrite(quotedPath(request.svg), pictureProblem);
+    return cannotWrite(transcript ? quotedPath(request.svg) : "the picture", pictureProblem);
   }
   return 0;
 }

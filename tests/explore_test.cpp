@@ -713,10 +713,11 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     bool lockFolder;          // the folder cannot be written
     long long fileSizeLimit;  // the new picture cannot be written whole
     const char* reason;
+    bool transcript;  // whether the failure could only show once the picture was written
   };
   const Case cases[] = {
-      {"a folder that cannot be written", true, -1, "Permission denied"},
-      {"a write cut short", false, 4096, "File too large"},
+      {"a folder that cannot be written", true, -1, "Permission denied", false},
+      {"a write cut short", false, 4096, "File too large", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -734,11 +735,77 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': " + c.reason + "\n",
               result.err);
-    // The transcript is whole: only the picture failed.
-    EXPECT_EQ(expectedTranscript(kWorkedExample, false), result.out);
+    // A picture found unwritable before the run stops it before any output;
+    // one that fails on the way comes after the whole transcript.
+    EXPECT_EQ(c.transcript ? expectedTranscript(kWorkedExample, false) : "", result.out);
     EXPECT_EQ("an earlier picture", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
   }
+}
+
+TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
+  TempFolder folder;
+  writeFile(folder.file("plain"), "a file, not a folder");
+  // Not a file a picture can replace; renamed over, it would be gone.
+  ASSERT_EQ(0, mkfifo(folder.file("pipe").c_str(), 0600));
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/x.svg", "'/nonexistent/x.svg': No such file or directory"},
+      {folder.file("plain/x.svg"), "'" + folder.file("plain/x.svg") + "': Not a directory"},
+      {folder.path(), "'" + folder.path() + "': Is a directory"},
+      {"", "'': No such file or directory"},
+      {folder.file("pipe"), "'" + folder.file("pipe") + "': not a regular file"},
+      // The name is shown, not let act on the terminal.
+      {folder.file("missing/a\x1b[2J\n.svg"),
+       "'" + folder.file("missing/a\\x1b[2J\\x0a.svg") + "': No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ProgramRun result = explore({"--svg", c.path, "1", "2", "3"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("insertion-sort-explore: cannot write " + c.error + "\n", result.err);
+    EXPECT_EQ("", result.out);
+  }
+  EXPECT_EQ((std::vector<std::string>{"pipe", "plain"}), folder.names());
+}
+
+TEST(ExploreTest, PictureToStandardOutputTakesThePlaceOfTheTranscript) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--svg", "-"}, std::vector<std::string>{"--trace", "--svg=-"}}) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    TempFolder folder;
+    Launch launch;
+    launch.args = withOperands(options, kWorkedExample);
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    ASSERT_EQ(0U, result.out.find("<?xml ")) << result.out.substr(0, 200);
+    const std::vector<SvgRow> rows = readSvgRows(result.out);
+    ASSERT_EQ(kWorkedExample.size(), rows.size());
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+      expectRowShowsPass(rows[pass], kWorkedExample, pass);
+    }
+    writeFile(folder.file("out.svg"), result.out);
+    const ProgramRun xmllint =
+        tool(toolPath(XMLLINT_PATH, "libxml2-utils"), {"--noout", folder.file("out.svg")});
+    EXPECT_EQ(0, xmllint.status) << xmllint.err;
+  }
+  // The limit on what a picture shows holds for it too, and a full device fails it.
+  const ProgramRun tooMany = explore({"--svg", "-", "--size", "65"});
+  EXPECT_EQ(2, tooMany.status);
+  EXPECT_EQ(
+      "insertion-sort-explore: '-' (--svg) shows at most 64 values, not 65\n" + std::string(kHint),
+      tooMany.err);
+  Launch full;
+  full.args = {"--svg", "-", "3", "1", "2"};
+  full.output = Output::fullDevice;
+  const ProgramRun failed = explore(full);
+  EXPECT_EQ(1, failed.status);
+  EXPECT_EQ("insertion-sort-explore: cannot write standard output: No space left on device\n",
+            failed.err);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ class TempFolder {
   }
 
   // Every name under the folder with what it holds: a file its bytes, a
-  // folder "/", a symbolic link "-> " and where it points.
+  // folder "/", a symbolic link "-> " and where it points, anything else
+  // (a named pipe, say) "?", unread.
   [[nodiscard]] std::map<std::string, std::string> contents() const {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> found;
@@ -81,8 +82,10 @@ class TempFolder {
       const std::string name = entry.path().lexically_relative(path_).string();
       if (entry.is_symlink()) {
         found[name] = "-> " + fs::read_symlink(entry.path()).string();
+      } else if (entry.is_directory()) {
+        found[name] = "/";
       } else {
-        found[name] = entry.is_directory() ? "/" : readFile(entry.path().string());
+        found[name] = entry.is_regular_file() ? readFile(entry.path().string()) : "?";
       }
     }
     return found;
