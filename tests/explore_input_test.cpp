@@ -94,7 +94,6 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
       // Its digits run past 2^31; kept in 32 bits, it would wrap to INT_MIN.
       {"-21474836480", {}, "'-21474836480' (value 1) is outside int (-2147483648 to 2147483647)"},
       {"4294967296", {}, "'4294967296' (value 1) is outside int (-2147483648 to 2147483647)"},
-
       {"99999999999999999999999",
        {},
        "'99999999999999999999999' (value 1) is outside int "
@@ -402,12 +401,19 @@ TEST(GeneratorTest, GivesEachShape) {
 TEST(GeneratorTest, SameSeedGivesTheSameValuesEverywhere) {
   EXPECT_EQ(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 42));
   EXPECT_NE(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 43));
-  // Pinned: std::mt19937 is fixed by the standard and the mapping is ours, so
-  // these are the values on every machine and with every standard library.
-  EXPECT_EQ((std::vector<int>{2, 12, 1, 9, 8, 2, 12, 6, 12, 1, 9, 10}),
-            generateValues(12, Shape::random, 1));
-  EXPECT_EQ((std::vector<int>{2, 4, 1, 1, 4, 2, 4, 2, 4, 1, 1, 2}),
-            generateValues(12, Shape::few, 1));
+  // Worked by hand from the first outputs of std::mt19937 seeded 5489, which
+  // the standard's algorithm fixes (3499211612, 581869302, 3890346734,
+  // 3586334585, 545404204, 4161255391, 3922919429, 949333985, 2715962298,
+  // 1323567403, 418932835, 2350294565): 1 + an output's remainder by N, none
+  // of them in the last, incomplete run of N below 2^32. Below 10 that is
+  // 1 + the last digit, below 4 one plus the last two digits' remainder by 4.
+  EXPECT_EQ((std::vector<int>{3, 3, 5, 6, 5, 2, 10, 6, 9, 4}),
+            generateValues(10, Shape::random, 5489));
+  EXPECT_EQ((std::vector<int>{1, 3, 3, 2, 1, 4, 2, 2, 3, 4, 4, 2}),
+            generateValues(12, Shape::few, 5489));
+  // The standard's own check: the 10000th output is 4123659995, and below
+  // 10000 none of the first 10000 is drawn again (2^32 % 10000 = 7296 are).
+  EXPECT_EQ(9996, generateValues(10000, Shape::random, 5489).back());
 }
 
 TEST(GeneratorTest, RejectsTheOutputsThatWouldBiasTheRange) {

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "count_oracle.h"
-#include "generate.h"
 #include "program_run.h"
 #include "svg_reading.h"
 #include "test_support.h"
@@ -135,7 +135,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       // Its digits run past 2^31: read digit by digit into an int, it would be INT_MIN.
       {{"-21474836480"}, "", "'-21474836480' (value 1)" + outsideInt},
       {{"--", "3", "-21474836480"}, "", "'-21474836480' (value 2)" + outsideInt},
-
       {{},
        "",
        "no values to sort: give them as operands or on standard input, or generate "
@@ -170,7 +169,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--size", "-0"}, "", "'-0' (--size) is below 1"},
       {{"--size", "5x"}, "", "'5x' (--size) is not an integer"},
       {{"--size", ""}, "", "'' (--size) is not an integer"},
-
       {{},
        repeated("1 ", 65536),
        "'1' (value 65536) is one too many: the counts are exact for at most 65535 values"},
@@ -406,25 +404,39 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
   }
 }
 
+// The first outputs of std::mt19937 seeded with its default, 5489, as the
+// generator's reference implementation gives them; the C++ standard pins its
+// 10000th, 4123659995.
+const std::vector<unsigned> kFirstOutputsOf5489 = {
+    3499211612U, 581869302U, 3890346734U, 3586334585U, 545404204U, 4161255391U,
+    3922919429U, 949333985U, 2715962298U, 1323567403U, 418932835U, 2350294565U};
+
 TEST(ExploreTest, EveryShapeGivesItsValues) {
   struct Case {
     std::vector<std::string> args;
     std::string generatedBy;
-    std::vector<int> values;
+    std::vector<int> values;  // worked out by hand; empty: only within 1 to N
   };
   std::vector<int> ascending(12);
   std::iota(ascending.begin(), ascending.end(), 1);
   const std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  // A value is 1 + output % N, an output past the last whole run of N in
+  // 2^32 drawn again; none of these is: 2^32 % 10 = 6 and 2^32 % 4 = 0.
+  // Below 10: 1 + each output's last digit.
+  const std::vector<int> tenOf5489 = {3, 3, 5, 6, 5, 2, 10, 6, 9, 4};
+  // Below 4: 1 + its last two digits' remainder by 4.
+  const std::vector<int> fewOf5489 = {1, 3, 3, 2, 1, 4, 2, 2, 3, 4, 4, 2};
   const Case cases[] = {
-      {{"--size", "12", "--seed", "77"},
-       "--size 12 --shape random --seed 77",
-       generateValues(12, Shape::random, 77)},
+      {{"--size", "10", "--seed", "5489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      // One rule for signs: a seed, like a value, may have a '+'.
+      {{"--size", "+10", "--seed", "+5489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      {{"--size", "010", "--seed", "05489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      {{"--size", "12", "--shape", "few", "--seed", "5489"},
+       "--size 12 --shape few --seed 5489",
+       fewOf5489},
       {{"--size", "12", "--shape", "random", "--seed", "4294967295"},
        "--size 12 --shape random --seed 4294967295",
-       generateValues(12, Shape::random, 4294967295U)},
-      {{"--size", "12", "--shape", "few", "--seed", "77"},
-       "--size 12 --shape few --seed 77",
-       generateValues(12, Shape::few, 77)},
+       {}},
       {{"--size", "12", "--shape", "descending"}, "--size 12 --shape descending", descending},
       {{"--size", "12", "--shape", "ascending", "--seed", "5"},
        "--size 12 --shape ascending",
@@ -433,7 +445,7 @@ TEST(ExploreTest, EveryShapeGivesItsValues) {
       {{"--size", "1", "--shape", "equal"}, "--size 1 --shape equal", {1}},
       {{"--size", "30", "--shape", "few", "--seed", "0", "--trace"},
        "--size 30 --shape few --seed 0",
-       generateValues(30, Shape::few, 0)},
+       {}},
       {{"--size", "9", "--size", "12", "--shape", "equal"},
        "--size 12 --shape equal",
        std::vector<int>(12, 1)},
@@ -446,14 +458,32 @@ TEST(ExploreTest, EveryShapeGivesItsValues) {
     const std::vector<std::string> printed = lines(result.out);
     ASSERT_GT(printed.size(), 4U) << result.out;
     const std::vector<int> shown = parseListing(printed[4]);
-    EXPECT_EQ(c.values, shown);
+    if (!c.values.empty()) {
+      EXPECT_EQ(c.values, shown);
+    }
+    const int most = c.generatedBy.find("few") != std::string::npos ? 4 : 30;
     for (const int value : shown) {
-      EXPECT_TRUE(value >= 1 && value <= static_cast<int>(shown.size())) << value;
+      EXPECT_TRUE(value >= 1 && value <= std::min(most, static_cast<int>(shown.size()))) << value;
     }
     EXPECT_EQ(
         expectedTranscript(shown, shown.size() <= 20 || c.args.back() == "--trace", c.generatedBy),
         result.out);
   }
+}
+
+TEST(ExploreTest, ASeedGivesTheStandardsOutputs) {
+  const ProgramRun result = explore({"--size", "10000", "--seed", "5489", "--no-trace"});
+  ASSERT_EQ(0, result.status) << result.err;
+  const std::vector<std::string> printed = lines(result.out);
+  ASSERT_GT(printed.size(), 4U);
+  const std::vector<int> shown = parseListing(printed[4]);
+  ASSERT_EQ(10000U, shown.size());
+  // Below 10000 a value is 1 + the output's last four digits, and none of the
+  // first 10000 outputs lies in the 7296 (2^32 % 10000) drawn again.
+  for (std::size_t k = 0; k < kFirstOutputsOf5489.size(); ++k) {
+    EXPECT_EQ(static_cast<int>(1 + kFirstOutputsOf5489[k] % 10000), shown[k]) << "value " << k + 1;
+  }
+  EXPECT_EQ(1 + 4123659995 % 10000, shown.back());  // 9996
 }
 
 TEST(ExploreTest, TheSameSeedGivesTheSameTranscript) {
@@ -633,6 +663,15 @@ void expectBarsOrderedAsValues(const SvgRow& row) {
   }
 }
 
+// 64 values of four kinds, well mixed.
+std::vector<int> fewOfSixtyFour() {
+  std::vector<int> values(64);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    values[k] = static_cast<int>(k * 7 % 11 % 4) + 1;
+  }
+  return values;
+}
+
 // Row `pass` of the picture of sorting `input`: the array after the pass
 // (the input for row 0), and from pass 1 on each bar in its role and the
 // pass's compares and writes.
@@ -664,12 +703,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
 
 TEST(ExploreTest, PictureShowsEveryPass) {
   const std::vector<std::vector<int>> inputs = {
-      kWorkedExample,
-      {-3, 0, 5, -3, 2, -8, 0},
-      {-1, -7, -2},
-      {4, 4, 4},
-      {9},
-      generateValues(64, Shape::few, 3),
+      kWorkedExample, {-3, 0, 5, -3, 2, -8, 0}, {-1, -7, -2}, {4, 4, 4}, {9}, fewOfSixtyFour(),
   };
   for (const std::vector<int>& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
