@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -278,11 +279,21 @@ TEST(ExploreTest, AnUnreadableInputEndsTheRunBeforeAnyOutput) {
 
 #ifdef STRACE_PATH
 // The second read of standard input, which would have found its end, fails
-// as on a broken disk: strace makes it, the kernel being out of reach.
+// as on a broken disk: strace makes it, the kernel being out of reach. It
+// counts the reads of the input file only (-P), not those of a dynamic
+// loader, and LeakSanitizer, which cannot run under ptrace, is left out.
 TEST(ExploreTest, AFailedReadIsNotTakenForTheEnd) {
+  TempFolder folder;
+  const std::string input = folder.file("values");
+  writeFile(input, "5 3 9 1 2 3 4");
   Launch launch;
-  launch.args = {"-f", "-o", "/dev/null", "-e", "inject=read:error=EIO:when=2", kExplore};
-  launch.input = "5 3 9 1 2 3 4";
+  launch.args = {"-f",    "-o", "/dev/null", "-P", input, "-e", "inject=read:error=EIO:when=2",
+                 kExplore};
+  launch.inputFrom = Input::path;
+  launch.inputPath = input;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  launch.extraEnv = {std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                     ":detect_leaks=0"};
   const ProgramRun result = run(STRACE_PATH, launch);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ("insertion-sort-explore: cannot read standard input: Input/output error\n", result.err);
