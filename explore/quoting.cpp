@@ -1,10 +1,10 @@
 #include "quoting.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
 
-constexpr unsigned kAsciiEnd = 0x80;
 constexpr unsigned kFirstPrintable = 0x20;
 constexpr unsigned kDelete = 0x7f;
 constexpr unsigned kLastC1Control = 0x9f;
@@ -28,30 +28,30 @@ struct Lead {
   unsigned secondHigh;
 };
 
+// The well-formed UTF-8 byte sequences, by the range of their lead byte (the
+// Unicode Standard's table of them); bytes in no range start none.
+struct LeadRange {
+  unsigned first;
+  unsigned last;
+  Lead lead;
+};
+constexpr std::array<LeadRange, 9> kLeadRanges = {{
+    {0x00, 0x7f, {1, 0x7f, 0x00, 0x00}},
+    {0xc2, 0xdf, {2, 0x1f, 0x80, 0xbf}},
+    {0xe0, 0xe0, {3, 0x0f, 0xa0, 0xbf}},
+    {0xe1, 0xec, {3, 0x0f, 0x80, 0xbf}},
+    {0xed, 0xed, {3, 0x0f, 0x80, 0x9f}},
+    {0xee, 0xef, {3, 0x0f, 0x80, 0xbf}},
+    {0xf0, 0xf0, {4, 0x07, 0x90, 0xbf}},
+    {0xf1, 0xf3, {4, 0x07, 0x80, 0xbf}},
+    {0xf4, 0xf4, {4, 0x07, 0x80, 0x8f}},
+}};
+
 Lead leadOf(unsigned byte) {
-  if (byte < kAsciiEnd) {
-    return {1, 0x7f, 0, 0};
-  }
-  if (byte >= 0xc2 && byte <= 0xdf) {
-    return {2, 0x1f, 0x80, 0xbf};
-  }
-  if (byte == 0xe0) {
-    return {3, 0x0f, 0xa0, 0xbf};
-  }
-  if (byte == 0xed) {
-    return {3, 0x0f, 0x80, 0x9f};
-  }
-  if (byte >= 0xe1 && byte <= 0xef) {
-    return {3, 0x0f, 0x80, 0xbf};
-  }
-  if (byte == 0xf0) {
-    return {4, 0x07, 0x90, 0xbf};
-  }
-  if (byte >= 0xf1 && byte <= 0xf3) {
-    return {4, 0x07, 0x80, 0xbf};
-  }
-  if (byte == 0xf4) {
-    return {4, 0x07, 0x80, 0x8f};
+  for (const LeadRange& range : kLeadRanges) {
+    if (byte >= range.first && byte <= range.last) {
+      return range.lead;
+    }
   }
   return {0, 0, 0, 0};
 }
