@@ -1,5 +1,6 @@
 #include "quoting.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -17,43 +18,37 @@ unsigned byteAt(std::string_view text, std::size_t at) {
   return static_cast<unsigned char>(text[at]);
 }
 
-// What a lead byte promises: how many bytes the character has, the payload
-// bits the lead byte itself carries, and the range the second byte must lie
-// in (narrower than 0x80..0xbf where that rules out overlong forms,
-// surrogates and values past U+10FFFF). Zero length: no lead byte.
+// The well-formed UTF-8 byte sequences (the Unicode Standard's table of
+// them), by the range of their lead byte: how many bytes the character has,
+// the payload bits the lead byte itself carries, and the range the second
+// byte must lie in, narrower than 0x80..0xbf where that rules out overlong
+// forms, surrogates and values past U+10FFFF. Bytes in no range lead none.
 struct Lead {
+  unsigned first;
+  unsigned last;
   std::size_t length;
   unsigned payloadMask;
   unsigned secondLow;
   unsigned secondHigh;
 };
-
-// The well-formed UTF-8 byte sequences, by the range of their lead byte (the
-// Unicode Standard's table of them); bytes in no range start none.
-struct LeadRange {
-  unsigned first;
-  unsigned last;
-  Lead lead;
-};
-constexpr std::array<LeadRange, 9> kLeadRanges = {{
-    {0x00, 0x7f, {1, 0x7f, 0x00, 0x00}},
-    {0xc2, 0xdf, {2, 0x1f, 0x80, 0xbf}},
-    {0xe0, 0xe0, {3, 0x0f, 0xa0, 0xbf}},
-    {0xe1, 0xec, {3, 0x0f, 0x80, 0xbf}},
-    {0xed, 0xed, {3, 0x0f, 0x80, 0x9f}},
-    {0xee, 0xef, {3, 0x0f, 0x80, 0xbf}},
-    {0xf0, 0xf0, {4, 0x07, 0x90, 0xbf}},
-    {0xf1, 0xf3, {4, 0x07, 0x80, 0xbf}},
-    {0xf4, 0xf4, {4, 0x07, 0x80, 0x8f}},
+constexpr std::array<Lead, 9> kLeads = {{
+    {0x00, 0x7f, 1, 0x7f, 0x00, 0x00},
+    {0xc2, 0xdf, 2, 0x1f, 0x80, 0xbf},
+    {0xe0, 0xe0, 3, 0x0f, 0xa0, 0xbf},
+    {0xe1, 0xec, 3, 0x0f, 0x80, 0xbf},
+    {0xed, 0xed, 3, 0x0f, 0x80, 0x9f},
+    {0xee, 0xef, 3, 0x0f, 0x80, 0xbf},
+    {0xf0, 0xf0, 4, 0x07, 0x90, 0xbf},
+    {0xf1, 0xf3, 4, 0x07, 0x80, 0xbf},
+    {0xf4, 0xf4, 4, 0x07, 0x80, 0x8f},
 }};
 
-Lead leadOf(unsigned byte) {
-  for (const LeadRange& range : kLeadRanges) {
-    if (byte >= range.first && byte <= range.last) {
-      return range.lead;
-    }
-  }
-  return {0, 0, 0, 0};
+// What the byte leads, or nullptr.
+const Lead* leadOf(unsigned byte) {
+  const auto* const lead = std::find_if(kLeads.begin(), kLeads.end(), [byte](const Lead& l) {
+    return byte >= l.first && byte <= l.last;
+  });
+  return lead == kLeads.end() ? nullptr : lead;
 }
 
 // The valid UTF-8 character that starts at `at`: its length and code point;
@@ -64,14 +59,14 @@ struct Character {
 };
 
 Character characterAt(std::string_view text, std::size_t at) {
-  const Lead lead = leadOf(byteAt(text, at));
-  if (lead.length == 0 || at + lead.length > text.size()) {
+  const Lead* const lead = leadOf(byteAt(text, at));
+  if (lead == nullptr || at + lead->length > text.size()) {
     return {};
   }
-  Character character{lead.length, byteAt(text, at) & lead.payloadMask};
-  for (std::size_t k = 1; k < lead.length; ++k) {
+  Character character{lead->length, byteAt(text, at) & lead->payloadMask};
+  for (std::size_t k = 1; k < lead->length; ++k) {
     const unsigned byte = byteAt(text, at + k);
-    const bool fits = k == 1 ? byte >= lead.secondLow && byte <= lead.secondHigh
+    const bool fits = k == 1 ? byte >= lead->secondLow && byte <= lead->secondHigh
                              : (byte & kContinuationMask) == kContinuation;
     if (!fits) {
       return {};
