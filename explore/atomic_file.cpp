@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr mode_t newFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
+constexpr int mostLinks = 40;         // links followed before giving up, as the kernel does
+constexpr const char* temporaryName = ".insertion-sort-explore-XXXXXX";
 
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
@@ -21,6 +25,55 @@ mode_t currentUmask() {
 }
 
 std::string reasonFor(int error) { return std::strerror(error); }
+
+// The folder part of a path with its final slash ("a/b/" of "a/b/c"), or ""
+// for a name in the current folder.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// What the symbolic link at `link` holds, or false with errno set.
+bool readLink(const std::string& link, std::string& target) {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length < 0) {
+      return false;
+    }
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<std::size_t>(length));
+      return true;
+    }
+    buffer.resize(2 * buffer.size());
+  }
+}
+
+// The file `path` names once every symbolic link on the way is followed (a
+// relative link from the link's own folder); it need not exist. "" with
+// `error` set when a link cannot be read or there are too many.
+std::string fileNamedBy(const std::string& path, int& error) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return current;
+    }
+    std::string next;
+    if (links == mostLinks) {
+      error = ELOOP;
+      return "";
+    }
+    if (!readLink(current, next)) {
+      error = errno;
+      return "";
+    }
+    if (next.empty() || next[0] != '/') {
+      next.insert(0, folderOf(current));
+    }
+    current = next;
+  }
+}
 
 bool writeAll(int fd, const std::string& contents) {
   const char* next = contents.data();
@@ -41,27 +94,80 @@ bool writeAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-std::string writeFileWhole(const std::string& path, const std::string& contents) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+std::string AtomicFile::create(const std::string& path) {
+  discard();
+  if (path.empty()) {
+    return reasonFor(ENOENT);
+  }
+  int error = 0;
+  target_ = fileNamedBy(path, error);
+  if (target_.empty()) {
+    return reasonFor(error);
+  }
+  struct stat status {};
+  if (stat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      return reasonFor(EISDIR);
+    }
+    // Renamed over, a device or a pipe would be gone rather than written to.
+    if (!S_ISREG(status.st_mode)) {
+      return "not a regular file";
+    }
+  }
+  std::string temporary = folderOf(target_) + temporaryName;
+  fd_ = mkstemp(temporary.data());
+  if (fd_ < 0) {
     return reasonFor(errno);
   }
+  temporary_ = temporary;
   // mkstemp creates the file private (0600); the picture is an ordinary file.
-  bool done =
-      fchmod(fd, newFileMode & ~currentUmask()) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
+  if (fchmod(fd_, newFileMode & ~currentUmask()) != 0) {
+    error = errno;
+    discard();
+    return reasonFor(error);
+  }
+  return "";
+}
+
+std::string AtomicFile::commit(const std::string& contents) {
+  if (fd_ < 0) {
+    return reasonFor(EBADF);
+  }
+  bool done = writeAll(fd_, contents) && fsync(fd_) == 0;
   int error = errno;
   // A failed close can be the first news of a failed write.
+  const int fd = fd_;
+  fd_ = -1;
   if (close(fd) != 0 && done) {
     done = false;
     error = errno;
   }
   if (done) {
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) {
+    if (std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+      temporary_.clear();
       return "";
     }
     error = errno;
   }
-  unlink(temporary.c_str());
+  discard();
   return reasonFor(error);
+}
+
+std::string writeFileWhole(const std::string& path, const std::string& contents) {
+  AtomicFile file;
+  const std::string problem = file.create(path);
+  return problem.empty() ? file.commit(contents) : problem;
 }

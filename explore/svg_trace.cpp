@@ -35,8 +35,9 @@ constexpr Units legendItemGap = 18 * unit;
 constexpr Units labelWidth = 150 * unit;
 constexpr Units labelFirstLine = 16 * unit;
 constexpr Units labelSecondLine = 31 * unit;
-constexpr Units span = 48 * unit;  // the longest bar
-constexpr Units stub = 4 * unit;   // the shortest, so that no value vanishes
+constexpr Units labelHeight = 35 * unit;  // the two lines, the descent of the second included
+constexpr Units span = 48 * unit;         // the longest bar
+constexpr Units stub = 4 * unit;          // the shortest, so that no value vanishes
 constexpr Units rowGap = 14 * unit;
 constexpr Units valueLine = 14 * unit;
 constexpr Units valueBaseline = 12 * unit;
@@ -229,7 +230,10 @@ class Picture {
       widestValue = std::max(widestValue, std::to_string(value).size());
     }
     showValues_ = static_cast<Units>(widestValue) * valueCharWidth + valueGap <= slot_;
-    rowHeight_ = scale_.above() + scale_.below() + (showValues_ ? valueLine : 0) + rowGap;
+    // A row is as tall as its bars and values, or its label where they are short.
+    rowHeight_ =
+        std::max(scale_.above() + scale_.below() + (showValues_ ? valueLine : 0), labelHeight) +
+        rowGap;
     rowsTop_ = margin + headerHeight + (scale_.note().empty() ? 0 : noteHeight);
     width_ = std::max(margin + labelWidth + count_ * slot_ + margin, 2 * margin + legendWidth());
     height_ = rowsTop_ + static_cast<Units>(passes.size() + 1) * rowHeight_ + margin;
@@ -310,7 +314,8 @@ class Picture {
     out_ << "<g" << attribute("class", "row") << attribute("data-pass", std::to_string(pass))
          << attribute("data-compares", std::to_string(record != nullptr ? record->compares : 0))
          << attribute("data-writes", std::to_string(record != nullptr ? record->writes : 0))
-         << attribute("data-baseline", number(baseline)) << ">\n";
+         << attribute("data-baseline", number(baseline)) << attribute("data-top", number(top))
+         << attribute("data-bottom", number(top + rowHeight_ - rowGap)) << ">\n";
     const std::string bold = attribute("font-weight", "bold");
     const std::string small = attribute("font-size", "11");
     if (record == nullptr) {

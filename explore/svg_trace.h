@@ -27,15 +27,23 @@
 //   - no positive value, some negative: the mirror image, bars hang from a
 //     ceiling that stands for the largest value.
 // A line under the legend says what the zero line stands for, or that bars
-// hang down when every value is negative. Values are written under their bars
-// when the widest of them fits its slot with room to spare (not for 64 values:
-// there each bar's tooltip tells its value).
+// hang down when every value is negative.
+//
+// Values are written under their bars when the longest of them, its minus
+// sign included, fits the slot a bar has (720 units shared by the values, 12
+// to 40 each) at 6 units per character with 4 to spare: up to 6 characters
+// for up to 18 values, 5 for 19 to 21, 4 for 22 to 25, 3 for 26 to 32, 2 for
+// 33 to 45 and 1 for 46 to 64. Otherwise none is, and each bar's tooltip
+// tells its value.
 //
 // The structure, for programs that read the picture back (the tests do):
 //   <g class="row" data-pass="P" data-compares="C" data-writes="W"
-//      data-baseline="Y"> ... </g>
+//      data-baseline="Y" data-top="T" data-bottom="B"> ... </g>
 //     one per row in order, the input row first with P = 0, C = W = 0;
-//     Y is the baseline's y coordinate;
+//     Y is the baseline's y coordinate; T to B is the band the row takes:
+//     everything it draws (bars, labels, values) lies within it, and the
+//     bands follow one another down the page without overlapping, all of
+//     them below the title, the legend and the note;
 //   <rect class="bar ROLE" data-value="V" x=".." y=".." width=".." height="..">
 //     one per value inside its row, in array order (x grows left to right);
 //     ROLE is placed, shifted, sorted or unreached; a bar standing up has

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "quoting.h"
 #include "sorting.h"
 #include "value_reader.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kMostSize = static_cast<int>(kMostValues);
 
-std::string quoted(const std::string& token) { return "'" + shownToken(token) + "'"; }
+std::string quoted(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 constexpr std::size_t kNumberLength = 64;
 
@@ -116,45 +117,43 @@ std::vector<Shape> allShapes() {
 std::string parseSweepRange(const std::string& text, int& from, int& to) {
   const std::string where = quoted(text) + " (--sweep)";
   const std::size_t dots = text.find("..");
-  const IntParse first = parseInt(text.substr(0, dots));
-  const IntParse last = dots == std::string::npos ? IntParse{0, ReadProblem::notAnInteger}
-                                                  : parseInt(text.substr(dots + 2));
-  if (first.problem == ReadProblem::notAnInteger || last.problem == ReadProblem::notAnInteger) {
+  const IntegerParse first = parseInteger(text.substr(0, dots), 1, kMostSize);
+  const IntegerParse last = dots == std::string::npos
+                                ? IntegerParse{0, IntegerProblem::notAnInteger}
+                                : parseInteger(text.substr(dots + 2), 1, kMostSize);
+  if (first.problem == IntegerProblem::notAnInteger ||
+      last.problem == IntegerProblem::notAnInteger) {
     return where + " is not a range of sizes FROM..TO, such as 8..4096";
   }
-  const bool firstNegative = text[0] == '-';
-  if ((first.problem == ReadProblem::outsideInt && firstNegative) ||
-      (first.problem == ReadProblem::none && first.value < 1)) {
+  if (first.problem == IntegerProblem::below || last.problem == IntegerProblem::below) {
     return where + " starts below 1";
   }
-  if (last.problem == ReadProblem::outsideInt || first.problem == ReadProblem::outsideInt ||
-      last.value > kMostSize || first.value > kMostSize) {
+  if (first.problem == IntegerProblem::above || last.problem == IntegerProblem::above) {
     return where + " goes past " + std::to_string(kMostSize) +
            ", the most values the counts hold exactly";
   }
   if (first.value > last.value) {
     return where + " starts above its end";
   }
-  from = first.value;
-  to = last.value;
+  from = static_cast<int>(first.value);
+  to = static_cast<int>(last.value);
   return "";
 }
 
 std::string parseRepeat(const std::string& text, int& repeat) {
   const std::string where = quoted(text) + " (--repeat)";
-  const IntParse parsed = parseInt(text);
-  if (parsed.problem == ReadProblem::notAnInteger) {
-    return where + " is not an integer";
+  const IntegerParse parsed = parseInteger(text, 1, INT_MAX);
+  switch (parsed.problem) {
+    case IntegerProblem::none:
+      break;
+    case IntegerProblem::notAnInteger:
+      return where + " is not an integer";
+    case IntegerProblem::below:
+      return where + " is below 1";
+    case IntegerProblem::above:
+      return where + " is more than " + std::to_string(INT_MAX);
   }
-  const bool negative = !text.empty() && text[0] == '-';
-  if ((parsed.problem == ReadProblem::outsideInt && negative) ||
-      (parsed.problem == ReadProblem::none && parsed.value < 1)) {
-    return where + " is below 1";
-  }
-  if (parsed.problem == ReadProblem::outsideInt) {
-    return where + " is more than " + std::to_string(INT_MAX);
-  }
-  repeat = parsed.value;
+  repeat = static_cast<int>(parsed.value);
   return "";
 }
 

@@ -15,6 +15,7 @@
 
 #include "atomic_file.h"
 #include "growth_svg.h"
+#include "quoting.h"
 #include "sweep.h"
 #include "value_reader.h"
 
@@ -230,8 +231,8 @@ std::string planSweep(const SweepRequest& request, const std::string& shape, std
   } else if (parseShape(shape, one)) {
     plan.shapes = {one};
   } else {
-    return "'" + shownToken(shape) + "' (--shape) is not a shape; the shapes are " + shapeNames() +
-           ", and all with --sweep";
+    return inQuotes(shape, kShownTokenLength) + " (--shape) is not a shape; the shapes are " +
+           shapeNames() + ", and all with --sweep";
   }
   plan.seed = seed;
   plan.seedGiven = seedGiven;
@@ -246,6 +247,18 @@ int runSweep(const SweepPlan& plan, const char* program) {
   // CSV has no place for the seed the clock chose; a person watching is told.
   if (onTerminal && plan.csv && !plan.seedGiven && drawsSeeded) {
     std::fprintf(stderr, "Sweep: %s\n", repeatWith(plan).c_str());
+  }
+  // "-" puts the picture on standard output, in place of the table.
+  const bool pictureOnly = plan.svg && *plan.svg == "-";
+  if (plan.svg && !pictureOnly) {
+    // A picture that cannot be written is found before the sweep's work, not
+    // after it; the file itself is made at the end, so that Ctrl-C in between
+    // leaves nothing behind.
+    AtomicFile probe;
+    const std::string problem = probe.create(*plan.svg);
+    if (!problem.empty()) {
+      return cannotWrite(program, inQuotes(*plan.svg), problem);
+    }
   }
   std::vector<SweepRow> rows;
   {
@@ -262,18 +275,22 @@ int runSweep(const SweepPlan& plan, const char* program) {
   }
 
   std::string pictureProblem;
-  if (plan.svg) {
-    const SignalsHeld held;
-    pictureProblem = writeFileWhole(*plan.svg, growthSvg(rows, repeatWith(plan)));
+  if (pictureOnly) {
+    std::cout << growthSvg(rows, repeatWith(plan));
+  } else {
+    if (plan.svg) {
+      const SignalsHeld held;
+      pictureProblem = writeFileWhole(*plan.svg, growthSvg(rows, repeatWith(plan)));
+    }
+    std::cout << (plan.csv ? sweepCsv(rows) : tableHeading(plan) + sweepTable(rows));
   }
-  std::cout << (plan.csv ? sweepCsv(rows) : tableHeading(plan) + sweepTable(rows));
   std::cout.flush();
   if (!std::cout) {
     const int error = errno;
     return cannotWrite(program, "standard output", error != 0 ? std::strerror(error) : "");
   }
   if (!pictureProblem.empty()) {
-    return cannotWrite(program, "'" + *plan.svg + "'", pictureProblem);
+    return cannotWrite(program, inQuotes(*plan.svg), pictureProblem);
   }
   return 0;
 }

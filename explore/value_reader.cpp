@@ -1,31 +1,34 @@
 #include "value_reader.h"
 
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
+#include "quoting.h"
+
 namespace {
+
+constexpr long long kLeastInt = std::numeric_limits<int>::min();
+constexpr long long kMostInt = std::numeric_limits<int>::max();
 
 bool isSeparator(int c) {
   return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // Takes a token one character at a time and keeps only what it needs: its
-// first characters for the error line and its value, saturated, so that a
-// token of any length costs the same memory.
+// first bytes for the error line and its value, saturated, so that a token
+// of any length costs the same memory.
 class TokenScanner {
  public:
   void add(char c) {
-    if (length_ < kShownTokenLength) {
-      appendShown(c);
+    if (kept_.size() < kKeptTokenBytes) {
+      kept_ += c;
     }
     ++length_;
     if (length_ == 1 && (c == '-' || c == '+')) {
       negative_ = c == '-';
     } else if (c >= '0' && c <= '9') {
       digits_ = true;
-      // Past kSaturated the token is outside int whatever follows.
+      // Past kSaturated the token is outside every range allowed whatever follows.
       if (magnitude_ <= kSaturated) {
         magnitude_ = magnitude_ * kDecimalBase + static_cast<std::uint64_t>(c - '0');
       }
@@ -35,43 +38,41 @@ class TokenScanner {
   }
 
   [[nodiscard]] bool empty() const { return length_ == 0; }
+  [[nodiscard]] std::size_t length() const { return length_; }
 
-  [[nodiscard]] IntParse finish() const {
-    IntParse parse;
+  // Whether no characters that may follow can make this an integer in
+  // [least, most]: digits only make the magnitude larger.
+  [[nodiscard]] bool cannotFit(long long least, long long most) const {
+    const auto magnitude = static_cast<long long>(magnitude_);
+    return malformed_ || (negative_ ? -magnitude < least : magnitude > most);
+  }
+
+  [[nodiscard]] IntegerParse finish(long long least, long long most) const {
+    IntegerParse parse;
+    const auto magnitude = static_cast<long long>(magnitude_);
+    const long long value = negative_ ? -magnitude : magnitude;
     if (malformed_ || !digits_) {
-      parse.problem = ReadProblem::notAnInteger;
-    } else if (magnitude_ > (negative_ ? kSaturated : kSaturated - 1)) {
-      parse.problem = ReadProblem::outsideInt;
+      parse.problem = IntegerProblem::notAnInteger;
+    } else if (value < least) {
+      parse.problem = IntegerProblem::below;
+    } else if (value > most) {
+      parse.problem = IntegerProblem::above;
     } else {
-      const auto magnitude = static_cast<long long>(magnitude_);
-      parse.value = static_cast<int>(negative_ ? -magnitude : magnitude);
+      parse.value = value;
     }
     return parse;
   }
 
   [[nodiscard]] std::string shown() const {
-    return length_ > kShownTokenLength ? shown_ + "..." : shown_;
+    return shownText(kept_, kShownTokenLength, length_ > kept_.size());
   }
 
  private:
   static constexpr std::uint64_t kDecimalBase = 10;
-  // 2^31: the magnitude of INT_MIN, one more than INT_MAX.
-  static constexpr std::uint64_t kSaturated =
-      static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1;
+  // 2^40: beyond every bound, and far from overflowing once more digits come.
+  static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
 
-  void appendShown(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Control characters would act on the user's terminal instead of showing.
-    if (std::iscntrl(byte) != 0) {
-      char escaped[sizeof "\\xff"];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
-      shown_ += escaped;
-    } else {
-      shown_ += c;
-    }
-  }
-
-  std::string shown_;
+  std::string kept_;
   std::size_t length_ = 0;
   std::uint64_t magnitude_ = 0;
   bool negative_ = false;
@@ -88,6 +89,19 @@ TokenScanner scanned(const std::string& token) {
   return scanner;
 }
 
+ReadProblem valueProblem(IntegerProblem problem) {
+  switch (problem) {
+    case IntegerProblem::none:
+      break;
+    case IntegerProblem::notAnInteger:
+      return ReadProblem::notAnInteger;
+    case IntegerProblem::below:
+    case IntegerProblem::above:
+      return ReadProblem::outsideInt;
+  }
+  return ReadProblem::none;
+}
+
 }  // namespace
 
 ValueReading readValues(std::istream& in, std::size_t limit) {
@@ -100,24 +114,36 @@ ValueReading readValues(std::istream& in, std::size_t limit) {
   using Traits = std::istream::traits_type;
   TokenScanner token;
   for (;;) {
-    const Traits::int_type c = buffer->sbumpc();
+    Traits::int_type c = Traits::eof();
+    try {
+      c = buffer->sbumpc();
+    } catch (const std::system_error& failure) {
+      reading.problem = ReadProblem::readError;
+      reading.error = failure.code();
+      in.setstate(std::ios::badbit);
+      return reading;
+    }
     const bool atEnd = Traits::eq_int_type(c, Traits::eof());
+    const bool full = reading.values.size() >= limit;
     if (!atEnd && !isSeparator(c)) {
       token.add(Traits::to_char_type(c));
-      continue;
+      // Read on to the separator, unless the token is bad already and all
+      // of it that its error line shows is in.
+      if (token.length() <= kKeptTokenBytes || !(full || token.cannotFit(kLeastInt, kMostInt))) {
+        continue;
+      }
     }
     if (!token.empty()) {
-      const IntParse parse = token.finish();
+      const IntegerParse parse = token.finish(kLeastInt, kMostInt);
       const std::size_t position = reading.values.size() + 1;
-      const ReadProblem problem =
-          reading.values.size() >= limit ? ReadProblem::tooMany : parse.problem;
+      const ReadProblem problem = full ? ReadProblem::tooMany : valueProblem(parse.problem);
       if (problem != ReadProblem::none) {
         reading.problem = problem;
         reading.token = token.shown();
         reading.position = position;
         return reading;
       }
-      reading.values.push_back(parse.value);
+      reading.values.push_back(static_cast<int>(parse.value));
       token = TokenScanner();
     }
     if (atEnd) {
@@ -136,15 +162,24 @@ std::string describeProblem(const ValueReading& reading) {
     case ReadProblem::notAnInteger:
       return where + " is not an integer";
     case ReadProblem::outsideInt:
-      return where + " is outside int (" + std::to_string(std::numeric_limits<int>::min()) +
-             " to " + std::to_string(std::numeric_limits<int>::max()) + ")";
+      return where + " is outside int (" + std::to_string(kLeastInt) + " to " +
+             std::to_string(kMostInt) + ")";
     case ReadProblem::tooMany:
       return where + " is one too many: the counts are exact for at most " +
              std::to_string(reading.position - 1) + " values";
+    case ReadProblem::readError:
+      return "cannot read: " + reading.error.message();
   }
   return "";
 }
 
-IntParse parseInt(const std::string& token) { return scanned(token).finish(); }
+IntegerParse parseInteger(const std::string& token, long long least, long long most) {
+  return scanned(token).finish(least, most);
+}
+
+IntParse parseInt(const std::string& token) {
+  const IntegerParse parse = parseInteger(token, kLeastInt, kMostInt);
+  return {static_cast<int>(parse.value), valueProblem(parse.problem)};
+}
 
 std::string shownToken(const std::string& token) { return scanned(token).shown(); }

@@ -2,11 +2,14 @@
 // the bytes, the reader gives values or one clear problem, never a crash, a
 // hang or a sanitizer report, and what it gives holds together.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "value_reader.h"
@@ -44,6 +47,24 @@ ReadProblem judge(const std::string& token, int& value) {
   return ReadProblem::none;
 }
 
+// A token the reader gave up on once it was known to be bad is judged on
+// what it read: the shortest start of it past kKeptTokenBytes that is bad
+// already (once bad, every longer start of a token is bad too).
+ReadProblem judgeLong(const std::string& token, int& value) {
+  const ReadProblem whole = judge(token, value);
+  if (whole == ReadProblem::none || token.size() <= kKeptTokenBytes) {
+    return whole;
+  }
+  std::size_t good = kKeptTokenBytes;  // the reader reads on from here, bad or not
+  std::size_t bad = token.size();      // the shortest known to be one
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    (judge(token.substr(0, middle), value) == ReadProblem::none ? good : bad) = middle;
+  }
+  // A start of kKeptTokenBytes or fewer bytes does not count: the reader reads on.
+  return judge(token.substr(0, std::max(bad, kKeptTokenBytes + 1)), value);
+}
+
 Expected expectedReading(const std::string& bytes, std::size_t limit) {
   const char* const separators = ", \t\n\r\v\f";
   Expected expected;
@@ -53,7 +74,8 @@ Expected expectedReading(const std::string& bytes, std::size_t limit) {
     const std::string token = bytes.substr(start, end - start);
     start = end;
     int value = 0;
-    expected.problem = expected.values.size() == limit ? ReadProblem::tooMany : judge(token, value);
+    expected.problem =
+        expected.values.size() == limit ? ReadProblem::tooMany : judgeLong(token, value);
     if (expected.problem != ReadProblem::none) {
       expected.token = shownToken(token);
       return expected;
@@ -62,6 +84,30 @@ Expected expectedReading(const std::string& bytes, std::size_t limit) {
   }
   return expected;
 }
+
+// Gives the bytes one at a time and then, where the bytes end, fails as a
+// read of a broken disk does, instead of ending.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(const std::string& bytes) : bytes_(bytes) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ == bytes_.size()) {
+      throw std::system_error(EIO, std::generic_category());
+    }
+    return traits_type::to_int_type(bytes_[next_]);
+  }
+  int_type uflow() override {
+    const int_type c = underflow();
+    ++next_;
+    return c;
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t next_ = 0;
+};
 
 void checkReading(const ValueReading& reading, std::size_t limit) {
   require(reading.values.size() <= limit);
@@ -79,8 +125,9 @@ void checkReading(const ValueReading& reading, std::size_t limit) {
   }
   require(reading.position == reading.values.size() + 1);
   require((reading.problem == ReadProblem::tooMany) == (reading.values.size() == limit));
-  // Never more than the shown length, each character escaped at worst, and "...".
-  require(!reading.token.empty() && reading.token.size() <= 4 * kShownTokenLength + 3);
+  // Never more than the shown length, each character escaped at worst (a
+  // two-byte control character as \xc2\x9b, 8 bytes), and "...".
+  require(!reading.token.empty() && reading.token.size() <= 8 * kShownTokenLength + 3);
   const std::string message = describeProblem(reading);
   require(message.rfind("'" + reading.token + "' (value ", 0) == 0);
 }
@@ -108,10 +155,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(few.values[k] == reading.values[k]);
   }
 
-  // The whole input as one option argument.
-  const IntParse whole = parseInt(bytes);
-  if (whole.problem == ReadProblem::none) {
-    require(parseInt(std::to_string(whole.value)).value == whole.value);
+  // A read that fails where the bytes end instead of ending: the values up
+  // to there, then the read error, unless the reader found its problem
+  // first. It has, where a separator ends the bytes; it may not have without
+  // one, since the last token may go on.
+  FailingBuffer failing(bytes);
+  std::istream broken(&failing);
+  const ValueReading cut = readValues(broken);
+  const bool endsTokens =
+      size > 0 && std::string(", \t\n\r\v\f").find(bytes.back()) != std::string::npos;
+  if (cut.problem == ReadProblem::readError) {
+    require(cut.error.value() == EIO && broken.bad() &&
+            describeProblem(cut) == "cannot read: " + cut.error.message());
+    // Where a separator ends the bytes, every token of them was ended and judged.
+    if (endsTokens || size == 0) {
+      require(reading.problem == ReadProblem::none && cut.values == reading.values);
+    }
+    require(cut.values.size() <= reading.values.size() &&
+            std::equal(cut.values.begin(), cut.values.end(), reading.values.begin()));
+  } else {
+    require(cut.problem == reading.problem && cut.token == reading.token &&
+            cut.values == reading.values && !broken.bad());
   }
+
+  // The whole input as one option argument, within int and within a seed's range.
+  const IntegerParse whole = parseInteger(bytes, -2147483648LL, 2147483647LL);
+  const IntegerParse seed = parseInteger(bytes, 0, 4294967295LL);
+  if (whole.problem == IntegerProblem::none) {
+    require(parseInteger(std::to_string(whole.value), -2147483648LL, 2147483647LL).value ==
+            whole.value);
+    require(seed.problem == (whole.value < 0 ? IntegerProblem::below : IntegerProblem::none));
+  }
+  require((whole.problem == IntegerProblem::notAnInteger) ==
+          (seed.problem == IntegerProblem::notAnInteger));
   return 0;
 }

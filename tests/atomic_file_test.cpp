@@ -1,10 +1,12 @@
-// writeFileWhole: the new file appears whole with an ordinary mode, or the
-// call says why not and leaves the folder exactly as it was.
+// writeFileWhole and AtomicFile: the new file appears whole with an ordinary
+// mode, through any symbolic links to it, or the call says why not and
+// leaves the folder exactly as it was.
 #include "atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,67 +14,19 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = testing::TempDir() + "atomic-file-XXXXXX";
-    if (mkdtemp(name.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    }
-    path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    // A folder a case made unwritable must be writable again to be emptied.
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-      if (entry.is_directory(ignored)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-      }
-    }
-    fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ScratchFolder(ScratchFolder&&) = delete;
-  ScratchFolder& operator=(ScratchFolder&&) = delete;
-
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
-  // Every name under the folder with what it holds ("/" for a folder).
-  [[nodiscard]] std::map<std::string, std::string> contents() const {
-    std::map<std::string, std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-      const std::string name = fs::relative(entry.path(), path_).string();
-      found[name] = entry.is_directory() ? "/" : fileText(entry.path());
-    }
-    return found;
-  }
-
- private:
-  fs::path path_;
-};
+void writeText(const fs::path& path, const std::string& text) { writeFile(path.string(), text); }
 
 const std::string earlierPicture = "<svg>the earlier picture</svg>\n";
 
@@ -81,7 +35,8 @@ struct FailureCase {
   // Prepares the folder and gives the path to write to.
   std::function<fs::path(const fs::path& folder)> arrange;
   int error;  // whose text the call must return
-  bool stopsRoot;
+  // Permission bits do not stop root: the write is made as nobody then.
+  bool asAnotherUser = false;
   std::string contents = "<svg>the new picture</svg>\n";
 };
 
@@ -113,21 +68,50 @@ class FileSizeLimit {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
+// writeFileWhole() in a child process that runs as nobody when this one runs
+// as root; the reason it gives comes back through a pipe.
+std::string writeAsAnotherUser(const std::string& path, const std::string& contents) {
+  int channel[2] = {-1, -1};
+  if (pipe(channel) != 0) {
+    return std::string("pipe: ") + std::strerror(errno);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    constexpr uid_t kNobody = 65534;
+    const bool changed = geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    const std::string reason = changed ? writeFileWhole(path, contents) : "cannot become nobody";
+    const bool sent =
+        write(channel[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string reason;
+  char buffer[256];
+  for (ssize_t got = 0; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+    reason.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(channel[0]);
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(0, status) << "the child did not report";
+  return reason;
+}
+
 class WriteFileWholeFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(WriteFileWholeFailureTest, SaysWhyAndLeavesTheFolderAsItWas) {
   const FailureCase& failure = GetParam();
-  if (!failure.stopsRoot && geteuid() == 0) {
-    GTEST_SKIP() << "permission bits do not stop root";
-  }
-  const ScratchFolder folder;
-  const fs::path target = failure.arrange(folder.path());
+  const TempFolder folder;
+  const fs::path target = failure.arrange(fs::path(folder.path()));
   const auto before = folder.contents();
 
   std::string reason;
   if (failure.error == EFBIG) {
     const FileSizeLimit limit(4096);
     reason = writeFileWhole(target.string(), failure.contents);
+  } else if (failure.asAnotherUser) {
+    reason = writeAsAnotherUser(target.string(), failure.contents);
   } else {
     reason = writeFileWhole(target.string(), failure.contents);
   }
@@ -143,35 +127,54 @@ INSTANTIATE_TEST_SUITE_P(
                                   writeText(folder / "picture.svg", earlierPicture);
                                   return folder / "missing" / "picture.svg";
                                 },
-                                ENOENT, true},
+                                ENOENT},
                     FailureCase{"ParentIsARegularFile",
                                 [](const fs::path& folder) {
                                   writeText(folder / "picture.svg", earlierPicture);
                                   return folder / "picture.svg" / "picture.svg";
                                 },
-                                ENOTDIR, true},
+                                ENOTDIR},
                     FailureCase{"TargetIsAFolder",
                                 [](const fs::path& folder) {
                                   fs::create_directory(folder / "picture.svg");
                                   writeText(folder / "picture.svg" / "inside.svg", earlierPicture);
                                   return folder / "picture.svg";
                                 },
-                                EISDIR, true},
+                                EISDIR},
                     FailureCase{"WriteFailsPartWay",
                                 [](const fs::path& folder) {
                                   writeText(folder / "picture.svg", earlierPicture);
                                   return folder / "picture.svg";
                                 },
-                                EFBIG, true, std::string(std::size_t{64} * 1024, 'x')},
+                                EFBIG, false, std::string(std::size_t{64} * 1024, 'x')},
                     FailureCase{"FolderNotWritable",
                                 [](const fs::path& folder) {
+                                  // Others may enter the scratch folder, not write the locked one.
+                                  fs::permissions(folder, fs::perms::owner_all |
+                                                              fs::perms::others_read |
+                                                              fs::perms::others_exec);
                                   fs::create_directory(folder / "locked");
                                   writeText(folder / "locked" / "picture.svg", earlierPicture);
-                                  fs::permissions(folder / "locked",
-                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                  fs::permissions(folder / "locked", fs::perms::owner_read |
+                                                                         fs::perms::owner_exec |
+                                                                         fs::perms::others_read |
+                                                                         fs::perms::others_exec);
                                   return folder / "locked" / "picture.svg";
                                 },
-                                EACCES, false}),
+                                EACCES, true},
+                    FailureCase{"LinkLoop",
+                                [](const fs::path& folder) {
+                                  fs::create_symlink("b.svg", folder / "a.svg");
+                                  fs::create_symlink("a.svg", folder / "b.svg");
+                                  return folder / "a.svg";
+                                },
+                                ELOOP},
+                    FailureCase{"LinkIntoAMissingFolder",
+                                [](const fs::path& folder) {
+                                  fs::create_symlink("missing/picture.svg", folder / "link.svg");
+                                  return folder / "link.svg";
+                                },
+                                ENOENT}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 // Sets the umask for the lifetime of the object.
@@ -191,8 +194,8 @@ class UmaskSetting {
 TEST(WriteFileWholeTest, ReplacesAnEarlierFileWithTheModeOfANewOne) {
   for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
     SCOPED_TRACE("umask " + std::to_string(mask));
-    const ScratchFolder folder;
-    const fs::path target = folder.path() / "picture.svg";
+    const TempFolder folder;
+    const fs::path target = fs::path(folder.path()) / "picture.svg";
     writeText(target, earlierPicture);
     fs::permissions(target, fs::perms::owner_read);  // an earlier mode must not carry over
     const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
@@ -208,10 +211,113 @@ TEST(WriteFileWholeTest, ReplacesAnEarlierFileWithTheModeOfANewOne) {
 }
 
 TEST(WriteFileWholeTest, CreatesAFileWhereThereWasNone) {
-  const ScratchFolder folder;
+  const TempFolder folder;
   const std::string picture = "<svg/>\n";
-  EXPECT_EQ("", writeFileWhole((folder.path() / "new.svg").string(), picture));
+  EXPECT_EQ("", writeFileWhole(folder.file("new.svg"), picture));
   EXPECT_EQ((std::map<std::string, std::string>{{"new.svg", picture}}), folder.contents());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WriteFileWholeTest, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path& folder)> arrange;  // gives the path to write to
+    std::map<std::string, std::string> after;                 // what the folder then holds
+  };
+  const std::string picture = "<svg>the new picture</svg>\n";
+  const Case cases[] = {
+      {"a relative link",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "real");
+         writeText(folder / "real" / "picture.svg", earlierPicture);
+         fs::create_symlink("real/picture.svg", folder / "link.svg");
+         return folder / "link.svg";
+       },
+       {{"link.svg", "-> real/picture.svg"}, {"real", "/"}, {"real/picture.svg", picture}}},
+      {"a link to a link in another folder, relative to it",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "real");
+         writeText(folder / "real" / "picture.svg", earlierPicture);
+         fs::create_symlink("picture.svg", folder / "real" / "inner.svg");
+         fs::create_symlink("real/inner.svg", folder / "outer.svg");
+         return folder / "outer.svg";
+       },
+       {{"outer.svg", "-> real/inner.svg"},
+        {"real", "/"},
+        {"real/inner.svg", "-> picture.svg"},
+        {"real/picture.svg", picture}}},
+      {"an absolute link",
+       [](const fs::path& folder) {
+         writeText(folder / "picture.svg", earlierPicture);
+         fs::create_symlink(folder / "picture.svg", folder / "link.svg");
+         return folder / "link.svg";
+       },
+       {}},
+      {"a link to a file not there yet",
+       [](const fs::path& folder) {
+         fs::create_symlink("new.svg", folder / "link.svg");
+         return folder / "link.svg";
+       },
+       {{"link.svg", "-> new.svg"}, {"new.svg", picture}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    const fs::path path = c.arrange(fs::path(folder.path()));
+    EXPECT_EQ("", writeFileWhole(path.string(), picture));
+    auto expected = c.after;
+    if (expected.empty()) {  // the absolute link, which names the folder
+      expected = {{"link.svg", "-> " + folder.file("picture.svg")}, {"picture.svg", picture}};
+    }
+    EXPECT_EQ(expected, folder.contents());
+  }
+}
+
+TEST(WriteFileWholeTest, TakesTheLongestFileNameAFolderHolds) {
+  const TempFolder folder;
+  const std::string name = std::string(251, 'p') + ".svg";  // 255 bytes: NAME_MAX
+  const std::string picture = "<svg/>\n";
+  EXPECT_EQ("", writeFileWhole(folder.file(name), picture));
+  EXPECT_EQ((std::map<std::string, std::string>{{name, picture}}), folder.contents());
+}
+
+TEST(AtomicFileTest, CreatesItsTemporaryFileFirstAndRemovesItUnlessCommitted) {
+  const TempFolder folder;
+  const fs::path target = fs::path(folder.path()) / "picture.svg";
+  writeText(target, earlierPicture);
+  {
+    AtomicFile file;
+    ASSERT_EQ("", file.create(target.string()));
+    // Beside the file, under a short name of its own; the file is untouched.
+    const std::vector<std::string> names = folder.names();
+    ASSERT_EQ(2U, names.size());
+    EXPECT_EQ(".insertion-sort-explore-", names[0].substr(0, names[0].size() - 6));
+    EXPECT_EQ("picture.svg", names[1]);
+    EXPECT_EQ(earlierPicture, readFile(target.string()));
+  }
+  // Never committed: gone, and the earlier file as it was.
+  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierPicture}}),
+            folder.contents());
+
+  AtomicFile file;
+  ASSERT_EQ("", file.create(target.string()));
+  EXPECT_EQ("", file.commit("<svg>new</svg>\n"));
+  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", "<svg>new</svg>\n"}}),
+            folder.contents());
+
+  // What cannot be a picture's file is refused before anything is created:
+  // a named pipe (or a device) renamed over would be gone, not written to.
+  ASSERT_EQ(0, mkfifo(folder.file("pipe").c_str(), 0600));
+  AtomicFile pipe;
+  EXPECT_EQ("not a regular file", pipe.create(folder.file("pipe")));
+  AtomicFile nothing;
+  EXPECT_EQ(std::strerror(ENOENT), nothing.create(""));
+  EXPECT_EQ(
+      (std::map<std::string, std::string>{{"picture.svg", "<svg>new</svg>\n"}, {"pipe", "?"}}),
+      folder.contents());
 }
 
 }  // namespace

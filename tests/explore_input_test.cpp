@@ -1,8 +1,14 @@
-// The parts of insertion-sort-explore that work on the input: the reader,
-// the generator, the input's figures and the record of the sort's passes.
+// The parts of insertion-sort-explore that work on the input: the reader
+// and the buffer it reads standard input through, how messages quote, the
+// generator, the input's figures and the record of the sort's passes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <iostream>
@@ -12,15 +18,19 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "count_oracle.h"
+#include "descriptor_input.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
+#include "quoting.h"
 #include "sort_watch.h"
 #include "sorting.h"
 #include "stdout_capture.h"
+#include "test_support.h"
 #include "transcript_text.h"
 #include "value_reader.h"
 
@@ -81,6 +91,9 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
        {1, 2},
        "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},
       {"-2147483649", {}, "'-2147483649' (value 1) is outside int (-2147483648 to 2147483647)"},
+      // Its digits run past 2^31; kept in 32 bits, it would wrap to INT_MIN.
+      {"-21474836480", {}, "'-21474836480' (value 1) is outside int (-2147483648 to 2147483647)"},
+      {"4294967296", {}, "'4294967296' (value 1) is outside int (-2147483648 to 2147483647)"},
       {"99999999999999999999999",
        {},
        "'99999999999999999999999' (value 1) is outside int "
@@ -133,6 +146,116 @@ TEST(ValueReaderTest, RefusesTheValueAfterTheLimitAndReadsNoFurther) {
   EXPECT_EQ(kMostValues, over.values.size());
 }
 
+// A token known to be bad, of an endless input for all the reader can
+// tell: it is refused after the bytes its error line shows, the rest unread.
+TEST(ValueReaderTest, StopsReadingABadTokenOnceItIsShown) {
+  struct Case {
+    const char* what;
+    std::string token;  // followed by a lot more of its last byte
+    ReadProblem problem;
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string(1, '\0'), ReadProblem::notAnInteger},
+      {"digits past int", "1234567890123", ReadProblem::outsideInt},
+      {"a sign, then digits past int", "-9", ReadProblem::outsideInt},
+      {"letters", "abc", ReadProblem::notAnInteger},
+      {"a letter after zeros", std::string(300, '0') + "x", ReadProblem::notAnInteger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string endless = c.token + std::string(100000, c.token.back());
+    std::istringstream in("5 " + endless + " 6");
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(c.problem, reading.problem);
+    EXPECT_EQ(std::vector<int>{5}, reading.values);
+    EXPECT_EQ(shownToken(endless), reading.token);
+    // It read the token up to its problem, or one byte past what it shows.
+    const std::size_t read = std::max(c.token.size(), kKeptTokenBytes + 1);
+    const std::string rest(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(endless.size() - read + 2, rest.size());
+  }
+  // One token too many is known at its first byte, and shown as any other.
+  std::istringstream over("1 2 " + std::string(100000, '3'));
+  const ValueReading tooMany = readValues(over, 2);
+  EXPECT_EQ(ReadProblem::tooMany, tooMany.problem);
+  EXPECT_EQ(std::string(32, '3') + "...", tooMany.token);
+  EXPECT_EQ(100000 - kKeptTokenBytes - 1,
+            std::string(std::istreambuf_iterator<char>(over), {}).size());
+}
+
+// Gives its bytes, then fails the next read as a broken disk does.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string bytes) : bytes_(std::move(bytes)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::system_error(EIO, std::generic_category()); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(ValueReaderTest, AFailedReadIsNotTheEnd) {
+  struct Case {
+    std::string before;  // what was read before the failure
+    std::vector<int> values;
+  };
+  const Case cases[] = {{"", {}}, {"5 3 9 ", {5, 3, 9}}, {"5 3 9", {5, 3}}, {"7,", {7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    FailingBuffer buffer(c.before);
+    std::istream in(&buffer);
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(ReadProblem::readError, reading.problem);
+    EXPECT_EQ(EIO, reading.error.value());
+    EXPECT_EQ("cannot read: Input/output error", describeProblem(reading));
+    EXPECT_EQ(c.values, reading.values);
+    EXPECT_TRUE(in.bad());
+  }
+  // A bad token before the failure is the problem: the reader stops there.
+  FailingBuffer buffer("1 x2 ");
+  std::istream in(&buffer);
+  EXPECT_EQ("'x2' (value 2) is not an integer", describeProblem(readValues(in)));
+}
+
+TEST(DescriptorInputTest, TellsAFailedReadFromTheEnd) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(0, pipe(ends));
+  const std::string sent = "7, 3, 12, \n" + std::string(100000, ' ') + "9";
+  // More than a pipe holds: a child writes it while this reads.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    const bool whole =
+        write(ends[1], sent.data(), sent.size()) == static_cast<ssize_t>(sent.size());
+    _exit(whole ? 0 : 1);
+  }
+  close(ends[1]);
+  {
+    DescriptorInput buffer(ends[0]);
+    std::istream in(&buffer);
+    const ValueReading reading = readValues(in);
+    EXPECT_EQ(ReadProblem::none, reading.problem) << describeProblem(reading);
+    EXPECT_EQ((std::vector<int>{7, 3, 12, 9}), reading.values);
+  }
+  close(ends[0]);
+  int status = -1;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(0, status);
+
+  const TempFolder folder;
+  const int fd = open(folder.path().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  DescriptorInput buffer(fd);
+  std::istream in(&buffer);
+  const ValueReading reading = readValues(in);
+  close(fd);
+  EXPECT_EQ(ReadProblem::readError, reading.problem);
+  EXPECT_EQ(EISDIR, reading.error.value());
+}
+
 TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
   EXPECT_EQ(12, parseInt("12").value);
   EXPECT_EQ(ReadProblem::none, parseInt("-2147483648").problem);
@@ -140,6 +263,105 @@ TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("1 2").problem);
   EXPECT_EQ(ReadProblem::notAnInteger, parseInt("12,").problem);
   EXPECT_EQ(ReadProblem::outsideInt, parseInt("2147483648").problem);
+}
+
+// Values, --size and --seed are read by one rule, within their own bounds.
+TEST(ParseIntegerTest, OneRuleForEveryRange) {
+  struct Case {
+    const char* token;
+    long long least;
+    long long most;
+    IntegerProblem problem;
+    long long value;
+  };
+  constexpr long long kSeed = 4294967295LL;
+  const Case cases[] = {
+      {"5", 1, 65535, IntegerProblem::none, 5},
+      {"+5", 1, 65535, IntegerProblem::none, 5},
+      {"+5", 0, kSeed, IntegerProblem::none, 5},
+      {"-0", 0, kSeed, IntegerProblem::none, 0},
+      {"0004294967295", 0, kSeed, IntegerProblem::none, kSeed},
+      {"4294967296", 0, kSeed, IntegerProblem::above, 0},
+      // 2^64 and 2^64 + 1: wrapped in 64 bits they would be 0 and 1.
+      {"18446744073709551616", 0, kSeed, IntegerProblem::above, 0},
+      {"18446744073709551617", 0, kSeed, IntegerProblem::above, 0},
+      {"-1", 0, kSeed, IntegerProblem::below, 0},
+      {"-18446744073709551616", 0, kSeed, IntegerProblem::below, 0},
+      {"0", 1, 65535, IntegerProblem::below, 0},
+      {"65536", 1, 65535, IntegerProblem::above, 0},
+      {"-2147483648", INT_MIN, INT_MAX, IntegerProblem::none, INT_MIN},
+      {"-21474836480", INT_MIN, INT_MAX, IntegerProblem::below, 0},
+      {"2147483647", INT_MIN, INT_MAX, IntegerProblem::none, INT_MAX},
+      {"", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"+", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"+-5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"5 ", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {" 5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+      {"0x5", 0, kSeed, IntegerProblem::notAnInteger, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const IntegerParse parse = parseInteger(c.token, c.least, c.most);
+    EXPECT_EQ(c.problem, parse.problem);
+    if (c.problem == IntegerProblem::none) {
+      EXPECT_EQ(c.value, parse.value);
+    }
+  }
+}
+
+TEST(QuotingTest, ShowsTextWithoutLettingItActOnTheTerminal) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t most;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain", "x3", kWholeText, "x3"},
+      {"controls", std::string("a\x1b[31m\n\t\r\0b", 11), kWholeText,
+       R"(a\x1b[31m\x0a\x09\x0d\x00b)"},
+      {"DEL", "\x7f", kWholeText, "\\x7f"},
+      {"a C1 control byte alone (not UTF-8)",
+       "\x9b"
+       "2J",
+       kWholeText, "\\x9b2J"},
+      {"a C1 control as UTF-8 (U+009B)", "\xc2\x9b", kWholeText, "\\xc2\\x9b"},
+      {"U+00A0 is no control", "\xc2\xa0", kWholeText, "\xc2\xa0"},
+      {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", kWholeText,
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"a lead byte without its continuation", "\xc3(", kWholeText, "\\xc3("},
+      {"a character cut short at the end", "ab\xe2\x82", kWholeText, "ab\\xe2\\x82"},
+      {"overlong", "\xc0\xaf\xe0\x80\xaf", kWholeText, R"(\xc0\xaf\xe0\x80\xaf)"},
+      {"a surrogate", "\xed\xa0\x80", kWholeText, R"(\xed\xa0\x80)"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", kWholeText, R"(\xf4\x90\x80\x80)"},
+      {"U+10FFFF", "\xf4\x8f\xbf\xbf", kWholeText, "\xf4\x8f\xbf\xbf"},
+      {"bytes no character starts with", "\xf8\xff", kWholeText, "\\xf8\\xff"},
+      {"cut after 3 characters", "abcd", 3, "abc..."},
+      {"exactly 3", "abc", 3, "abc"},
+      {"cut after a whole character", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9..."},
+      {"an escaped byte is one character", std::string(4, '\0'), 2, "\\x00\\x00..."},
+      {"a C1 control is one character", "\xc2\x9b\xc2\x9bx", 2, R"(\xc2\x9b\xc2\x9b...)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.shown, shownText(c.text, c.most));
+    EXPECT_EQ("'" + c.shown + "'", inQuotes(c.text, c.most));
+  }
+  EXPECT_EQ("ab...", shownText("ab", kWholeText, true));
+  // A token shows 32 of its characters, whole ones, however many bytes each takes.
+  const auto repeated = [](const std::string& character, std::size_t times) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) {
+      text += character;
+    }
+    return text;
+  };
+  for (const std::string character : {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc2\x85"}) {
+    const std::string token = repeated(character, 40);
+    const std::string shown =
+        character.size() == 2 ? repeated("\\xc2\\x85", 32) : repeated(character, 32);
+    EXPECT_EQ(shown + "...", shownToken(token));
+  }
 }
 
 TEST(GeneratorTest, GivesEachShape) {
@@ -179,12 +401,19 @@ TEST(GeneratorTest, GivesEachShape) {
 TEST(GeneratorTest, SameSeedGivesTheSameValuesEverywhere) {
   EXPECT_EQ(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 42));
   EXPECT_NE(generateValues(50, Shape::random, 42), generateValues(50, Shape::random, 43));
-  // Pinned: std::mt19937 is fixed by the standard and the mapping is ours, so
-  // these are the values on every machine and with every standard library.
-  EXPECT_EQ((std::vector<int>{2, 12, 1, 9, 8, 2, 12, 6, 12, 1, 9, 10}),
-            generateValues(12, Shape::random, 1));
-  EXPECT_EQ((std::vector<int>{2, 4, 1, 1, 4, 2, 4, 2, 4, 1, 1, 2}),
-            generateValues(12, Shape::few, 1));
+  // Worked by hand from the first outputs of std::mt19937 seeded 5489, which
+  // the standard's algorithm fixes (3499211612, 581869302, 3890346734,
+  // 3586334585, 545404204, 4161255391, 3922919429, 949333985, 2715962298,
+  // 1323567403, 418932835, 2350294565): 1 + an output's remainder by N, none
+  // of them in the last, incomplete run of N below 2^32. Below 10 that is
+  // 1 + the last digit, below 4 one plus the last two digits' remainder by 4.
+  EXPECT_EQ((std::vector<int>{3, 3, 5, 6, 5, 2, 10, 6, 9, 4}),
+            generateValues(10, Shape::random, 5489));
+  EXPECT_EQ((std::vector<int>{1, 3, 3, 2, 1, 4, 2, 2, 3, 4, 4, 2}),
+            generateValues(12, Shape::few, 5489));
+  // The standard's own check: the 10000th output is 4123659995, and below
+  // 10000 none of the first 10000 is drawn again (2^32 % 10000 = 7296 are).
+  EXPECT_EQ(9996, generateValues(10000, Shape::random, 5489).back());
 }
 
 TEST(GeneratorTest, RejectsTheOutputsThatWouldBiasTheRange) {

@@ -2,28 +2,25 @@
 // child process with chosen arguments and standard input, its whole
 // transcript, its error lines and its picture read back and checked against
 // models built from the input alone.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "count_oracle.h"
-#include "generate.h"
 #include "program_run.h"
 #include "svg_reading.h"
+#include "test_support.h"
 #include "transcript_text.h"
 
 namespace {
@@ -34,56 +31,6 @@ constexpr const char* kHint = "Try 'insertion-sort-explore --help' for more info
 
 const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 
-void writeFile(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary);
-  out << contents;
-}
-
-// A temporary folder, removed with what is in it when the object goes.
-class TempFolder {
- public:
-  TempFolder() : path_(testing::TempDir() + "explore-test-XXXXXX") {
-    if (mkdtemp(path_.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    }
-  }
-  ~TempFolder() {
-    chmod(path_.c_str(), 0700);
-    for (const std::string& name : names()) {
-      unlink((path_ + "/" + name).c_str());
-    }
-    rmdir(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  TempFolder(TempFolder&&) = delete;
-  TempFolder& operator=(TempFolder&&) = delete;
-
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
-  // The names of the files in it, sorted.
-  [[nodiscard]] std::vector<std::string> names() const {
-    std::vector<std::string> result;
-    DIR* dir = opendir(path_.c_str());
-    if (dir == nullptr) {
-      return result;
-    }
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") {
-        result.push_back(name);
-      }
-    }
-    closedir(dir);
-    std::sort(result.begin(), result.end());
-    return result;
-  }
-
- private:
-  std::string path_;
-};
-
 ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
   Launch launch;
   launch.args = args;
@@ -91,11 +38,13 @@ ProgramRun explore(const std::vector<std::string>& args, const std::string& inpu
   return run(kExplore, launch);
 }
 
-// Runs a tool found on PATH, such as xmllint.
-ProgramRun tool(const std::vector<std::string>& args) {
+ProgramRun explore(const Launch& launch) { return run(kExplore, launch); }
+
+// Runs a tool the build found, such as xmllint.
+ProgramRun tool(const std::string& path, const std::vector<std::string>& args) {
   Launch launch;
   launch.args = args;
-  return run("/usr/bin/env", launch);
+  return run(path, launch);
 }
 
 // The whole transcript for the values, built from the values alone.
@@ -184,6 +133,9 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--", "--"}, "", "'--' (value 1) is not an integer"},
       {{"2147483648"}, "", "'2147483648' (value 1)" + outsideInt},
       {{}, "1, -2147483649, ", "'-2147483649' (value 2)" + outsideInt},
+      // Its digits run past 2^31: read digit by digit into an int, it would be INT_MIN.
+      {{"-21474836480"}, "", "'-21474836480' (value 1)" + outsideInt},
+      {{"--", "3", "-21474836480"}, "", "'-21474836480' (value 2)" + outsideInt},
       {{},
        "",
        "no values to sort: give them as operands or on standard input, or generate "
@@ -214,26 +166,55 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--size", "99999999999"},
        "",
        "'99999999999' (--size) is more than 65535, the most values the counts hold exactly"},
+      {{"--size", "-21474836480"}, "", "'-21474836480' (--size) is below 1"},
+      {{"--size", "-0"}, "", "'-0' (--size) is below 1"},
+      {{"--size", "5x"}, "", "'5x' (--size) is not an integer"},
+      {{"--size", ""}, "", "'' (--size) is not an integer"},
       {{},
        repeated("1 ", 65536),
        "'1' (value 65536) is one too many: the counts are exact for at most 65535 values"},
-      {{"--size", "3", "--seed", "-1"}, "", "'-1' (--seed) is not a number from 0 to 4294967295"},
+      {{"--size", "3", "--seed", "-1"}, "", "'-1' (--seed) is outside 0 to 4294967295"},
+      {{"--size", "3", "--seed", "x"}, "", "'x' (--seed) is not an integer"},
+      {{"--size", "3", "--seed", "1e3"}, "", "'1e3' (--seed) is not an integer"},
+      // 2^32 and 2^64 (+1), which a seed kept in 32 or 64 bits would wrap to 0 (or 1).
       {{"--size", "3", "--seed", "4294967296"},
        "",
-       "'4294967296' (--seed) is not a number from 0 to 4294967295"},
+       "'4294967296' (--seed) is outside 0 to 4294967295"},
+      {{"--size", "3", "--seed", "18446744073709551616"},
+       "",
+       "'18446744073709551616' (--seed) is outside 0 to 4294967295"},
+      {{"--size", "3", "--seed", "18446744073709551617"},
+       "",
+       "'18446744073709551617' (--seed) is outside 0 to 4294967295"},
+      {{"--size", "3", "--seed", "+99999999999999999999999999999999999"},
+       "",
+       "'+9999999999999999999999999999999...' (--seed) is outside 0 to 4294967295"},
       {{"--svg", "p.svg", "--size", "65"}, "", "'p.svg' (--svg) shows at most 64 values, not 65"},
       {{"--svg", "p.svg"},
        repeated("4, ", 100),
        "'p.svg' (--svg) shows at most 64 values, not 100"},
-      {{"--size"}, "", "--size: 1 required N missing"},
-      {{"--trace=0", "3", "1"}, "", "'--trace=0': --trace takes no value"},
       {{"--steps", "--size", "1001"}, "", "--steps shows at most 1000 values, not 1001"},
       {{"--trace"}, repeated("1 ", 1001), "--trace shows at most 1000 values, not 1001"},
       {{"--trace", "--size", "65535", "--shape", "ascending"},
        "",
        "--trace shows at most 1000 values, not 65535"},
-      {{"--steps=1", "3", "1"}, "", "'--steps=1': --steps takes no value"},
-      {{"--no-trace=yes", "3"}, "", "'--no-trace=yes': --no-trace takes no value"},
+      {{"--svg", "-", "--html", "-", "3", "1"},
+       "",
+       "--svg - and --html - cannot both have standard output"},
+      // What a message names is shown, never let act on the terminal.
+      {{std::string("\x9b") + "1m"}, "", "'\\x9b1m' (value 1) is not an integer"},
+      {{"--size", "3", "--shape", "\x1b[2J"},
+       "",
+       "'\\x1b[2J' (--shape) is not a shape; the shapes are random, descending, ascending, "
+       "equal, few"},
+      {{"--\x1b]0;x\a"}, "", "'--\\x1b]0;x\\x07' is not an option"},
+      {{"--svg", "a\x1b[31m\n.svg"},
+       repeated("1 ", 65),
+       "'a\\x1b[31m\\x0a.svg' (--svg) shows at most 64 values, not 65"},
+      // Cut after 32 characters, not in the middle of one: each \u00e9 is two bytes.
+      {{repeated("\u00e9", 40)},
+       "",
+       "'" + repeated("\u00e9", 32) + "...' (value 1) is not an integer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " with input " + c.input.substr(0, 40));
@@ -242,6 +223,161 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
     EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
     EXPECT_EQ("", result.out);
   }
+}
+
+// Every error CLI11 would report in its own words, said in the program's.
+TEST(ExploreTest, CommandLineErrorsNameTheOption) {
+  struct Case {
+    const char* cli11Error;  // what CLI11 throws, or how it takes the arguments
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"ArgumentMismatch (TypedAtLeast)", {"--size"}, "option '--size' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"3", "--shape"}, "option '--shape' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)",
+       {"--size", "3", "--seed"},
+       "option '--seed' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"3", "--svg"}, "option '--svg' needs a value"},
+      {"ArgumentMismatch (TypedAtLeast)", {"--size="}, "option '--size' needs a value"},
+      {"ArgumentMismatch (FlagOverride)",
+       {"--trace=0", "3", "1"},
+       "option '--trace' takes no value"},
+      {"ArgumentMismatch (FlagOverride)",
+       {"--no-trace=yes", "3"},
+       "option '--no-trace' takes no value"},
+      {"taken as --trace", {"--trace=true", "3"}, "option '--trace' takes no value"},
+      {"taken as --trace", {"--trace=", "3"}, "option '--trace' takes no value"},
+      {"taken as --help", {"--help=3"}, "option '--help' takes no value"},
+      {"ConversionError", {"--version=1"}, "option '--version' takes no value"},
+      {"ArgumentMismatch (FlagOverride)", {"--steps=1", "3"}, "option '--steps' takes no value"},
+      {"taken as -h -x", {"-hx"}, "'-hx' is not an option"},
+      {"taken as -h", {"-h=1"}, "'-h=1' is not an option"},
+      {"an extra", {"--frobnicate", "3"}, "'--frobnicate' is not an option"},
+      {"an extra", {"--Size", "3"}, "'--Size' is not an option"},
+      {"an extra", {"--si", "3"}, "'--si' is not an option"},
+      {"an extra", {"3", "-x"}, "'-x' is not an option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cli11Error) + ": " + testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+  }
+  // An option's value is taken as it is, even one that looks like an option.
+  const ProgramRun valued = explore({"--size", "2", "--shape", "--trace=1"});
+  EXPECT_EQ(2, valued.status);
+  EXPECT_EQ(
+      "insertion-sort-explore: '--trace=1' (--shape) is not a shape; the shapes are random, "
+      "descending, ascending, equal, few\n" +
+          std::string(kHint),
+      valued.err);
+}
+
+TEST(ExploreTest, AnUnreadableInputEndsTheRunBeforeAnyOutput) {
+  TempFolder folder;
+  Launch launch;
+  launch.inputFrom = Input::path;
+  launch.inputPath = folder.path();
+  const ProgramRun result = explore(launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot read standard input: Is a directory\n", result.err);
+  EXPECT_EQ("", result.out);
+}
+
+#ifdef STRACE_PATH
+// The second read of standard input, which would have found its end, fails
+// as on a broken disk: strace makes it, the kernel being out of reach. It
+// counts the reads of the input file only (-P), not those of a dynamic
+// loader, and LeakSanitizer, which cannot run under ptrace, is left out.
+TEST(ExploreTest, AFailedReadIsNotTakenForTheEnd) {
+  TempFolder folder;
+  const std::string input = folder.file("values");
+  writeFile(input, "5 3 9 1 2 3 4");
+  Launch launch;
+  launch.args = {"-f",    "-o", "/dev/null", "-P", input, "-e", "inject=read:error=EIO:when=2",
+                 kExplore};
+  launch.inputFrom = Input::path;
+  launch.inputPath = input;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  launch.extraEnv = {std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                     ":detect_leaks=0"};
+  const ProgramRun result = run(STRACE_PATH, launch);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("insertion-sort-explore: cannot read standard input: Input/output error\n", result.err);
+  EXPECT_EQ("", result.out);
+}
+#endif
+
+// A token known to be bad is refused at once: the program stops reading within
+// a buffer or two (64 KiB each) of the bad token, as it would of an endless
+// input, rather than all of its megabyte.
+TEST(ExploreTest, ABadTokenIsRefusedWithoutReadingItAll) {
+  const std::size_t megabyte = std::size_t{1} << 20U;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"NUL bytes, as from /dev/zero", std::string(megabyte, '\0'),
+       "'" + repeated("\\x00", 32) + "...' (value 1) is not an integer"},
+      {"digits past int", "1 " + std::string(megabyte, '9'),
+       "'" + std::string(32, '9') + "...' (value 2) is outside int (-2147483648 to 2147483647)"},
+      {"a letter after many zeros", std::string(200000, '0') + "x" + std::string(megabyte, '0'),
+       "'" + std::string(32, '0') + "...' (value 1) is not an integer"},
+      {"the value after the most", repeated("1 ", 65535) + std::string(megabyte, '2'),
+       "'" + std::string(32, '2') +
+           "...' (value 65536) is one too many: the counts are exact for at most 65535 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch launch;
+    launch.input = c.input;
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+    const auto badTokenStart = static_cast<long long>(c.input.find_first_not_of("1 0"));
+    EXPECT_LE(result.inputRead, std::max(badTokenStart, 0LL) + 2 * 65536LL)
+        << "of " << c.input.size();
+  }
+  // Zeros are a value however many there are: all of them are read.
+  Launch zeros;
+  zeros.args = {"--no-trace"};
+  zeros.input = std::string(megabyte, '0') + " 7";
+  const ProgramRun result = explore(zeros);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(expectedTranscript({0, 7}, false), result.out);
+}
+
+TEST(ExploreTest, ATerminalOnStandardInputIsToldHowToEndIt) {
+  struct Case {
+    Input from;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {Input::terminal,
+       "insertion-sort-explore: reading values from standard input; end with Ctrl-D\n"},
+      {Input::pipe, ""},
+      {Input::file, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.from));
+    Launch launch;
+    launch.inputFrom = c.from;
+    launch.input = "3 1 2\n";
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(c.hint, result.err);
+    EXPECT_EQ(expectedTranscript({3, 1, 2}, true), result.out);
+  }
+  // Values as operands or generated need no standard input, and get no hint.
+  Launch operands;
+  operands.inputFrom = Input::terminal;
+  operands.args = {"3", "1"};
+  EXPECT_EQ("", explore(operands).err);
 }
 
 TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
@@ -288,25 +424,39 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
   }
 }
 
+// The first outputs of std::mt19937 seeded with its default, 5489, as the
+// generator's reference implementation gives them; the C++ standard pins its
+// 10000th, 4123659995.
+const std::vector<unsigned> kFirstOutputsOf5489 = {
+    3499211612U, 581869302U, 3890346734U, 3586334585U, 545404204U, 4161255391U,
+    3922919429U, 949333985U, 2715962298U, 1323567403U, 418932835U, 2350294565U};
+
 TEST(ExploreTest, EveryShapeGivesItsValues) {
   struct Case {
     std::vector<std::string> args;
     std::string generatedBy;
-    std::vector<int> values;
+    std::vector<int> values;  // worked out by hand; empty: only within 1 to N
   };
   std::vector<int> ascending(12);
   std::iota(ascending.begin(), ascending.end(), 1);
   const std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  // A value is 1 + output % N, an output past the last whole run of N in
+  // 2^32 drawn again; none of these is: 2^32 % 10 = 6 and 2^32 % 4 = 0.
+  // Below 10: 1 + each output's last digit.
+  const std::vector<int> tenOf5489 = {3, 3, 5, 6, 5, 2, 10, 6, 9, 4};
+  // Below 4: 1 + its last two digits' remainder by 4.
+  const std::vector<int> fewOf5489 = {1, 3, 3, 2, 1, 4, 2, 2, 3, 4, 4, 2};
   const Case cases[] = {
-      {{"--size", "12", "--seed", "77"},
-       "--size 12 --shape random --seed 77",
-       generateValues(12, Shape::random, 77)},
+      {{"--size", "10", "--seed", "5489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      // One rule for signs: a seed, like a value, may have a '+'.
+      {{"--size", "+10", "--seed", "+5489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      {{"--size", "010", "--seed", "05489"}, "--size 10 --shape random --seed 5489", tenOf5489},
+      {{"--size", "12", "--shape", "few", "--seed", "5489"},
+       "--size 12 --shape few --seed 5489",
+       fewOf5489},
       {{"--size", "12", "--shape", "random", "--seed", "4294967295"},
        "--size 12 --shape random --seed 4294967295",
-       generateValues(12, Shape::random, 4294967295U)},
-      {{"--size", "12", "--shape", "few", "--seed", "77"},
-       "--size 12 --shape few --seed 77",
-       generateValues(12, Shape::few, 77)},
+       {}},
       {{"--size", "12", "--shape", "descending"}, "--size 12 --shape descending", descending},
       {{"--size", "12", "--shape", "ascending", "--seed", "5"},
        "--size 12 --shape ascending",
@@ -315,7 +465,7 @@ TEST(ExploreTest, EveryShapeGivesItsValues) {
       {{"--size", "1", "--shape", "equal"}, "--size 1 --shape equal", {1}},
       {{"--size", "30", "--shape", "few", "--seed", "0", "--trace"},
        "--size 30 --shape few --seed 0",
-       generateValues(30, Shape::few, 0)},
+       {}},
       {{"--size", "9", "--size", "12", "--shape", "equal"},
        "--size 12 --shape equal",
        std::vector<int>(12, 1)},
@@ -328,9 +478,12 @@ TEST(ExploreTest, EveryShapeGivesItsValues) {
     const std::vector<std::string> printed = lines(result.out);
     ASSERT_GT(printed.size(), 4U) << result.out;
     const std::vector<int> shown = parseListing(printed[4]);
-    EXPECT_EQ(c.values, shown);
+    if (!c.values.empty()) {
+      EXPECT_EQ(c.values, shown);
+    }
+    const int most = c.generatedBy.find("few") != std::string::npos ? 4 : 30;
     for (const int value : shown) {
-      EXPECT_TRUE(value >= 1 && value <= static_cast<int>(shown.size())) << value;
+      EXPECT_TRUE(value >= 1 && value <= std::min(most, static_cast<int>(shown.size()))) << value;
     }
     EXPECT_EQ(
         expectedTranscript(shown, shown.size() <= 20 || c.args.back() == "--trace", c.generatedBy),
@@ -495,6 +648,21 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
   }
 }
 
+TEST(ExploreTest, ASeedGivesTheStandardsOutputs) {
+  const ProgramRun result = explore({"--size", "10000", "--seed", "5489", "--no-trace"});
+  ASSERT_EQ(0, result.status) << result.err;
+  const std::vector<std::string> printed = lines(result.out);
+  ASSERT_GT(printed.size(), 4U);
+  const std::vector<int> shown = parseListing(printed[4]);
+  ASSERT_EQ(10000U, shown.size());
+  // Below 10000 a value is 1 + the output's last four digits, and none of the
+  // first 10000 outputs lies in the 7296 (2^32 % 10000) drawn again.
+  for (std::size_t k = 0; k < kFirstOutputsOf5489.size(); ++k) {
+    EXPECT_EQ(static_cast<int>(1 + kFirstOutputsOf5489[k] % 10000), shown[k]) << "value " << k + 1;
+  }
+  EXPECT_EQ(1 + 4123659995 % 10000, shown.back());  // 9996
+}
+
 TEST(ExploreTest, TheSameSeedGivesTheSameTranscript) {
   const std::vector<std::string> args = {"--size", "40", "--shape", "random", "--seed", "2024"};
   const ProgramRun first = explore(args);
@@ -560,7 +728,8 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
       "Results:",
       "Number of elements (N) = 65535",
       "Log(N) = 16",
-      "NLog(N) = 1.04856e+06",
+      // 65535 * log2(65535) = 1048558.56, in full: no figure in scientific notation.
+      "NLog(N) = 1048559",
       "N^2 = 4294836225",
       "(N-1)^2 = 4294705156",
       "N(N-1)/2 = 2147385345",
@@ -573,6 +742,26 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
       "Most swaps for N values = 2147450879",
   };
   EXPECT_EQ(expected, tail);
+}
+
+TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
+  struct Case {
+    const char* size;
+    const char* nLogN;
+  };
+  // N log2 N by hand, rounded: six significant digits below a million, as
+  // the practice program writes them, the whole number from there on.
+  const Case cases[] = {
+      {"62746", "NLog(N) = 999998"},   // 999997.80
+      {"62747", "NLog(N) = 1000015"},  // 1000015.18
+  };
+  for (const Case& c : cases) {
+    const ProgramRun result = explore({"--size", c.size, "--shape", "descending"});
+    EXPECT_EQ(0, result.status);
+    const std::vector<std::string> printed = lines(result.out);
+    EXPECT_NE(printed.end(), std::find(printed.begin(), printed.end(), c.nLogN)) << c.size;
+    EXPECT_EQ(std::string::npos, result.out.find("e+")) << c.size;
+  }
 }
 
 TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
@@ -654,6 +843,15 @@ void expectBarsOrderedAsValues(const SvgRow& row) {
   }
 }
 
+// 64 values of four kinds, well mixed.
+std::vector<int> fewOfSixtyFour() {
+  std::vector<int> values(64);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    values[k] = static_cast<int>(k * 7 % 11 % 4) + 1;
+  }
+  return values;
+}
+
 // Row `pass` of the picture of sorting `input`: the array after the pass
 // (the input for row 0), and from pass 1 on each bar in its role and the
 // pass's compares and writes.
@@ -685,12 +883,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
 
 TEST(ExploreTest, PictureShowsEveryPass) {
   const std::vector<std::vector<int>> inputs = {
-      kWorkedExample,
-      {-3, 0, 5, -3, 2, -8, 0},
-      {-1, -7, -2},
-      {4, 4, 4},
-      {9},
-      generateValues(64, Shape::few, 3),
+      kWorkedExample, {-3, 0, 5, -3, 2, -8, 0}, {-1, -7, -2}, {4, 4, 4}, {9}, fewOfSixtyFour(),
   };
   for (const std::vector<int>& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
@@ -717,10 +910,11 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     }
     EXPECT_EQ(expectedCounts(input), total);
 
-    const ProgramRun xmllint = tool({"xmllint", "--noout", path});
+    const ProgramRun xmllint = tool(toolPath(XMLLINT_PATH, "libxml2-utils"), {"--noout", path});
     EXPECT_EQ(0, xmllint.status) << xmllint.err;
     EXPECT_EQ("", xmllint.err);
-    const ProgramRun rsvg = tool({"rsvg-convert", "--output", folder.file("passes.png"), path});
+    const ProgramRun rsvg = tool(toolPath(RSVG_CONVERT_PATH, "librsvg2-bin"),
+                                 {"--output", folder.file("passes.png"), path});
     EXPECT_EQ(0, rsvg.status) << rsvg.err;
     EXPECT_EQ("", rsvg.err);
     EXPECT_EQ("\x89PNG", readFile(folder.file("passes.png")).substr(0, 4));
@@ -733,10 +927,11 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     bool lockFolder;          // the folder cannot be written
     long long fileSizeLimit;  // the new picture cannot be written whole
     const char* reason;
+    bool transcript;  // whether the failure could only show once the picture was written
   };
   const Case cases[] = {
-      {"a folder that cannot be written", true, -1, "Permission denied"},
-      {"a write cut short", false, 4096, "File too large"},
+      {"a folder that cannot be written", true, -1, "Permission denied", false},
+      {"a write cut short", false, 4096, "File too large", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -754,11 +949,77 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': " + c.reason + "\n",
               result.err);
-    // The transcript is whole: only the picture failed.
-    EXPECT_EQ(expectedTranscript(kWorkedExample, false), result.out);
+    // A picture found unwritable before the run stops it before any output;
+    // one that fails on the way comes after the whole transcript.
+    EXPECT_EQ(c.transcript ? expectedTranscript(kWorkedExample, false) : "", result.out);
     EXPECT_EQ("an earlier picture", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
   }
+}
+
+TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
+  TempFolder folder;
+  writeFile(folder.file("plain"), "a file, not a folder");
+  // Not a file a picture can replace; renamed over, it would be gone.
+  ASSERT_EQ(0, mkfifo(folder.file("pipe").c_str(), 0600));
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/x.svg", "'/nonexistent/x.svg': No such file or directory"},
+      {folder.file("plain/x.svg"), "'" + folder.file("plain/x.svg") + "': Not a directory"},
+      {folder.path(), "'" + folder.path() + "': Is a directory"},
+      {"", "'': No such file or directory"},
+      {folder.file("pipe"), "'" + folder.file("pipe") + "': not a regular file"},
+      // The name is shown, not let act on the terminal.
+      {folder.file("missing/a\x1b[2J\n.svg"),
+       "'" + folder.file("missing/a\\x1b[2J\\x0a.svg") + "': No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ProgramRun result = explore({"--svg", c.path, "1", "2", "3"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("insertion-sort-explore: cannot write " + c.error + "\n", result.err);
+    EXPECT_EQ("", result.out);
+  }
+  EXPECT_EQ((std::vector<std::string>{"pipe", "plain"}), folder.names());
+}
+
+TEST(ExploreTest, PictureToStandardOutputTakesThePlaceOfTheTranscript) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--svg", "-"}, std::vector<std::string>{"--trace", "--svg=-"}}) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    TempFolder folder;
+    Launch launch;
+    launch.args = withOperands(options, kWorkedExample);
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    ASSERT_EQ(0U, result.out.find("<?xml ")) << result.out.substr(0, 200);
+    const std::vector<SvgRow> rows = readSvgRows(result.out);
+    ASSERT_EQ(kWorkedExample.size(), rows.size());
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+      expectRowShowsPass(rows[pass], kWorkedExample, pass);
+    }
+    writeFile(folder.file("out.svg"), result.out);
+    const ProgramRun xmllint =
+        tool(toolPath(XMLLINT_PATH, "libxml2-utils"), {"--noout", folder.file("out.svg")});
+    EXPECT_EQ(0, xmllint.status) << xmllint.err;
+  }
+  // The limit on what a picture shows holds for it too, and a full device fails it.
+  const ProgramRun tooMany = explore({"--svg", "-", "--size", "65"});
+  EXPECT_EQ(2, tooMany.status);
+  EXPECT_EQ(
+      "insertion-sort-explore: '-' (--svg) shows at most 64 values, not 65\n" + std::string(kHint),
+      tooMany.err);
+  Launch full;
+  full.args = {"--svg", "-", "3", "1", "2"};
+  full.output = Output::fullDevice;
+  const ProgramRun failed = explore(full);
+  EXPECT_EQ(1, failed.status);
+  EXPECT_EQ("insertion-sort-explore: cannot write standard output: No space left on device\n",
+            failed.err);
 }
 
 }  // namespace

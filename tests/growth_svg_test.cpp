@@ -21,6 +21,7 @@
 
 #include "program_run.h"
 #include "svg_reading.h"
+#include "test_support.h"
 #include "transcript_text.h"
 
 namespace {
@@ -107,37 +108,10 @@ std::vector<Series> readSeries(const std::string& svg) {
   return all;
 }
 
-// A temporary folder, removed with what is in it when the object goes.
-class TempFolder {
- public:
-  TempFolder() : path_(testing::TempDir() + "growth-test-XXXXXX") {
-    if (mkdtemp(path_.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    }
-  }
-  ~TempFolder() {
-    chmod(path_.c_str(), 0700);
-    for (const char* name : {"growth.svg", "growth.png"}) {
-      unlink(file(name).c_str());
-    }
-    rmdir(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  TempFolder(TempFolder&&) = delete;
-  TempFolder& operator=(TempFolder&&) = delete;
-
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-ProgramRun tool(const std::vector<std::string>& args) {
+ProgramRun tool(const std::string& path, const std::vector<std::string>& args) {
   Launch launch;
   launch.args = args;
-  return run("/usr/bin/env", launch);
+  return run(path, launch);
 }
 
 // The CSV's compares_mean by shape and n.
@@ -252,10 +226,11 @@ void expectPlainSvgThatRenders(const std::string& svg, const std::string& path,
   EXPECT_EQ(std::string::npos, svg.find("<script"));
   const auto page = svgAttributes(svg, svg.find("<svg "));
   EXPECT_EQ("0 0 " + page.at("width") + " " + page.at("height"), page.at("viewBox"));
-  const ProgramRun xmllint = tool({"xmllint", "--noout", path});
+  const ProgramRun xmllint = tool(toolPath(XMLLINT_PATH, "libxml2-utils"), {"--noout", path});
   EXPECT_EQ(0, xmllint.status) << xmllint.err;
   EXPECT_EQ("", xmllint.err);
-  const ProgramRun rsvg = tool({"rsvg-convert", "--output", png, path});
+  const ProgramRun rsvg =
+      tool(toolPath(RSVG_CONVERT_PATH, "librsvg2-bin"), {"--output", png, path});
   EXPECT_EQ(0, rsvg.status) << rsvg.err;
   EXPECT_EQ("", rsvg.err);
   EXPECT_EQ("\x89PNG", readFile(png).substr(0, 4));
@@ -300,10 +275,12 @@ TEST(GrowthPictureTest, DrawsASeriesPerShapeWithAMarkerAtEachMean) {
   }
 }
 
-TEST(GrowthPictureTest, AFailedPictureLeavesTheEarlierFileAndTheResultsWhole) {
+// The file is tried before the sweep's work, so that a sweep of minutes does
+// not end in a picture that cannot be written.
+TEST(GrowthPictureTest, APictureThatCannotBeWrittenStopsTheSweepFirst) {
   TempFolder folder;
   const std::string path = folder.file("growth.svg");
-  std::ofstream(path, std::ios::binary) << "an earlier picture";
+  writeFile(path, "an earlier picture");
   chmod(folder.path().c_str(), 0555);
   Launch launch;
   launch.args = {"--sweep", "8..32", "--shape", "ascending", "--csv", "--svg", path};
@@ -311,14 +288,20 @@ TEST(GrowthPictureTest, AFailedPictureLeavesTheEarlierFileAndTheResultsWhole) {
   const ProgramRun result = run(kExplore, launch);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ("insertion-sort-explore: cannot write '" + path + "': Permission denied\n", result.err);
-  EXPECT_EQ(
-      "shape,n,repeat,compares_min,compares_mean,compares_max,swaps_min,swaps_mean,swaps_max,"
-      "compares_expected,swaps_expected\n"
-      "ascending,8,10,28,28.000,28,35,35.000,35,28.000,35.000\n"
-      "ascending,16,10,120,120.000,120,135,135.000,135,120.000,135.000\n"
-      "ascending,32,10,496,496.000,496,527,527.000,527,496.000,527.000\n",
-      result.out);
+  EXPECT_EQ("", result.out);
   EXPECT_EQ("an earlier picture", readFile(path));
+  EXPECT_EQ(std::vector<std::string>{"growth.svg"}, folder.names());
+}
+
+TEST(GrowthPictureTest, ToStandardOutputTakesThePlaceOfTheTable) {
+  Launch launch;
+  launch.args = {"--sweep", "8..32", "--shape", "all", "--seed", "4", "--svg", "-"};
+  const ProgramRun result = run(kExplore, launch);
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(0U, result.out.find("<?xml ")) << result.out.substr(0, 80);
+  EXPECT_EQ(std::string::npos, result.out.find("Sweep: "));
+  EXPECT_EQ(5U, readSeries(result.out).size());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "program_run.h"
 #include "sorting.h"
 #include "step_words.h"
+#include "test_support.h"
 
 namespace {
 
@@ -237,34 +238,6 @@ TEST(ScriptSafeJsonTest, NothingInItCanEndTheScriptElement) {
 
 // ---- the program ----
 
-class Folder {
- public:
-  Folder() : path_(testing::TempDir() + "page-test-XXXXXX") {
-    if (mkdtemp(path_.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp failed";
-    }
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  Folder(Folder&&) = delete;
-  Folder& operator=(Folder&&) = delete;
-
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-  [[nodiscard]] std::size_t count() const {
-    const auto entries = std::filesystem::directory_iterator(path_);
-    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
-  }
-
- private:
-  std::string path_;
-};
-
 ProgramRun explore(const std::vector<std::string>& args, const std::string& input = "") {
   Launch launch;
   launch.args = args;
@@ -313,7 +286,7 @@ TEST(ExploreHtmlTest, WritesThePageWithEveryWayInAndChangesNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder folder;
+    TempFolder folder;
     std::vector<std::string> args = c.args;
     std::vector<std::string> without;
     for (std::string& arg : args) {
@@ -352,6 +325,21 @@ TEST(ExploreHtmlTest, WritesThePageWithEveryWayInAndChangesNothingElse) {
   }
 }
 
+// "-" is standard output, as for the picture: the page goes there, and
+// nothing else does, the steps and the trace included.
+TEST(ExploreHtmlTest, ToStandardOutputTakesThePlaceOfTheTranscript) {
+  TempFolder folder;
+  const std::string page = folder.file("p.html");
+  const ProgramRun written = explore(operands({"--html", page}, kWorkedExample));
+  ASSERT_EQ(0, written.status) << written.err;
+  const ProgramRun result =
+      explore(operands({"--steps", "--trace", "--html", "-"}, kWorkedExample));
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(readFile(page), result.out);
+  EXPECT_EQ(std::vector<std::string>{"p.html"}, folder.names());
+}
+
 TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   struct Case {
     std::vector<std::string> args;
@@ -365,7 +353,7 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Folder folder;
+    TempFolder folder;
     std::vector<std::string> args = {"--html", folder.file("p.html")};
     args.insert(args.end(), c.args.begin(), c.args.end());
     ASSERT_EQ(0, explore(args).status);
@@ -374,7 +362,7 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
 }
 
 TEST(ExploreHtmlTest, RefusesTooManyValuesBeforeAnyOutput) {
-  Folder folder;
+  TempFolder folder;
   const std::string page = folder.file("p.html");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--html", page, "--size", "1001"},
@@ -387,15 +375,16 @@ TEST(ExploreHtmlTest, RefusesTooManyValuesBeforeAnyOutput) {
                   "\nTry 'insertion-sort-explore --help' for more information.\n",
               result.err);
     EXPECT_EQ("", result.out);
-    EXPECT_EQ(0U, folder.count());
+    EXPECT_EQ(0U, folder.names().size());
   }
   const ProgramRun help = explore({"--help"});
   EXPECT_NE(std::string::npos,
             help.out.find("\n  --html FILE       Write a page that plays every step"));
 }
 
-TEST(ExploreHtmlTest, AFailedPageLeavesTheEarlierFileAndSaysWhy) {
-  Folder folder;
+// The page's file is made before anything is printed, as the picture's is.
+TEST(ExploreHtmlTest, APageThatCannotBeWrittenStopsTheRunFirst) {
+  TempFolder folder;
   const std::string page = folder.file("p.html");
   {
     std::ofstream earlier(page);
@@ -408,9 +397,9 @@ TEST(ExploreHtmlTest, AFailedPageLeavesTheEarlierFileAndSaysWhy) {
   const ProgramRun result = run(EXPLORE_PATH, launch);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ("insertion-sort-explore: cannot write '" + page + "': Permission denied\n", result.err);
-  EXPECT_NE(std::string::npos, result.out.find("Number of compares = 43\n"));
+  EXPECT_EQ("", result.out);
   EXPECT_EQ("an earlier page", readFile(page));
-  EXPECT_EQ(1U, folder.count());
+  EXPECT_EQ(1U, folder.names().size());
 }
 
 }  // namespace

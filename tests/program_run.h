@@ -1,5 +1,6 @@
 // Runs a built program in a child process, the way the end-to-end tests meet
-// it: chosen arguments, environment and standard input, standard output
+// it: chosen arguments, environment and standard input (bytes in a file or
+// a pipe, a file or folder of the caller's, or a terminal), standard output
 // captured or made unwritable, and its whole output read back.
 #ifndef PROGRAM_RUN_H
 #define PROGRAM_RUN_H
@@ -9,25 +10,34 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>  // environ, with _GNU_SOURCE as g++ and clang++ define it
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>  // posix_openpt, grantpt, unlockpt, ptsname
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 enum class Output { captured, fullDevice, closed };
+
+// Where standard input comes from: `input`'s bytes in a file or through a
+// pipe, the file or folder at `inputPath`, or a pseudo-terminal that was
+// typed `input` and then the key that ends the input (Ctrl-D).
+enum class Input { file, pipe, path, terminal };
 
 struct Launch {
   std::vector<std::string> args;
   std::vector<std::string> extraEnv;  // NAME=value, set on top of this process's environment
   std::string input;                  // standard input
+  Input inputFrom = Input::file;
+  std::string inputPath;
   Output output = Output::captured;
   // Runs the program as nobody when the tests run as root, whom permissions
   // do not stop.
@@ -39,12 +49,8 @@ struct ProgramRun {
   int status = -1;  // the exit status, or -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long long inputRead = -1;  // with Input::file, how many bytes of it the program read
 };
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A temporary file that is removed when the object goes.
 class TempFile {
@@ -151,19 +157,13 @@ struct ChildSetup {
 class ReachableCopy {
  public:
   explicit ReachableCopy(const std::string& program) {
-    std::string folder = testing::TempDir() + "program-run-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-      return;
-    }
-    folder_ = folder;
     namespace fs = std::filesystem;
     const fs::perms everyone = fs::perms::owner_all | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |
                                fs::perms::others_exec;
     std::error_code error;
-    const fs::path copy = fs::path(folder_) / fs::path(program).filename();
-    fs::permissions(folder_, everyone, error);
+    const fs::path copy = fs::path(folder_.path()) / fs::path(program).filename();
+    fs::permissions(folder_.path(), everyone, error);
     if (!error) {
       fs::copy_file(program, copy, error);
     }
@@ -171,27 +171,118 @@ class ReachableCopy {
       fs::permissions(copy, everyone, error);
     }
     if (error) {
-      ADD_FAILURE() << "cannot copy " << program << " to " << folder_ << ": " << error.message();
+      ADD_FAILURE() << "cannot copy " << program << " to " << folder_.path() << ": "
+                    << error.message();
       return;
     }
     path_ = copy.string();
   }
-  ~ReachableCopy() {
-    if (!folder_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_, ignored);
-    }
-  }
-  ReachableCopy(const ReachableCopy&) = delete;
-  ReachableCopy& operator=(const ReachableCopy&) = delete;
-  ReachableCopy(ReachableCopy&&) = delete;
-  ReachableCopy& operator=(ReachableCopy&&) = delete;
 
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   std::string path_;
+};
+
+// A pseudo-terminal for a child's standard input, with what the user typed
+// waiting on it. The typing side stays open while the object lives: once it
+// closes, reading the terminal fails.
+class TypedTerminal {
+ public:
+  explicit TypedTerminal(const std::string& typed) {
+    typing_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char* name = typing_ >= 0 && grantpt(typing_) == 0 && unlockpt(typing_) == 0
+                           ? ptsname(typing_)
+                           : nullptr;
+    if (name != nullptr) {
+      terminal_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    termios settings{};
+    if (terminal_ < 0 || tcgetattr(terminal_, &settings) != 0) {
+      ADD_FAILURE() << "cannot open a pseudo-terminal: " << std::strerror(errno);
+      return;
+    }
+    // At the start of a line, the end-of-file key ends the input.
+    const std::string keys = typed + static_cast<char>(settings.c_cc[VEOF]);
+    if (write(typing_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+      ADD_FAILURE() << "cannot type on the pseudo-terminal: " << std::strerror(errno);
+    }
+  }
+  ~TypedTerminal() {
+    for (const int end : {terminal_, typing_}) {
+      if (end >= 0) {
+        close(end);
+      }
+    }
+  }
+  TypedTerminal(const TypedTerminal&) = delete;
+  TypedTerminal& operator=(const TypedTerminal&) = delete;
+  TypedTerminal(TypedTerminal&&) = delete;
+  TypedTerminal& operator=(TypedTerminal&&) = delete;
+
+  [[nodiscard]] int fd() const { return terminal_; }
+
+ private:
+  int typing_ = -1;
+  int terminal_ = -1;
+};
+
+// A file or folder opened for reading while the object lives.
+class OpenedFile {
+ public:
+  explicit OpenedFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+      ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
+    }
+  }
+  ~OpenedFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  OpenedFile(OpenedFile&&) = delete;
+  OpenedFile& operator=(OpenedFile&&) = delete;
+
+  [[nodiscard]] int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The reading end of a pipe that holds `bytes` (at most what a pipe holds,
+// 64 KiB on Linux) and whose writing end is closed: the reader gets the
+// bytes, then the end.
+class FilledPipe {
+ public:
+  explicit FilledPipe(const std::string& bytes) {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+      return;
+    }
+    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      ADD_FAILURE() << "cannot fill the pipe: " << std::strerror(errno);
+    }
+    close(ends[1]);
+    fd_ = ends[0];
+  }
+  ~FilledPipe() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+  FilledPipe(FilledPipe&&) = delete;
+  FilledPipe& operator=(FilledPipe&&) = delete;
+
+  [[nodiscard]] int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
 };
 
 // Runs `program` as `launch` says and waits for it. Anything that keeps the
@@ -201,9 +292,20 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   const TempFile in;
   const TempFile out;
   const TempFile err;
-  if (write(in.fd(), launch.input.data(), launch.input.size()) !=
-          static_cast<ssize_t>(launch.input.size()) ||
-      lseek(in.fd(), 0, SEEK_SET) != 0) {
+  int inFd = in.fd();
+  std::optional<TypedTerminal> terminal;
+  std::optional<OpenedFile> opened;
+  std::optional<FilledPipe> piped;
+  if (launch.inputFrom == Input::terminal) {
+    terminal.emplace(launch.input);
+    inFd = terminal->fd();
+  } else if (launch.inputFrom == Input::path) {
+    inFd = opened.emplace(launch.inputPath).fd();
+  } else if (launch.inputFrom == Input::pipe) {
+    inFd = piped.emplace(launch.input).fd();
+  } else if (write(in.fd(), launch.input.data(), launch.input.size()) !=
+                 static_cast<ssize_t>(launch.input.size()) ||
+             lseek(in.fd(), 0, SEEK_SET) != 0) {
     ADD_FAILURE() << "cannot prepare standard input: " << std::strerror(errno);
   }
   std::vector<std::string> argStrings = {program};
@@ -217,7 +319,7 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   };
   const std::vector<char*> argv = pointers(argStrings);
   const std::vector<char*> envp = pointers(envStrings);
-  const ChildSetup setup = {in.fd(),
+  const ChildSetup setup = {inFd,
                             out.fd(),
                             err.fd(),
                             launch.output,
@@ -270,6 +372,10 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   }
   result.out = out.contents();
   result.err = err.contents();
+  // The child read through the same open file, so its offset is where the program stopped.
+  if (launch.inputFrom == Input::file) {
+    result.inputRead = lseek(in.fd(), 0, SEEK_CUR);
+  }
   return result;
 }
 

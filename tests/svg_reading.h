@@ -1,8 +1,9 @@
 // Reads the rows and bars of a picture drawn by svgTrace() back out of its
 // SVG text, by the structure explore/svg_trace.h documents: each
 // <g class="row" ...> with its data- attributes, and in it each
-// <rect class="bar ROLE" data-value="V" ...>. Anything else is ignored. Throws
-// std::runtime_error on a row or bar that lacks what it should carry.
+// <rect class="bar ROLE" data-value="V" ...> and each <text>. Anything else
+// is ignored. Throws std::runtime_error on a row or bar that lacks what it
+// should carry.
 #ifndef TESTS_SVG_READING_H
 #define TESTS_SVG_READING_H
 
@@ -25,12 +26,25 @@ struct SvgBar {
   double extent = 0;  // signed: positive stands up from the baseline, negative hangs down
 };
 
+// A line of text: where its baseline starts (or, anchored in the middle,
+// centres), its font size (the document's 12 unless it sets one) and words.
+struct SvgText {
+  double x = 0;
+  double y = 0;
+  double fontSize = 12;
+  bool centred = false;
+  std::string content;
+};
+
 struct SvgRow {
   int pass = 0;
   long long compares = 0;
   long long writes = 0;
   double baseline = 0;
-  std::vector<SvgBar> bars;  // in document order
+  double top = 0;  // the band the row takes
+  double bottom = 0;
+  std::vector<SvgBar> bars;    // in document order
+  std::vector<SvgText> texts;  // in document order
 };
 
 // The attributes of the start tag that begins at `tagStart` (at its '<').
@@ -72,6 +86,33 @@ inline const std::string& svgRequired(const std::map<std::string, std::string>& 
   return found->second;
 }
 
+// Every <text> from `from` up to `to`, its content as written (the picture
+// writes no markup inside one).
+inline std::vector<SvgText> readSvgTexts(const std::string& svg, std::size_t from,
+                                         std::size_t to = std::string::npos) {
+  std::vector<SvgText> texts;
+  for (std::size_t at = svg.find("<text", from); at < to; at = svg.find("<text", at + 1)) {
+    const auto attributes = svgAttributes(svg, at);
+    SvgText text;
+    text.x = std::stod(svgRequired(attributes, "x"));
+    text.y = std::stod(svgRequired(attributes, "y"));
+    const auto size = attributes.find("font-size");
+    if (size != attributes.end()) {
+      text.fontSize = std::stod(size->second);
+    }
+    const auto anchor = attributes.find("text-anchor");
+    text.centred = anchor != attributes.end() && anchor->second == "middle";
+    const std::size_t start = svg.find('>', at) + 1;
+    const std::size_t end = svg.find("</text>", start);
+    if (end == std::string::npos) {
+      throw std::runtime_error("text without an end at " + std::to_string(at));
+    }
+    text.content = svg.substr(start, end - start);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
   std::vector<SvgRow> rows;
   const std::string rowTag = "<g class=\"row\"";
@@ -83,6 +124,8 @@ inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
     row.compares = std::stoll(svgRequired(attributes, "data-compares"));
     row.writes = std::stoll(svgRequired(attributes, "data-writes"));
     row.baseline = std::stod(svgRequired(attributes, "data-baseline"));
+    row.top = std::stod(svgRequired(attributes, "data-top"));
+    row.bottom = std::stod(svgRequired(attributes, "data-bottom"));
     const std::size_t rowEnd = svg.find("</g>", rowStart);
     if (rowEnd == std::string::npos) {
       throw std::runtime_error("row without an end at " + std::to_string(rowStart));
@@ -106,6 +149,7 @@ inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
       read.extent = std::round((2 * row.baseline - 2 * read.y - read.height) * 100) / 100;
       row.bars.push_back(read);
     }
+    row.texts = readSvgTexts(svg, rowStart, rowEnd);
     rows.push_back(row);
   }
   return rows;

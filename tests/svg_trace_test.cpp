@@ -4,22 +4,23 @@
 #include "svg_trace.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstddef>
-#include <cstdio>
-#include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pass_record.h"
 #include "program_run.h"
 #include "svg_reading.h"
+#include "test_support.h"
 #include "transcript_text.h"
 
 namespace {
@@ -78,22 +79,34 @@ const std::vector<PictureCase>& pictureCases() {
   return cases;
 }
 
-// The role every bar of a row must have, from the pass's record alone.
-std::vector<std::string> expectedRoles(std::size_t count, int pass, int landedAt) {
-  std::vector<std::string> roles;
-  for (std::size_t k = 0; k < count; ++k) {
-    const int at = static_cast<int>(k);
-    if (at > pass) {
-      roles.emplace_back("unreached");
-    } else if (pass == 0 || at < landedAt) {
-      roles.emplace_back("sorted");
-    } else if (at == landedAt) {
-      roles.emplace_back("placed");
-    } else {
-      roles.emplace_back("shifted");
-    }
+// The role of every bar in every row, from what moved: each value is
+// followed by where it stands (its first index in the input, so equal values
+// stay apart), and after pass i the value that stood at i is the placed one,
+// those one place right of where they stood before the pass the shifted
+// ones, the rest of the first i + 1 the sorted ones. Row 0 is the input: its
+// first value a sorted part of one.
+std::vector<std::vector<std::string>> rolesFromMovement(const std::vector<int>& input) {
+  std::vector<std::size_t> order(input.size());  // which input value stands at each place
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> first(input.size(), "unreached");
+  if (!first.empty()) {
+    first[0] = "sorted";
   }
-  return roles;
+  rows.push_back(first);
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    std::vector<std::size_t> before = order;
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     [&](std::size_t x, std::size_t y) { return input[x] > input[y]; });
+    std::vector<std::string> roles(input.size(), "unreached");
+    for (std::size_t k = 0; k <= i; ++k) {
+      const auto was = static_cast<std::size_t>(std::find(before.begin(), before.end(), order[k]) -
+                                                before.begin());
+      roles[k] = order[k] == i ? "placed" : was + 1 == k ? "shifted" : "sorted";
+    }
+    rows.push_back(roles);
+  }
+  return rows;
 }
 
 TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
@@ -107,7 +120,8 @@ TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
     EXPECT_EQ(0, rows[0].compares);
     EXPECT_EQ(0, rows[0].writes);
     EXPECT_EQ(testCase.input, valuesOf(rows[0]));
-    EXPECT_EQ(expectedRoles(testCase.input.size(), 0, 0), rolesOf(rows[0]));
+    const auto roles = rolesFromMovement(testCase.input);
+    EXPECT_EQ(roles[0], rolesOf(rows[0]));
     for (std::size_t r = 1; r < rows.size(); ++r) {
       const PassRecord& record = passes[r - 1];
       SCOPED_TRACE("pass " + std::to_string(record.pass));
@@ -115,7 +129,7 @@ TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
       EXPECT_EQ(record.compares, rows[r].compares);
       EXPECT_EQ(record.writes, rows[r].writes);
       EXPECT_EQ(record.after, valuesOf(rows[r]));
-      EXPECT_EQ(expectedRoles(record.after.size(), record.pass, record.landedAt), rolesOf(rows[r]));
+      EXPECT_EQ(roles[r], rolesOf(rows[r]));
     }
     for (const auto& row : rows) {
       for (std::size_t k = 1; k < row.bars.size(); ++k) {
@@ -203,11 +217,9 @@ std::vector<std::string> attributeNames(const std::string& svg) {
 }
 
 TEST(SvgTraceTest, IsWellFormedPlainSvgThatRenders) {
-  const std::string xmllint = XMLLINT_PATH;
-  const std::string rsvgConvert = RSVG_CONVERT_PATH;
-  ASSERT_EQ(std::string::npos, xmllint.find("NOTFOUND")) << "xmllint was not found (libxml2-utils)";
-  ASSERT_EQ(std::string::npos, rsvgConvert.find("NOTFOUND"))
-      << "rsvg-convert was not found (librsvg2-bin)";
+  const std::string xmllint = toolPath(XMLLINT_PATH, "libxml2-utils");
+  const std::string rsvgConvert = toolPath(RSVG_CONVERT_PATH, "librsvg2-bin");
+  const TempFolder folder;
   for (const auto& testCase : pictureCases()) {
     SCOPED_TRACE(testCase.name);
     const std::string svg = svgTrace(testCase.input, modelPasses(testCase.input));
@@ -225,24 +237,166 @@ TEST(SvgTraceTest, IsWellFormedPlainSvgThatRenders) {
     ASSERT_EQ(1, page.count("viewBox"));
     EXPECT_EQ("0 0 " + page.at("width") + " " + page.at("height"), page.at("viewBox"));
 
-    std::string path = testing::TempDir() + "svg-trace-XXXXXX";
-    const int fd = mkstemp(path.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(path, std::ios::binary) << svg;
+    const std::string path = folder.file("picture.svg");
+    writeFile(path, svg);
     Launch check;
     check.args = {"--noout", path};
     const ProgramRun checked = run(xmllint, check);
     EXPECT_EQ(0, checked.status) << checked.out << checked.err;
     // rsvg-convert writes only to a regular file.
-    const std::string png = path + ".png";
+    const std::string png = folder.file("picture.png");
     Launch render;
     render.args = {"-o", png, path};
     const ProgramRun rendered = run(rsvgConvert, render);
     EXPECT_EQ(0, rendered.status) << rendered.out << rendered.err;
     EXPECT_EQ("\x89PNG", readFile(png).substr(0, 4));
-    std::remove(png.c_str());
-    std::remove(path.c_str());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a line of 12-unit DejaVu Sans text lies within [top, bottom]:
+// capitals and digits rise less than an em above the baseline, and only
+// letters with descenders and commas go below it, by less than a quarter em.
+bool textWithin(const SvgText& text, double top, double bottom) {
+  const bool descends = text.content.find_first_of("gjpqy,;") != std::string::npos;
+  return text.y - text.fontSize >= top && text.y + (descends ? text.fontSize / 4 : 0) <= bottom;
+}
+
+TEST(SvgTraceTest, EveryRowKeepsToItsOwnBand) {
+  std::vector<PictureCase> cases = pictureCases();
+  // Short bars under taller labels.
+  cases.push_back({"zeros only", {0, 0, 0, 0}});
+  cases.push_back({"values close to zero", {0, 1, -1, 0}});
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const std::string svg = svgTrace(testCase.input, modelPasses(testCase.input));
+    const auto rows = readSvgRows(svg);
+    const auto page = svgAttributes(svg, svg.find("<svg "));
+    // The header is everything drawn before the first row.
+    double headerBottom = 0;
+    const std::size_t firstRow = svg.find("<g class=\"row\"");
+    for (const SvgText& text : readSvgTexts(svg, 0, firstRow)) {
+      headerBottom = std::max(headerBottom, text.y + text.fontSize / 4);
+    }
+    double above = headerBottom;
+    for (const auto& row : rows) {
+      SCOPED_TRACE("row " + std::to_string(row.pass));
+      EXPECT_LE(above, row.top) << "overlaps what comes before it";
+      EXPECT_LT(row.top, row.bottom);
+      for (const auto& bar : row.bars) {
+        EXPECT_GE(bar.y, row.top) << "bar of " << bar.value << " pokes out at the top";
+        EXPECT_LE(bar.y + bar.height, row.bottom) << "bar of " << bar.value << " at the bottom";
+      }
+      for (const auto& text : row.texts) {
+        EXPECT_TRUE(textWithin(text, row.top, row.bottom))
+            << "'" << text.content << "' at " << text.y;
+      }
+      above = row.bottom;
+    }
+    EXPECT_LE(above, std::stod(page.at("height")));
+  }
+}
+
+// The second label line of every row, in order.
+std::vector<std::string> rowLabels(const std::string& svg) {
+  const std::vector<SvgRow> rows = readSvgRows(svg);
+  std::vector<std::string> labels;
+  std::transform(rows.begin(), rows.end(), std::back_inserter(labels), [](const SvgRow& row) {
+    return row.texts.size() > 1 ? row.texts[1].content : "";
+  });
+  return labels;
+}
+
+TEST(SvgTraceTest, CountsAreWordsInTheSingularOrPlural) {
+  struct Case {
+    std::vector<int> input;
+    std::vector<PassRecord> passes;
+    std::string title;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {{5}, {}, "1 value, 0 compares, 0 writes", {"1 value"}},
+      // Stops at once against its neighbour: one compare, nothing moves.
+      {{2, 1},
+       {{1, 1, 1, 0, {2, 1}}},
+       "2 values, 1 compare, 0 writes",
+       {"2 values", "1 compare, 0 writes"}},
+      // Passes its neighbour and reaches the front: one compare, two writes.
+      {{1, 2},
+       {{1, 0, 1, 2, {2, 1}}},
+       "2 values, 1 compare, 2 writes",
+       {"2 values", "1 compare, 2 writes"}},
+      {{1, 3, 2},
+       {{1, 0, 1, 2, {3, 1, 2}}, {2, 1, 2, 2, {3, 2, 1}}},
+       "3 values, 3 compares, 4 writes",
+       {"3 values", "1 compare, 2 writes", "2 compares, 2 writes"}},
+      // No pass of the sort writes once, but the words do not depend on it.
+      {{1, 2},
+       {{1, 1, 0, 1, {1, 2}}},
+       "2 values, 0 compares, 1 write",
+       {"2 values", "0 compares, 1 write"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string svg = svgTrace(c.input, c.passes);
+    const auto texts = readSvgTexts(svg, 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ("Insertion sort, largest first: " + c.title, texts[0].content);
+    EXPECT_EQ(c.labels, rowLabels(svg));
+  }
+  EXPECT_NE(std::string::npos,
+            svgTrace({2, 1}, {{1, 1, 1, 0, {2, 1}}}).find("In all 1 compare and 0 writes.</desc>"));
+}
+
+// Values are written under their bars while the longest of them, its minus
+// sign included, fits: up to 6 characters for up to 18 values, 5 for 19 to
+// 21, 4 for 22 to 25, 3 for 26 to 32, 2 for 33 to 45 and 1 for 46 to 64.
+TEST(SvgTraceTest, WritesTheValuesUnderTheBarsWhileTheyFit) {
+  struct Case {
+    std::size_t count;
+    int longest;  // the value with the most characters; the others are 1
+    bool written;
+  };
+  const Case cases[] = {
+      {1, 999999, true},    {18, 999999, true}, {18, -99999, true},  {18, 1000000, false},
+      {18, -999999, false}, {19, 99999, true},  {19, 100000, false}, {21, 99999, true},
+      {22, 99999, false},   {22, 9999, true},   {25, 9999, true},    {26, 9999, false},
+      {26, 999, true},      {32, 999, true},    {33, 999, false},    {33, 99, true},
+      {45, 99, true},       {46, 99, false},    {46, 9, true},       {64, 9, true},
+      {64, 10, false},      {64, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " values, the longest " + std::to_string(c.longest));
+    std::vector<int> input(c.count, 1);
+    input[c.count / 2] = c.longest;
+    const auto rows = readSvgRows(svgTrace(input, modelPasses(input)));
+    for (const auto& row : rows) {
+      std::vector<std::string> written;
+      for (const auto& text : row.texts) {
+        if (text.centred) {
+          written.push_back(text.content);
+        }
+      }
+      if (!c.written) {
+        EXPECT_EQ(std::vector<std::string>{}, written) << "row " << row.pass;
+        continue;
+      }
+      // Each under its own bar: centred on it, below everything it draws.
+      ASSERT_EQ(row.bars.size(), written.size()) << "row " << row.pass;
+      std::size_t k = 0;
+      for (const auto& text : row.texts) {
+        if (!text.centred) {
+          continue;
+        }
+        const SvgBar& bar = row.bars[k++];
+        EXPECT_EQ(std::to_string(bar.value), text.content);
+        EXPECT_NEAR(bar.x + bar.width / 2, text.x, 0.011);
+        EXPECT_GE(text.y - text.fontSize, std::max(bar.y + bar.height, row.baseline) - 0.011);
+      }
+    }
   }
 }
 

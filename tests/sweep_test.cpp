@@ -405,7 +405,7 @@ TEST(SweepTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--sweep", "8..16", "--shape", "circle"},
        "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
        "few, and all with --sweep"},
-      {{"--sweep", "8..16", "--seed", "-1"}, "'-1' (--seed) is not a number from 0 to 4294967295"},
+      {{"--sweep", "8..16", "--seed", "-1"}, "'-1' (--seed) is outside 0 to 4294967295"},
       {{"--sweep", "8..16", "5", "3"}, "'5' (value 1) cannot be given together with --sweep"},
       {{"--sweep", "8..16", "--size", "12"}, "--size cannot be given together with --sweep"},
       {{"--trace", "--sweep", "8..16"}, "--trace cannot be given together with --sweep"},
@@ -414,8 +414,12 @@ TEST(SweepTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--sweep", "8..16", "--html", "p.html"}, "--html cannot be given together with --sweep"},
       {{"--repeat", "3", "5", "1"}, "--repeat needs --sweep: it describes a sweep"},
       {{"--csv", "--size", "3"}, "--csv needs --sweep: it describes a sweep"},
-      {{"--sweep", "8..16", "--csv=no"}, "'--csv=no': --csv takes no value"},
-      {{"--sweep"}, "--sweep: 1 required FROM..TO missing"},
+      {{"--sweep", "8..16", "--csv=no"}, "option '--csv' takes no value"},
+      {{"--sweep"}, "option '--sweep' needs a value"},
+      {{"--sweep", "+8..+16", "--repeat", "+0"}, "'+0' (--repeat) is below 1"},
+      {{"--sweep", "8..99999999999999999999"},
+       "'8..99999999999999999999' (--sweep) goes past 65535, the most values the counts hold "
+       "exactly"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,0 +1,121 @@
+#include "quoting.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr unsigned kFirstPrintable = 0x20;
+constexpr unsigned kDelete = 0x7f;
+constexpr unsigned kLastC1Control = 0x9f;
+constexpr unsigned kContinuationMask = 0xc0;
+constexpr unsigned kContinuation = 0x80;
+constexpr unsigned kContinuationBits = 0x3f;
+constexpr unsigned kBitsPerContinuation = 6;
+
+unsigned byteAt(std::string_view text, std::size_t at) {
+  return static_cast<unsigned char>(text[at]);
+}
+
+// The well-formed UTF-8 byte sequences (the Unicode Standard's table of
+// them), by the range of their lead byte: how many bytes the character has,
+// the payload bits the lead byte itself carries, and the range the second
+// byte must lie in, narrower than 0x80..0xbf where that rules out overlong
+// forms, surrogates and values past U+10FFFF. Bytes in no range lead none.
+struct Lead {
+  unsigned first;
+  unsigned last;
+  std::size_t length;
+  unsigned payloadMask;
+  unsigned secondLow;
+  unsigned secondHigh;
+};
+constexpr std::array<Lead, 9> kLeads = {{
+    {0x00, 0x7f, 1, 0x7f, 0x00, 0x00},
+    {0xc2, 0xdf, 2, 0x1f, 0x80, 0xbf},
+    {0xe0, 0xe0, 3, 0x0f, 0xa0, 0xbf},
+    {0xe1, 0xec, 3, 0x0f, 0x80, 0xbf},
+    {0xed, 0xed, 3, 0x0f, 0x80, 0x9f},
+    {0xee, 0xef, 3, 0x0f, 0x80, 0xbf},
+    {0xf0, 0xf0, 4, 0x07, 0x90, 0xbf},
+    {0xf1, 0xf3, 4, 0x07, 0x80, 0xbf},
+    {0xf4, 0xf4, 4, 0x07, 0x80, 0x8f},
+}};
+
+// What the byte leads, or nullptr.
+const Lead* leadOf(unsigned byte) {
+  const auto* const lead = std::find_if(kLeads.begin(), kLeads.end(), [byte](const Lead& l) {
+    return byte >= l.first && byte <= l.last;
+  });
+  return lead == kLeads.end() ? nullptr : lead;
+}
+
+// The valid UTF-8 character that starts at `at`: its length and code point;
+// length 0 when the bytes there are not one.
+struct Character {
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+};
+
+Character characterAt(std::string_view text, std::size_t at) {
+  const Lead* const lead = leadOf(byteAt(text, at));
+  if (lead == nullptr || at + lead->length > text.size()) {
+    return {};
+  }
+  Character character{lead->length, byteAt(text, at) & lead->payloadMask};
+  for (std::size_t k = 1; k < lead->length; ++k) {
+    const unsigned byte = byteAt(text, at + k);
+    const bool fits = k == 1 ? byte >= lead->secondLow && byte <= lead->secondHigh
+                             : (byte & kContinuationMask) == kContinuation;
+    if (!fits) {
+      return {};
+    }
+    character.codePoint =
+        (character.codePoint << kBitsPerContinuation) | (byte & kContinuationBits);
+  }
+  return character;
+}
+
+bool isControl(std::uint32_t codePoint) {
+  return codePoint < kFirstPrintable || (codePoint >= kDelete && codePoint <= kLastC1Control);
+}
+
+void appendEscaped(std::string& shown, unsigned byte) {
+  constexpr const char* kHex = "0123456789abcdef";
+  constexpr unsigned kNibble = 4;
+  constexpr unsigned kNibbleMask = 0xf;
+  shown += "\\x";
+  shown += kHex[byte >> kNibble];
+  shown += kHex[byte & kNibbleMask];
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text, std::size_t mostCharacters, bool textIsCut) {
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < mostCharacters; ++characters) {
+    const Character character = characterAt(text, at);
+    if (character.length == 0 || isControl(character.codePoint)) {
+      // One escape per byte: a control character's, or one that fits no character.
+      const std::size_t bytes = character.length == 0 ? 1 : character.length;
+      for (std::size_t k = 0; k < bytes; ++k) {
+        appendEscaped(shown, byteAt(text, at + k));
+      }
+      at += bytes;
+      // A control character of several bytes (U+0080 to U+009F) counts as one.
+    } else {
+      shown.append(text.substr(at, character.length));
+      at += character.length;
+    }
+  }
+  if (at < text.size() || textIsCut) {
+    shown += "...";
+  }
+  return shown;
+}
+
+std::string inQuotes(std::string_view text, std::size_t mostCharacters, bool textIsCut) {
+  return "'" + shownText(text, mostCharacters, textIsCut) + "'";
+}
