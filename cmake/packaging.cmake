@@ -42,8 +42,12 @@ N(N-1)/2, the worst case.
 .
 insertion-sort-explore sorts values given as arguments, read from standard
 input or generated in a chosen shape (random, in order, reversed, all equal,
-few distinct values), lists the array after every pass, counts the input's
-inversions, and can draw the passes as an SVG picture.
+few distinct values), lists the array after every pass or tells every
+compare and placement with the counts so far, counts the input's inversions,
+draws the passes as an SVG picture, and writes a self-contained web page that
+plays the sort step by step. Its sweep mode runs the doubling experiment:
+the fewest, mean and most compares and swaps of many draws per size, beside
+their exact expectation, as a table, CSV or a picture of their growth.
 .
 Both are meant for learners and teachers of algorithms. The routines they use
 are in the package libinsertion-sort-dev.")
