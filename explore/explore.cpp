@@ -473,34 +473,57 @@ struct OutputFile {
   std::string path;
   const char* what = "";  // "the picture", for messages about standard output
   AtomicFile file;
+  std::string problem;  // why it could not be written, once delivered
 
   [[nodiscard]] bool toStandardOutput() const { return asked && path == kStandardOutput; }
   [[nodiscard]] std::string named() const { return toStandardOutput() ? what : quotedPath(path); }
   // Makes ready to write, before any output; the reason when it cannot.
   std::string create() { return asked && !toStandardOutput() ? file.create(path) : ""; }
-  // Writes the contents whole, to its file or to standard output.
-  std::string deliver(const std::string& contents) {
-    if (toStandardOutput()) {
+  // Writes the contents whole, to the file or to standard output; with no
+  // contents, fails for `reason` instead.
+  void deliver(const std::string& contents, const std::string& reason) {
+    if (contents.empty()) {
+      problem = reason;
+    } else if (toStandardOutput()) {
       std::cout << contents;
-      return "";
+    } else {
+      problem = file.commit(contents);
     }
-    return file.commit(contents);
   }
+  // Says why it could not be written, if so: 1 then, else 0.
+  [[nodiscard]] int report() const { return problem.empty() ? 0 : cannotWrite(named(), problem); }
 };
 
+// The heading, how generated values came about, and the unsorted listing.
+void printOpening(const Input& input) {
+  std::cout << "Insertion Sort - Descending (Explore) \n";
+  if (!input.generatedBy.empty()) {
+    std::cout << "Values: " << input.generatedBy << "\n";
+  }
+  std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
+  printArr(input.values.data(), static_cast<int>(input.values.size()));
+}
+
+// The sorted listing, the results block, the input's figures and the order check.
+void printClosing(const std::vector<int>& sorted, const std::vector<int>& unsorted) {
+  const int N = static_cast<int>(sorted.size());
+  std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
+  printArr(sorted.data(), N);
+  printResults(N, LargeFigures::whole);
+  printInputFigures(unsorted);
+  printOrderCheck(sorted.data(), N);
+}
+
 int explore(const Request& request, Input input) {
-  std::vector<int>& a = input.values;
-  const int N = static_cast<int>(a.size());
-  OutputFile picture{request.svgGiven, request.svg, "the picture", {}};
-  OutputFile page{request.htmlGiven, request.html, "the page", {}};
+  OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
+  OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
   // With --svg - or --html -, standard output is that file's, and the
   // transcript, steps included, has no place.
   const bool transcript = !picture.toStandardOutput() && !page.toStandardOutput();
   // --steps takes the place of the pass listing, which --trace brings back.
-  const bool trace =
-      transcript &&
-      (request.trace == 1 || (request.trace == -1 && !request.steps && a.size() <= kMostTraced));
-  const std::vector<int> unsorted = a;
+  const bool traceByDefault = !request.steps && input.values.size() <= kMostTraced;
+  const bool trace = transcript && (request.trace == 1 || (request.trace == -1 && traceByDefault));
+  const std::vector<int> unsorted = input.values;
 
   // A file that cannot be written fails the run before any output.
   for (OutputFile* output : {&picture, &page}) {
@@ -511,14 +534,9 @@ int explore(const Request& request, Input input) {
   }
 
   if (transcript) {
-    std::cout << "Insertion Sort - Descending (Explore) \n";
-    if (!input.generatedBy.empty()) {
-      std::cout << "Values: " << input.generatedBy << "\n";
-    }
-    std::cout << "\nOur original list of numbers (unsorted):" << std::endl;
-    printArr(a.data(), N);
+    printOpening(input);
   }
-
+  std::vector<int>& a = input.values;
   SortWatch watch;
   PassTrace passTrace;
   StepNarration narration(std::cout);
@@ -528,39 +546,26 @@ int explore(const Request& request, Input input) {
   watch.steps = transcript && request.steps ? &narration : nullptr;
   watch.record = picture.asked ? &record : nullptr;
   watch.page = page.asked ? &pageRecord : nullptr;
-  insertionSortObserved(a.data(), N, watch);
-
+  insertionSortObserved(a.data(), static_cast<int>(a.size()), watch);
   if (transcript) {
-    std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
-    printArr(a.data(), N);
-    printResults(N, LargeFigures::whole);
-    printInputFigures(unsorted);
-    printOrderCheck(a.data(), N);
+    printClosing(a, unsorted);
   }
 
-  std::string pictureProblem;
   if (picture.asked) {
-    pictureProblem = record.problem().empty() ? picture.deliver(svgTrace(unsorted, record.passes()))
-                                              : "the passes do not add up: " + record.problem();
+    picture.deliver(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
+                    "the passes do not add up: " + record.problem());
   }
-  std::string pageProblem;
   if (page.asked) {
-    pageProblem =
-        pageRecord.problem().empty()
-            ? page.deliver(stepPage({unsorted, pageRecord.passes(), compareCount, swapCount}))
-            : "the steps do not add up: " + pageRecord.problem();
+    page.deliver(pageRecord.problem().empty()
+                     ? stepPage({unsorted, pageRecord.passes(), compareCount, swapCount})
+                     : "",
+                 "the steps do not add up: " + pageRecord.problem());
   }
   const int status = standardOutputStatus();
   if (status != 0) {
     return status;
   }
-  if (!pictureProblem.empty()) {
-    cannotWrite(picture.named(), pictureProblem);
-  }
-  if (!pageProblem.empty()) {
-    cannotWrite(page.named(), pageProblem);
-  }
-  return pictureProblem.empty() && pageProblem.empty() ? 0 : 1;
+  return picture.report() + page.report() > 0 ? 1 : 0;
 }
 
 // --sweep: sizes and shapes to measure instead of values to sort.
