@@ -1,22 +1,12 @@
 #include "page_record.h"
 
-#include "sorting.h"
-
-namespace {
-
-// A counter's growth since `since`, exact across a wrap past INT_MAX.
-long long since(int counter, unsigned since) {
-  return static_cast<long long>(static_cast<unsigned>(counter) - since);
-}
-
-}  // namespace
+#include "counts_since.h"
 
 void PageRecorder::passBegins(int i, int key) {
   pass_ = PagePass();
   pass_.held = key;
   pass_.down = i;
-  compares0_ = static_cast<unsigned>(compareCount);
-  swaps0_ = static_cast<unsigned>(swapCount);
+  counted_ = CountsSince();
   won_ = 0;
   shifts_ = 0;
   lost_ = 0;
@@ -47,10 +37,10 @@ void PageRecorder::passEnds(const int* a, int /*N*/, int i) {
                 " values but moved " + std::to_string(moved) + " places");
   } else if (lost_ > 1 || wonAfterLoss_ || stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
-  } else if (compares != since(compareCount, compares0_) || writes != since(swapCount, swaps0_)) {
+  } else if (compares != counted_.compares() || writes != counted_.swaps()) {
     fail(i, "replays into " + std::to_string(compares) + " compares and " + std::to_string(writes) +
-                " writes but counted " + std::to_string(since(compareCount, compares0_)) + " and " +
-                std::to_string(since(swapCount, swaps0_)));
+                " writes but counted " + std::to_string(counted_.compares()) + " and " +
+                std::to_string(counted_.swaps()));
   } else if (a[pass_.down] != pass_.held) {
     fail(i, "held " + std::to_string(pass_.held) + " but left " + std::to_string(a[pass_.down]) +
                 " where it went down");

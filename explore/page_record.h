@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "counts_since.h"
 #include "observed_sort.h"
 
 struct PagePass {
@@ -46,8 +47,7 @@ class PageRecorder : public SortObserver {
   std::vector<PagePass> passes_;
   std::string problem_;
   PagePass pass_;
-  unsigned compares0_ = 0;  // the counters when the pass began
-  unsigned swaps0_ = 0;
+  CountsSince counted_;   // since the pass began
   long long won_ = 0;     // compares the held value won
   long long shifts_ = 0;  // shifts reported
   long long lost_ = 0;    // compares it lost: at most one, the last

@@ -2,24 +2,13 @@
 
 #include <utility>
 
-#include "sorting.h"
 #include "step_words.h"
-
-namespace {
-
-// A counter's growth since `since`, exact across a wrap past INT_MAX.
-long long since(int counter, unsigned since) {
-  return static_cast<long long>(static_cast<unsigned>(counter) - since);
-}
-
-}  // namespace
 
 void PassRecorder::passBegins(int i, int /*key*/) {
   pass_ = PassRecord();
   pass_.pass = i;
   pass_.landedAt = i;
-  compares0_ = static_cast<unsigned>(compareCount);
-  swaps0_ = static_cast<unsigned>(swapCount);
+  counted_ = CountsSince();
   comparesTold_ = 0;
   writesTold_ = 0;
 }
@@ -34,8 +23,8 @@ void PassRecorder::placed(int j) {
 }
 
 void PassRecorder::passEnds(const int* a, int N, int i) {
-  pass_.compares = since(compareCount, compares0_);
-  pass_.writes = since(swapCount, swaps0_);
+  pass_.compares = counted_.compares();
+  pass_.writes = counted_.swaps();
   pass_.after.assign(a, a + N);
   if (problem_.empty() && (comparesTold_ != pass_.compares || writesTold_ != pass_.writes)) {
     problem_ = "pass " + std::to_string(i) + " reported " + std::to_string(comparesTold_) +
@@ -45,16 +34,13 @@ void PassRecorder::passEnds(const int* a, int N, int i) {
   passes_.push_back(std::move(pass_));
 }
 
-StepNarration::StepNarration(std::ostream& out)
-    : out_(out),
-      compares0_(static_cast<unsigned>(compareCount)),
-      swaps0_(static_cast<unsigned>(swapCount)) {}
+StepNarration::StepNarration(std::ostream& out) : out_(out) {}
 
 void StepNarration::passBegins(int i, int key) {
   finishCompare();
   pass_ = i;
   key_ = key;
-  passSwaps0_ = since(swapCount, swaps0_);
+  passSwaps0_ = counted_.swaps();
   shifts_ = 0;
   out_ << '\n' << stepText(StepWord::passHeading, {i, key, 0, i + 1}) << '\n';
 }
@@ -81,7 +67,7 @@ void StepNarration::shifted(int /*j*/) {
 
 void StepNarration::placed(int j) {
   finishCompare();
-  step(stepText(StepWord::goesDown, {pass_, key_, 0, j + 1}), since(swapCount, swaps0_));
+  step(stepText(StepWord::goesDown, {pass_, key_, 0, j + 1}), counted_.swaps());
 }
 
 void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCompare(); }
@@ -90,7 +76,7 @@ void StepNarration::step(const std::string& words, long long swaps) {
   const std::string indented = "  " + words;
   out_ << indented;
   out_ << std::string(indented.size() < kTotalsColumn ? kTotalsColumn - indented.size() : 1, ' ');
-  out_ << totalsText(since(compareCount, compares0_), swaps) << '\n';
+  out_ << totalsText(counted_.compares(), swaps) << '\n';
 }
 
 // A won compare whose shift was never reported is still told, as it was

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "counts_since.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
@@ -33,8 +34,7 @@ class PassRecorder : public SortObserver {
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;
-  unsigned compares0_ = 0;  // the counters when the pass began
-  unsigned swaps0_ = 0;
+  CountsSince counted_;         // since the pass began
   long long comparesTold_ = 0;  // and what the pass reported since
   long long writesTold_ = 0;
 };
@@ -57,8 +57,7 @@ class StepNarration : public SortObserver {
   void finishCompare();
 
   std::ostream& out_;
-  unsigned compares0_;
-  unsigned swaps0_;
+  CountsSince counted_;  // since the narration was made
   int pass_ = 0;
   int key_ = 0;
   long long passSwaps0_ = 0;     // this sort's writes when the pass began

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "counts_since.h"
 #include "quoting.h"
 #include "sorting.h"
 #include "value_reader.h"
@@ -187,11 +188,10 @@ SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
   std::uint64_t swapsTotal = 0;
   for (int draw = 0; draw < repeat; ++draw) {
     std::vector<int> a = generateValues(n, shape, drawSeed(sweepSeed, shape, n, draw));
-    const auto compares0 = static_cast<unsigned>(compareCount);
-    const auto swaps0 = static_cast<unsigned>(swapCount);
+    const CountsSince counted;
     insertionSortDescending(a.data(), n, false);
-    const std::uint32_t compares = static_cast<unsigned>(compareCount) - compares0;
-    const std::uint32_t swaps = static_cast<unsigned>(swapCount) - swaps0;
+    const auto compares = static_cast<std::uint32_t>(counted.compares());
+    const auto swaps = static_cast<std::uint32_t>(counted.swaps());
     row.comparesMin = draw == 0 ? compares : std::min(row.comparesMin, compares);
     row.comparesMax = std::max(row.comparesMax, compares);
     row.swapsMin = draw == 0 ? swaps : std::min(row.swapsMin, swaps);
