@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -185,66 +186,22 @@ class ReachableCopy {
   std::string path_;
 };
 
-// A pseudo-terminal for a child's standard input, with what the user typed
-// waiting on it. The typing side stays open while the object lives: once it
-// closes, reading the terminal fails.
-class TypedTerminal {
+// One open file descriptor, closed when the object goes.
+class Descriptor {
  public:
-  explicit TypedTerminal(const std::string& typed) {
-    typing_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    const char* name = typing_ >= 0 && grantpt(typing_) == 0 && unlockpt(typing_) == 0
-                           ? ptsname(typing_)
-                           : nullptr;
-    if (name != nullptr) {
-      terminal_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    }
-    termios settings{};
-    if (terminal_ < 0 || tcgetattr(terminal_, &settings) != 0) {
-      ADD_FAILURE() << "cannot open a pseudo-terminal: " << std::strerror(errno);
-      return;
-    }
-    // At the start of a line, the end-of-file key ends the input.
-    const std::string keys = typed + static_cast<char>(settings.c_cc[VEOF]);
-    if (write(typing_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-      ADD_FAILURE() << "cannot type on the pseudo-terminal: " << std::strerror(errno);
-    }
-  }
-  ~TypedTerminal() {
-    for (const int end : {terminal_, typing_}) {
-      if (end >= 0) {
-        close(end);
-      }
-    }
-  }
-  TypedTerminal(const TypedTerminal&) = delete;
-  TypedTerminal& operator=(const TypedTerminal&) = delete;
-  TypedTerminal(TypedTerminal&&) = delete;
-  TypedTerminal& operator=(TypedTerminal&&) = delete;
-
-  [[nodiscard]] int fd() const { return terminal_; }
-
- private:
-  int typing_ = -1;
-  int terminal_ = -1;
-};
-
-// A file or folder opened for reading while the object lives.
-class OpenedFile {
- public:
-  explicit OpenedFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) {
-      ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
-    }
-  }
-  ~OpenedFile() {
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
     if (fd_ >= 0) {
       close(fd_);
     }
   }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  OpenedFile(OpenedFile&&) = delete;
-  OpenedFile& operator=(OpenedFile&&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
 
   [[nodiscard]] int fd() const { return fd_; }
 
@@ -252,38 +209,61 @@ class OpenedFile {
   int fd_;
 };
 
+// A pseudo-terminal for a child's standard input, with what the user typed
+// waiting on it. The typing side stays open while the object lives: once it
+// closes, reading the terminal fails.
+struct TypedTerminal {
+  Descriptor typing;
+  Descriptor terminal;
+};
+
+inline TypedTerminal typedTerminal(const std::string& typed) {
+  TypedTerminal pty;
+  pty.typing = Descriptor(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const int typing = pty.typing.fd();
+  const char* name =
+      typing >= 0 && grantpt(typing) == 0 && unlockpt(typing) == 0 ? ptsname(typing) : nullptr;
+  if (name != nullptr) {
+    pty.terminal = Descriptor(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  }
+  termios settings{};
+  if (pty.terminal.fd() < 0 || tcgetattr(pty.terminal.fd(), &settings) != 0) {
+    ADD_FAILURE() << "cannot open a pseudo-terminal: " << std::strerror(errno);
+    return pty;
+  }
+  // At the start of a line, the end-of-file key ends the input.
+  const std::string keys = typed + static_cast<char>(settings.c_cc[VEOF]);
+  if (write(typing, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    ADD_FAILURE() << "cannot type on the pseudo-terminal: " << std::strerror(errno);
+  }
+  return pty;
+}
+
+// A file or folder opened for reading.
+inline Descriptor openedFile(const std::string& path) {
+  Descriptor opened(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (opened.fd() < 0) {
+    ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
+  }
+  return opened;
+}
+
 // The reading end of a pipe that holds `bytes` (at most what a pipe holds,
 // 64 KiB on Linux) and whose writing end is closed: the reader gets the
 // bytes, then the end.
-class FilledPipe {
- public:
-  explicit FilledPipe(const std::string& bytes) {
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe2: " << std::strerror(errno);
-      return;
-    }
-    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      ADD_FAILURE() << "cannot fill the pipe: " << std::strerror(errno);
-    }
-    close(ends[1]);
-    fd_ = ends[0];
+inline Descriptor filledPipe(const std::string& bytes) {
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return Descriptor();
   }
-  ~FilledPipe() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
+  Descriptor reading(ends[0]);
+  const Descriptor writing(ends[1]);
+  if (write(writing.fd(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    ADD_FAILURE() << "cannot fill the pipe: " << std::strerror(errno);
   }
-  FilledPipe(const FilledPipe&) = delete;
-  FilledPipe& operator=(const FilledPipe&) = delete;
-  FilledPipe(FilledPipe&&) = delete;
-  FilledPipe& operator=(FilledPipe&&) = delete;
-
-  [[nodiscard]] int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
+  return reading;
+}
 
 // Runs `program` as `launch` says and waits for it. Anything that keeps the
 // run from being watched whole (the program did not start, or its end could
@@ -293,16 +273,17 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   const TempFile out;
   const TempFile err;
   int inFd = in.fd();
-  std::optional<TypedTerminal> terminal;
-  std::optional<OpenedFile> opened;
-  std::optional<FilledPipe> piped;
+  TypedTerminal terminal;
+  Descriptor given;  // standard input from a file or a pipe
   if (launch.inputFrom == Input::terminal) {
-    terminal.emplace(launch.input);
-    inFd = terminal->fd();
+    terminal = typedTerminal(launch.input);
+    inFd = terminal.terminal.fd();
   } else if (launch.inputFrom == Input::path) {
-    inFd = opened.emplace(launch.inputPath).fd();
+    given = openedFile(launch.inputPath);
+    inFd = given.fd();
   } else if (launch.inputFrom == Input::pipe) {
-    inFd = piped.emplace(launch.input).fd();
+    given = filledPipe(launch.input);
+    inFd = given.fd();
   } else if (write(in.fd(), launch.input.data(), launch.input.size()) !=
                  static_cast<ssize_t>(launch.input.size()) ||
              lseek(in.fd(), 0, SEEK_SET) != 0) {
