@@ -177,9 +177,4 @@ IntegerParse parseInteger(const std::string& token, long long least, long long m
   return scanned(token).finish(least, most);
 }
 
-IntParse parseInt(const std::string& token) {
-  const IntegerParse parse = parseInteger(token, kLeastInt, kMostInt);
-  return {static_cast<int>(parse.value), valueProblem(parse.problem)};
-}
-
 std::string shownToken(const std::string& token) { return scanned(token).shown(); }

@@ -70,14 +70,6 @@ struct IntegerParse {
 };
 IntegerParse parseInteger(const std::string& token, long long least, long long most);
 
-// The same within int, with the problem in the reader's terms (notAnInteger
-// or outsideInt).
-struct IntParse {
-  int value = 0;
-  ReadProblem problem = ReadProblem::none;
-};
-IntParse parseInt(const std::string& token);
-
 // A token as an error line shows it, without the quotes: shownText() of its
 // first kShownTokenLength characters.
 std::string shownToken(const std::string& token);

@@ -257,12 +257,15 @@ TEST(DescriptorInputTest, TellsAFailedReadFromTheEnd) {
 }
 
 TEST(ValueReaderTest, ParsesAWholeTokenOnly) {
-  EXPECT_EQ(12, parseInt("12").value);
-  EXPECT_EQ(ReadProblem::none, parseInt("-2147483648").problem);
-  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("").problem);
-  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("1 2").problem);
-  EXPECT_EQ(ReadProblem::notAnInteger, parseInt("12,").problem);
-  EXPECT_EQ(ReadProblem::outsideInt, parseInt("2147483648").problem);
+  const auto withinInt = [](const std::string& token) {
+    return parseInteger(token, INT_MIN, INT_MAX);
+  };
+  EXPECT_EQ(12, withinInt("12").value);
+  EXPECT_EQ(IntegerProblem::none, withinInt("-2147483648").problem);
+  EXPECT_EQ(IntegerProblem::notAnInteger, withinInt("").problem);
+  EXPECT_EQ(IntegerProblem::notAnInteger, withinInt("1 2").problem);
+  EXPECT_EQ(IntegerProblem::notAnInteger, withinInt("12,").problem);
+  EXPECT_EQ(IntegerProblem::above, withinInt("2147483648").problem);
 }
 
 // Values, --size and --seed are read by one rule, within their own bounds.
