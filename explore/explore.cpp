@@ -7,10 +7,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -28,6 +26,7 @@
 #include "page_record.h"
 #include "quoting.h"
 #include "report.h"
+#include "run_output.h"
 #include "sort_watch.h"
 #include "sorting.h"
 #include "svg_trace.h"
@@ -90,9 +89,6 @@ std::string quotedToken(const std::string& token) { return inQuotes(token, kShow
 
 // A file name is shown whole: cut, it would no longer say which file.
 std::string quotedPath(const std::string& path) { return inQuotes(path); }
-
-// What names standard output as the picture's file.
-constexpr const char* kStandardOutput = "-";
 
 class Usage : public CLI::Formatter {
  public:
@@ -449,23 +445,6 @@ void checkShowable(const Request& request, const Input& input) {
   }
 }
 
-int cannotWrite(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "%s: cannot write %s%s%s\n", kName, what.c_str(), reason.empty() ? "" : ": ",
-               reason.c_str());
-  return 1;
-}
-
-// A transcript that never reached its reader is not a successful run. Once
-// a write fails the stream stops writing, so errno still tells why.
-int standardOutputStatus() {
-  std::cout.flush();
-  if (!std::cout) {
-    const int error = errno;
-    return cannotWrite("standard output", error != 0 ? std::strerror(error) : "");
-  }
-  return 0;
-}
-
 // A file the run writes besides its transcript: the picture or the page.
 // With "-" it goes to standard output instead, in place of the transcript.
 struct OutputFile {
@@ -491,7 +470,9 @@ struct OutputFile {
     }
   }
   // Says why it could not be written, if so: 1 then, else 0.
-  [[nodiscard]] int report() const { return problem.empty() ? 0 : cannotWrite(named(), problem); }
+  [[nodiscard]] int report() const {
+    return problem.empty() ? 0 : cannotWrite(kName, named(), problem);
+  }
 };
 
 // The heading, how generated values came about, and the unsorted listing.
@@ -529,7 +510,7 @@ int explore(const Request& request, Input input) {
   for (OutputFile* output : {&picture, &page}) {
     const std::string problem = output->create();
     if (!problem.empty()) {
-      return cannotWrite(output->named(), problem);
+      return cannotWrite(kName, output->named(), problem);
     }
   }
 
@@ -561,7 +542,7 @@ int explore(const Request& request, Input input) {
                      : "",
                  "the steps do not add up: " + pageRecord.problem());
   }
-  const int status = standardOutputStatus();
+  const int status = standardOutputStatus(kName);
   if (status != 0) {
     return status;
   }
@@ -601,10 +582,10 @@ int runExplore(int argc, char** argv) {
     }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
-    return standardOutputStatus();
+    return standardOutputStatus(kName);
   } catch (const CLI::CallForVersion& version) {
     std::cout << version.what() << std::endl;
-    return standardOutputStatus();
+    return standardOutputStatus(kName);
   } catch (const CLI::ParseError&) {
     // optionProblem() and the checks after parsing leave CLI11 nothing to
     // refuse; should it find something all the same, it is said in this

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "atomic_file.h"
 #include "growth_svg.h"
 #include "quoting.h"
+#include "run_output.h"
 #include "sweep.h"
 #include "value_reader.h"
 
@@ -174,12 +174,6 @@ std::string tableHeading(const SweepPlan& plan) {
          "before, near 4 where they grow as n squared and near 2 where they grow as n.\n\n";
 }
 
-int cannotWrite(const char* program, const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "%s: cannot write %s%s%s\n", program, what.c_str(),
-               reason.empty() ? "" : ": ", reason.c_str());
-  return 1;
-}
-
 }  // namespace
 
 void addSweepOptions(CLI::App& app, SweepRequest& request) {
@@ -249,7 +243,7 @@ int runSweep(const SweepPlan& plan, const char* program) {
     std::fprintf(stderr, "Sweep: %s\n", repeatWith(plan).c_str());
   }
   // "-" puts the picture on standard output, in place of the table.
-  const bool pictureOnly = plan.svg && *plan.svg == "-";
+  const bool pictureOnly = plan.svg && *plan.svg == kStandardOutput;
   if (plan.svg && !pictureOnly) {
     // A picture that cannot be written is found before the sweep's work, not
     // after it; the file itself is made at the end, so that Ctrl-C in between
@@ -284,10 +278,9 @@ int runSweep(const SweepPlan& plan, const char* program) {
     }
     std::cout << (plan.csv ? sweepCsv(rows) : tableHeading(plan) + sweepTable(rows));
   }
-  std::cout.flush();
-  if (!std::cout) {
-    const int error = errno;
-    return cannotWrite(program, "standard output", error != 0 ? std::strerror(error) : "");
+  const int status = standardOutputStatus(program);
+  if (status != 0) {
+    return status;
   }
   if (!pictureProblem.empty()) {
     return cannotWrite(program, inQuotes(*plan.svg), pictureProblem);
