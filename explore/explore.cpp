@@ -252,7 +252,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                     "replaced only by a whole new one. FILE -\n"
                                     "writes the picture to standard output,\n"
                                     "instead of the transcript.\n"
-                                    "With --sweep: the growth of the compares.\n"
+                                    "With --sweep: the growth of the compares,\n"
+                                    "and - writes it instead of the table.\n"
                                     "Default: no picture");
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* html = app.add_option("--html", request.html,
