@@ -1,5 +1,5 @@
 // The growth picture of insertion-sort-explore --sweep, read back by the
-// structure explore/growth_svg.h promises and set against the CSV of the same
+// structure explore/pictures/growth_svg.h promises and set against the CSV of the same
 // sweep: a series per shape with a marker at each mean, the reference lines on
 // the same scale, and a document that standard tools accept.
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Reads the rows and bars of a picture drawn by svgTrace() back out of its
-// SVG text, by the structure explore/svg_trace.h documents: each
+// SVG text, by the structure explore/pictures/svg_trace.h documents: each
 // <g class="row" ...> with its data- attributes, and in it each
 // <rect class="bar ROLE" data-value="V" ...> and each <text>. Anything else
 // is ignored. Throws std::runtime_error on a row or bar that lacks what it
