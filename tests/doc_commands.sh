@@ -112,7 +112,7 @@ run() {
 }
 
 check_document() {
-  local doc=$1 kind lang line adjacent text cmd status expected
+  local doc=$1 kind lang line adjacent text cmd status
   local -a block commands=()
   local shown="$work/.shown" actual="$work/.actual"
   while read -r kind lang line adjacent; do
