@@ -1,10 +1,18 @@
-// What the counters have counted since a moment: the way every part of the
-// explorer measures one sort, or one pass of it. The counters only grow and
-// wrap modulo 2^32 past INT_MAX, so the differences are taken in unsigned
-// arithmetic, which keeps them exact while what was counted in between stays
-// below 2^32 (one sort of up to 65535 values always does).
-#ifndef EXPLORE_COUNTS_SINCE_H
-#define EXPLORE_COUNTS_SINCE_H
+// What the counters of sorting.h have counted since a moment: the way to
+// measure one sort, or one pass of it.
+//
+//   const CountsSince counted;  // marks the counters as they stand
+//   insertionSortDescending(a, N, false);
+//   counted.compares();         // the compares made since, and
+//   counted.swaps();            // the writes
+//
+// The counters only grow and wrap modulo 2^32 past INT_MAX, so subtracting
+// them as int is undefined once they have wrapped. The differences here are
+// taken in unsigned arithmetic, which keeps them exact while what was counted
+// in between stays below 2^32 (one sort of up to 65535 values always does).
+// Like the counters, for one thread only.
+#ifndef INSERTION_SORT_COUNTS_SINCE_H
+#define INSERTION_SORT_COUNTS_SINCE_H
 
 #include "sorting.h"
 
@@ -15,6 +23,7 @@ class CountsSince {
       : compares0_(static_cast<unsigned>(compareCount)),
         swaps0_(static_cast<unsigned>(swapCount)) {}
 
+  // What compareCount and swapCount have counted since the mark, 0 to 2^32 - 1.
   [[nodiscard]] long long compares() const {
     return static_cast<unsigned>(compareCount) - compares0_;
   }
@@ -25,4 +34,4 @@ class CountsSince {
   unsigned swaps0_;
 };
 
-#endif  // EXPLORE_COUNTS_SINCE_H
+#endif  // INSERTION_SORT_COUNTS_SINCE_H
