@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "counts_since.h"
 #include "stdout_capture.h"
 
 namespace {
@@ -183,6 +184,56 @@ TEST_F(CountersTest, WrapPastIntMaxAndStayExactUpToIt) {
     EXPECT_EQ(c.swaps, swapCount);
   }
 }
+
+// CountsSince gives what was counted since it was made, also when the
+// counters wrap in between, where subtracting them as int would be signed
+// overflow (the sanitizer build stops at that).
+TEST_F(CountersTest, CountsSinceStaysExactAcrossTheWrap) {
+  struct Case {
+    const char* what;
+    int compares0;
+    int swaps0;
+  };
+  const Case cases[] = {
+      {"from zero", 0, 0},
+      {"compares wrap", INT_MAX - 2, 0},
+      {"writes wrap", 0, INT_MAX},
+      {"both wrap", INT_MAX, INT_MAX - 5},
+      {"both already past", INT_MIN, -20},
+      {"round to zero", -1, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compareCount = c.compares0;
+    swapCount = c.swaps0;
+    const CountsSince counted;
+    // Ascending is the worst case: 5 * 4 / 2 compares, as many shifts and
+    // 4 placements.
+    int a[] = {1, 2, 3, 4, 5};
+    insertionSortDescending(a, 5, false);
+    EXPECT_EQ(10, counted.compares());
+    EXPECT_EQ(14, counted.swaps());
+  }
+}
+
+#if defined(INSERTION_SORT_UNDER_UBSAN)
+using CountersDeathTest = CountersTest;
+
+// Why CountsSince is there: the counters taken as int and subtracted, as
+// one would at first, overflow once they have wrapped in between.
+TEST_F(CountersDeathTest, SubtractingThemAsIntAcrossTheWrapOverflows) {
+  compareCount = INT_MAX - 2;
+  const int compares0 = compareCount;
+  int a[] = {1, 2, 3, 4, 5};
+  insertionSortDescending(a, 5, false);
+  EXPECT_DEATH(
+      {
+        const volatile int compares = compareCount - compares0;
+        static_cast<void>(compares);
+      },
+      "signed integer overflow");
+}
+#endif
 
 TEST(PrintArrTest, WritesEveryValueWithASeparatorThenAFlushedLineEnd) {
   struct Case {
