@@ -16,14 +16,16 @@ constexpr std::size_t kWholeText = std::string_view::npos;
 // U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069: they reorder the rest
 // of the line); their bytes, and every byte that is not part of a valid UTF-8
 // character, are written as \xHH (lower-case hex), one escape per byte. A
-// backslash is written \\, so that every other backslash starts an escape. At most `mostCharacters`
-// characters are shown, where a character is one valid UTF-8 character or one escaped byte, so a
-// cut never splits a character; "..." follows when part of `text` is left out, or when `textIsCut`
-// says that `text` is itself only the start of something longer.
+// backslash is written \\, so that every other backslash starts an escape.
+// At most `mostCharacters` characters are shown, where a character is one
+// valid UTF-8 character, one backslash or one escaped byte, so a cut never
+// splits a character; "..." follows when part of `text` is left out, or when
+// `textIsCut` says that `text` is itself only the start of something longer.
 std::string shownText(std::string_view text, std::size_t mostCharacters = kWholeText,
                       bool textIsCut = false);
 
-// The same between single quotes, as messages name things: 'x3', 'a\x1b[1m.svg', 'C:\\pictures'.
+// The same between single quotes, as messages name things: 'x3',
+// 'a\x1b[1m.svg', 'C:\\pictures'.
 std::string inQuotes(std::string_view text, std::size_t mostCharacters = kWholeText,
                      bool textIsCut = false);
 
