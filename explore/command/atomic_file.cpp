@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +15,9 @@
 namespace {
 
 constexpr mode_t newFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
-constexpr int mostLinks = 40;         // links followed before giving up, as the kernel does
+constexpr mode_t permissionBits = 0777;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int mostLinks = 40;  // links followed before giving up, as the kernel does
 constexpr const char* temporaryName = ".insertion-sort-explore-XXXXXX";
 
 // The process's umask; reading it means setting it, so it is put straight back.
@@ -117,6 +120,7 @@ std::string AtomicFile::create(const std::string& path) {
   if (target_.empty()) {
     return reasonFor(error);
   }
+  mode_t mode = newFileMode & ~currentUmask();
   struct stat status {};
   if (stat(target_.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
@@ -126,6 +130,14 @@ std::string AtomicFile::create(const std::string& path) {
     if (!S_ISREG(status.st_mode)) {
       return "not a regular file";
     }
+    // The folder's permissions let the rename replace a file that the user
+    // may not write; a redirect would refuse it, and so is it refused here.
+    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      return reasonFor(errno);
+    }
+    // The permission bits carry over, not set-user-ID and the like, which a
+    // write by anyone but root clears too.
+    mode = status.st_mode & permissionBits;
   }
   std::string temporary = folderOf(target_) + temporaryName;
   fd_ = mkstemp(temporary.data());
@@ -134,7 +146,7 @@ std::string AtomicFile::create(const std::string& path) {
   }
   temporary_ = temporary;
   // mkstemp creates the file private (0600); the picture is an ordinary file.
-  if (fchmod(fd_, newFileMode & ~currentUmask()) != 0) {
+  if (fchmod(fd_, mode) != 0) {
     error = errno;
     discard();
     return reasonFor(error);
@@ -166,7 +178,25 @@ std::string AtomicFile::commit(const std::string& contents) {
   return reasonFor(error);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kEndingSignals) {
+    sigaddset(&held, signal);
+  }
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+std::string checkWritable(const std::string& path) {
+  const EndingSignalsHeld held;
+  AtomicFile file;
+  return file.create(path);
+}
+
 std::string writeFileWhole(const std::string& path, const std::string& contents) {
+  const EndingSignalsHeld held;
   AtomicFile file;
   const std::string problem = file.create(path);
   return problem.empty() ? file.commit(contents) : problem;

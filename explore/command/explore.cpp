@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atomic_file.h"
@@ -448,26 +449,38 @@ void checkShowable(const Request& request, const Input& input) {
 
 // A file the run writes besides its transcript: the picture or the page.
 // With "-" it goes to standard output instead, in place of the transcript.
+// The file is written only at the end, whole, as the sweep's picture is:
+// nothing of it exists while the run can still be cut short.
 struct OutputFile {
   bool asked = false;
   std::string path;
   const char* what = "";  // "the picture", for messages about standard output
-  AtomicFile file;
-  std::string problem;  // why it could not be written, once delivered
+  std::string contents;
+  std::string problem;  // why it could not be written
 
   [[nodiscard]] bool toStandardOutput() const { return asked && path == kStandardOutput; }
   [[nodiscard]] std::string named() const { return toStandardOutput() ? what : quotedPath(path); }
-  // Makes ready to write, before any output; the reason when it cannot.
-  std::string create() { return asked && !toStandardOutput() ? file.create(path) : ""; }
-  // Writes the contents whole, to the file or to standard output; with no
-  // contents, fails for `reason` instead.
-  void deliver(const std::string& contents, const std::string& reason) {
-    if (contents.empty()) {
+  // Whether it could be written, before any output; the reason when not.
+  [[nodiscard]] std::string check() const {
+    return asked && !toStandardOutput() ? checkWritable(path) : "";
+  }
+  // What is to be written; with no text, why nothing can be: `reason`.
+  void prepare(std::string text, const std::string& reason) {
+    if (text.empty()) {
       problem = reason;
-    } else if (toStandardOutput()) {
-      std::cout << contents;
     } else {
-      problem = file.commit(contents);
+      contents = std::move(text);
+    }
+  }
+  void writeToStandardOutput() const {
+    if (toStandardOutput()) {
+      std::cout << contents;
+    }
+  }
+  // Writes the file whole, if the output is one.
+  void writeFile() {
+    if (asked && !toStandardOutput() && problem.empty()) {
+      problem = writeFileWhole(path, contents);
     }
   }
   // Says why it could not be written, if so: 1 then, else 0.
@@ -508,8 +521,8 @@ int explore(const Request& request, Input input) {
   const std::vector<int> unsorted = input.values;
 
   // A file that cannot be written fails the run before any output.
-  for (OutputFile* output : {&picture, &page}) {
-    const std::string problem = output->create();
+  for (const OutputFile* output : {&picture, &page}) {
+    const std::string problem = output->check();
     if (!problem.empty()) {
       return cannotWrite(kName, output->named(), problem);
     }
@@ -534,16 +547,22 @@ int explore(const Request& request, Input input) {
   }
 
   if (picture.asked) {
-    picture.deliver(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
+    picture.prepare(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
                     "the passes do not add up: " + record.problem());
   }
   if (page.asked) {
-    page.deliver(pageRecord.problem().empty()
+    page.prepare(pageRecord.problem().empty()
                      ? stepPage({unsorted, pageRecord.passes(), compareCount, swapCount})
                      : "",
                  "the steps do not add up: " + pageRecord.problem());
   }
+  picture.writeToStandardOutput();
+  page.writeToStandardOutput();
+  // Standard output is checked before the files are written, while errno
+  // still says why a write to it failed.
   const int status = standardOutputStatus(kName);
+  picture.writeFile();
+  page.writeFile();
   if (status != 0) {
     return status;
   }
