@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -204,9 +205,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--trace", "--size", "65535", "--shape", "ascending"},
        "",
        "--trace shows at most 1000 values, not 65535"},
-      {{"--svg", "-", "--html", "-", "3", "1"},
-       "",
-       "--svg - and --html - cannot both have standard output"},
       // What a message names is shown, never let act on the terminal.
       {{std::string("\x9b") + "1m"}, "", "'\\x9b1m' (value 1) is not an integer"},
       {{"--size", "3", "--shape", "\x1b[2J"},
@@ -228,6 +226,57 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
     EXPECT_EQ(2, result.status);
     EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
     EXPECT_EQ("", result.out);
+  }
+}
+
+TEST(ExploreTest, OutputsThatCollideAreRefusedBeforeAnythingIsWritten) {
+  TempFolder folder;
+  writeFile(folder.file("page.html"), "an earlier page");
+  std::filesystem::create_symlink("page.html", folder.file("link.svg"));
+  writeFile(folder.file("first.out"), "a file with two names");
+  std::filesystem::create_hard_link(folder.file("first.out"), folder.file("second.out"));
+  const auto before = folder.contents();
+  const std::string same = folder.file("same.out");
+  const std::string a = folder.file("a.svg");
+  const std::string b = folder.file("b.svg");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--svg", same, "--html", same, "3", "1"},
+       "--svg '" + same + "' and --html '" + same + "' lead to one file"},
+      {{"--html", same, "--svg", folder.path() + "/./same.out", "3", "1"},
+       "--svg '" + folder.path() + "/./same.out' and --html '" + same + "' lead to one file"},
+      {{"--svg", folder.file("link.svg"), "--html", folder.file("page.html"), "3", "1"},
+       "--svg '" + folder.file("link.svg") + "' and --html '" + folder.file("page.html") +
+           "' lead to one file"},
+      {{"--svg", folder.file("first.out"), "--html", folder.file("second.out"), "3", "1"},
+       "--svg '" + folder.file("first.out") + "' and --html '" + folder.file("second.out") +
+           "' lead to one file"},
+      {{"--svg", a, "--svg", b, "3", "1"},
+       "--svg '" + a + "' and --svg '" + b + "': --svg can be given once"},
+      {{"--html", a, "--html=" + a, "3", "1"},
+       "--html '" + a + "' and --html '" + a + "': --html can be given once"},
+      // Standard output goes to a file, which the picture would replace.
+      {{"--svg", "/proc/self/fd/1", "3", "1"},
+       "--svg '/proc/self/fd/1' leads to the file standard output goes to"},
+      {{"--html", "-", "--svg", "-", "3", "1"},
+       "--svg - and --html - cannot both have standard output"},
+      {{"--sweep", "8..16", "--svg", a, "--svg", b},
+       "--svg '" + a + "' and --svg '" + b + "': --svg can be given once"},
+      {{"--sweep", "8..16", "--csv", "--svg", "-"},
+       "--csv and --svg - cannot both have standard output"},
+      {{"--sweep", "8..16", "--svg=-", "--csv"},
+       "--csv and --svg - cannot both have standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(before, folder.contents());
   }
 }
 

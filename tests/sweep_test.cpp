@@ -452,6 +452,10 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args,
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    // As a shell at a terminal starts a command, whatever this process was
+    // started with (a script's background job ignores SIGINT, and the
+    // program keeps a signal it was started ignoring ignored).
+    std::signal(SIGINT, SIG_DFL);
     if (dup2(out.fd(), STDOUT_FILENO) == STDOUT_FILENO) {
       execv(kExplore, argv.data());
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +77,42 @@ std::string fileNamedBy(const std::string& path, int& error) {
     }
     current = next;
   }
+}
+
+// Which file a path leads to, or would once created: the file's device and
+// inode where it exists, else its folder's and its name; `known` false where
+// neither can be found out.
+struct FileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty for a file that exists
+
+  bool operator==(const FileIdentity& other) const {
+    return known && other.known && device == other.device && inode == other.inode &&
+           name == other.name;
+  }
+};
+
+FileIdentity identityOf(const struct stat& status, std::string name) {
+  return {true, status.st_dev, status.st_ino, std::move(name)};
+}
+
+FileIdentity identityOf(const std::string& path) {
+  int error = 0;
+  const std::string target = fileNamedBy(path, error);
+  struct stat status {};
+  if (target.empty()) {
+    return {};
+  }
+  if (stat(target.c_str(), &status) == 0) {
+    return identityOf(status, "");
+  }
+  const std::string folder = folderOf(target);
+  if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0) {
+    return {};
+  }
+  return identityOf(status, target.substr(folder.size()));
 }
 
 bool writeAll(int fd, const std::string& contents) {
@@ -188,6 +225,16 @@ EndingSignalsHeld::EndingSignalsHeld() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool sameFile(const std::string& first, const std::string& second) {
+  return first == second || identityOf(first) == identityOf(second);
+}
+
+bool isStandardOutputsFile(const std::string& path) {
+  struct stat status {};
+  return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+         identityOf(status, "") == identityOf(path);
+}
 
 std::string checkWritable(const std::string& path) {
   const EndingSignalsHeld held;

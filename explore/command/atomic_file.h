@@ -64,6 +64,15 @@ class EndingSignalsHeld {
   sigset_t previous_{};
 };
 
+// Whether two paths lead to one file, through links and however spelt
+// ("a.svg", "./a.svg", a hard link): the same file where both exist, the
+// same name in the same folder where they do not yet.
+bool sameFile(const std::string& first, const std::string& second);
+
+// Whether `path` leads to the regular file that standard output writes to,
+// as after `> path`.
+bool isStandardOutputsFile(const std::string& path);
+
 // Whether the file at `path` could be replaced now: "" or the reason, as
 // create() finds it. The temporary file it makes is removed at once, with
 // the ending signals held in between, so that nothing is left behind

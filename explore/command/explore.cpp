@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -204,6 +205,48 @@ std::string optionProblem(const CLI::App& app, const std::vector<std::string>& a
   return "";
 }
 
+// Outputs that would write over one another, found before anything is
+// written: "" or the problem in the words of an error line. An output named
+// twice would keep only the second; two that lead to one file, or one that
+// leads to the file standard output goes to, only the last written.
+std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
+  std::vector<std::pair<std::string, std::string>> files;  // option, path
+  std::vector<std::string> toStandardOutput;               // options
+  for (const CLI::Option* output : outputs) {
+    const std::vector<std::string>& given = output->results();
+    const std::string& name = output->get_name();
+    if (given.size() > 1) {
+      return name + " " + quotedPath(given[0]) + " and " + name + " " + quotedPath(given[1]) +
+             ": " + name + " can be given once";
+    }
+    if (given.empty()) {
+      continue;
+    }
+    if (given.front() == kStandardOutput) {
+      toStandardOutput.push_back(name);
+    } else {
+      files.emplace_back(name, given.front());
+    }
+  }
+  if (toStandardOutput.size() > 1) {
+    return toStandardOutput[0] + " - and " + toStandardOutput[1] +
+           " - cannot both have standard output";
+  }
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    for (auto other = files.begin(); other != file; ++other) {
+      if (sameFile(other->second, file->second)) {
+        return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
+               quotedPath(file->second) + " lead to one file";
+      }
+    }
+    if (isStandardOutputsFile(file->second)) {
+      return file->first + " " + quotedPath(file->second) +
+             " leads to the file standard output goes to";
+    }
+  }
+  return "";
+}
+
 Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   Request request;
   auto usage = std::make_shared<Usage>();
@@ -301,6 +344,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   const std::string sweepMix = sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
+  }
+  const std::string clash = outputClash({svg, html});
+  if (!clash.empty()) {
+    throw UsageProblem{clash};
   }
   return request;
 }
@@ -436,10 +483,6 @@ void checkShowable(const Request& request, const Input& input) {
   if (request.htmlGiven && count > kMostNarrated) {
     throw UsageProblem{quotedPath(request.html) + " (--html) shows at most " +
                        std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
-  }
-  if (request.svgGiven && request.htmlGiven && request.svg == kStandardOutput &&
-      request.html == kStandardOutput) {
-    throw UsageProblem{"--svg - and --html - cannot both have standard output"};
   }
   if ((request.steps || request.trace == 1) && count > kMostNarrated) {
     throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +

@@ -210,6 +210,10 @@ std::string planSweep(const SweepRequest& request, const std::string& shape, std
     return inQuotes(shape, kShownTokenLength) + " (--shape) is not a shape; the shapes are " +
            shapeNames() + ", and all with --sweep";
   }
+  // Both would take standard output, and the picture would push the CSV out.
+  if (request.csv && svg && *svg == kStandardOutput) {
+    return std::string("--csv and --svg ") + kStandardOutput + " cannot both have standard output";
+  }
   plan.seed = seed;
   plan.seedGiven = seedGiven;
   plan.csv = request.csv;
