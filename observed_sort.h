@@ -24,17 +24,31 @@
 // date in placed() and passEnds(). An observer that wants the writes so far
 // in the middle of a pass adds the shifts it was told of to the count it read
 // at passBegins().
+//
+// An observer may throw (one that records steps can run out of memory); the
+// sort throws nothing of its own, and what an observer throws is harmless:
+// the exception leaves the sort with the array holding the same values as
+// before, none lost or doubled, and swapCount counting every write made.
+// Thrown from compared() or shifted(), the held value is put down in the
+// hole its pass had reached (one more write, counted with the shifts before
+// it), so that the array is a reordering of what it was, not necessarily in
+// order; thrown from passBegins(), placed() or passEnds(), nothing is
+// pending. An observer whose calls are all noexcept, as SortObserver's are,
+// costs nothing for this: the sort then keeps no record of the pass for it.
 #ifndef INSERTION_SORT_OBSERVED_SORT_H
 #define INSERTION_SORT_OBSERVED_SORT_H
+
+#include <type_traits>
+#include <utility>
 
 #include "sorting.h"
 
 struct SortObserver {
-  void passBegins(int /*i*/, int /*key*/) {}
-  void compared(int /*j*/, int /*value*/, int /*result*/) {}
-  void shifted(int /*j*/) {}
-  void placed(int /*j*/) {}
-  void passEnds(const int* /*a*/, int /*N*/, int /*i*/) {}
+  void passBegins(int /*i*/, int /*key*/) noexcept {}
+  void compared(int /*j*/, int /*value*/, int /*result*/) noexcept {}
+  void shifted(int /*j*/) noexcept {}
+  void placed(int /*j*/) noexcept {}
+  void passEnds(const int* /*a*/, int /*N*/, int /*i*/) noexcept {}
 };
 
 // The observer that insertionSortDescending(a, N, true) sorts with: after
@@ -79,6 +93,42 @@ inline int countUp(int counter, unsigned amount) {
   return static_cast<int>(static_cast<unsigned>(counter) + amount);
 }
 
+// Whether the observer's calls in the middle of a pass, where the held value
+// is off the array, can throw.
+template <class Observer>
+constexpr bool kMayThrowInPass = !noexcept(std::declval<Observer&>().compared(0, 0, 0)) ||
+                                 !noexcept(std::declval<Observer&>().shifted(0));
+
+// Puts the held value down where its pass had got to, and counts the writes,
+// if the pass is left by an exception from the observer; does nothing once
+// the pass has reached its end. For an observer that cannot throw there, the
+// sort uses NoPendingValue instead, which does nothing at all.
+class PendingValue {
+ public:
+  PendingValue(int* start, int* const& hole, int key) : start_(start), hole_(hole), key_(key) {}
+  ~PendingValue() {
+    if (start_ != nullptr && hole_ != start_) {
+      *hole_ = key_;
+      swapCount = countUp(swapCount, static_cast<unsigned>(start_ - hole_) + 1U);
+    }
+  }
+  PendingValue(const PendingValue&) = delete;
+  PendingValue& operator=(const PendingValue&) = delete;
+  PendingValue(PendingValue&&) = delete;
+  PendingValue& operator=(PendingValue&&) = delete;
+  void done() { start_ = nullptr; }
+
+ private:
+  int* start_;
+  int* const& hole_;
+  int key_;
+};
+
+struct NoPendingValue {
+  NoPendingValue(int* /*start*/, int* const& /*hole*/, int /*key*/) noexcept {}
+  void done() noexcept {}
+};
+
 // One counted compare of the held value with a[j], told to the observer:
 // whether the held value moves on past it.
 template <class Observer>
@@ -102,13 +152,20 @@ INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N
     const int key = a[i];
     observer.passBegins(i, key);
     int* hole = a + i;  // where the held value would go if placed now
-    // Where sorting takes time, the held value passes many placed values.
-    while (INSERTION_SORT_NEARLY_ALWAYS(
-        hole != a && insertion_sort_detail::movesPast(observer, key, static_cast<int>(hole - a) - 1,
-                                                      hole[-1]))) {
-      *hole = hole[-1];
-      --hole;
-      observer.shifted(static_cast<int>(hole - a));
+    {
+      using Pending = std::conditional_t<insertion_sort_detail::kMayThrowInPass<Observer>,
+                                         insertion_sort_detail::PendingValue,
+                                         insertion_sort_detail::NoPendingValue>;
+      Pending pending(a + i, hole, key);
+      // Where sorting takes time, the held value passes many placed values.
+      while (INSERTION_SORT_NEARLY_ALWAYS(
+          hole != a && insertion_sort_detail::movesPast(
+                           observer, key, static_cast<int>(hole - a) - 1, hole[-1]))) {
+        *hole = hole[-1];
+        --hole;
+        observer.shifted(static_cast<int>(hole - a));
+      }
+      pending.done();
     }
     if (hole != a + i) {
       *hole = key;

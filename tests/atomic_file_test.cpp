@@ -1,6 +1,6 @@
-// writeFileWhole and AtomicFile: the new file appears whole with an ordinary
-// mode, through any symbolic links to it, or the call says why not and
-// leaves the folder exactly as it was.
+// writeFileWhole and AtomicFile: the new file appears whole with the mode of
+// the one it replaces (or an ordinary one), through any symbolic links to it,
+// or the call says why not and leaves the folder exactly as it was.
 #include "atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   return folder / "locked" / "picture.svg";
                                 },
                                 EACCES, true},
+                    FailureCase{"TargetNotWritable",
+                                [](const fs::path& folder) {
+                                  // Anyone may write the folder, so only the file's own
+                                  // mode stops the rename over it.
+                                  fs::permissions(folder, fs::perms::all);
+                                  writeText(folder / "picture.svg", earlierPicture);
+                                  fs::permissions(folder / "picture.svg",
+                                                  fs::perms::owner_read | fs::perms::group_read |
+                                                      fs::perms::others_read);
+                                  return folder / "picture.svg";
+                                },
+                                EACCES, true},
                     FailureCase{"LinkLoop",
                                 [](const fs::path& folder) {
                                   fs::create_symlink("b.svg", folder / "a.svg");
@@ -191,30 +203,47 @@ class UmaskSetting {
   mode_t saved_;
 };
 
-TEST(WriteFileWholeTest, ReplacesAnEarlierFileWithTheModeOfANewOne) {
-  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
-    SCOPED_TRACE("umask " + std::to_string(mask));
-    const TempFolder folder;
-    const fs::path target = fs::path(folder.path()) / "picture.svg";
-    writeText(target, earlierPicture);
-    fs::permissions(target, fs::perms::owner_read);  // an earlier mode must not carry over
-    const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(0, stat(path.c_str(), &status)) << path;
+  return status.st_mode & 07777;
+}
 
-    const UmaskSetting setting(mask);
-    EXPECT_EQ("", writeFileWhole(target.string(), picture));
+TEST(WriteFileWholeTest, ReplacesAnEarlierFileKeepingItsMode) {
+  // 0400 too: permission bits do not stop root, who may replace it as a
+  // redirect may; set-user-ID does not carry over.
+  for (const mode_t earlier :
+       {mode_t{0640}, mode_t{0600}, mode_t{0755}, mode_t{0400}, mode_t{04755}}) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+      SCOPED_TRACE("mode " + std::to_string(earlier) + ", umask " + std::to_string(mask));
+      const TempFolder folder;
+      const fs::path target = fs::path(folder.path()) / "picture.svg";
+      writeText(target, earlierPicture);
+      ASSERT_EQ(0, chmod(target.c_str(), earlier));
+      const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
 
-    EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", picture}}), folder.contents());
-    struct stat status {};
-    ASSERT_EQ(0, stat(target.c_str(), &status));
-    EXPECT_EQ(0666 & ~mask, status.st_mode & 07777);
+      const UmaskSetting setting(mask);
+      EXPECT_EQ("", writeFileWhole(target.string(), picture));
+
+      EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", picture}}), folder.contents());
+      EXPECT_EQ(earlier & 0777, modeOf(target));
+    }
   }
 }
 
-TEST(WriteFileWholeTest, CreatesAFileWhereThereWasNone) {
-  const TempFolder folder;
-  const std::string picture = "<svg/>\n";
-  EXPECT_EQ("", writeFileWhole(folder.file("new.svg"), picture));
-  EXPECT_EQ((std::map<std::string, std::string>{{"new.svg", picture}}), folder.contents());
+TEST(WriteFileWholeTest, CreatesAFileWhereThereWasNoneWithTheUmasksMode) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    const TempFolder folder;
+    const std::string picture = "<svg/>\n";
+    const UmaskSetting setting(mask);
+    // Checked first, which leaves nothing behind.
+    EXPECT_EQ("", checkWritable(folder.file("new.svg")));
+    EXPECT_TRUE(folder.names().empty());
+    EXPECT_EQ("", writeFileWhole(folder.file("new.svg"), picture));
+    EXPECT_EQ((std::map<std::string, std::string>{{"new.svg", picture}}), folder.contents());
+    EXPECT_EQ(0666 & ~mask, modeOf(folder.file("new.svg")));
+  }
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // child process with chosen arguments and standard input, its whole
 // transcript, its error lines and its picture read back and checked against
 // models built from the input alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -198,9 +205,6 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--trace", "--size", "65535", "--shape", "ascending"},
        "",
        "--trace shows at most 1000 values, not 65535"},
-      {{"--svg", "-", "--html", "-", "3", "1"},
-       "",
-       "--svg - and --html - cannot both have standard output"},
       // What a message names is shown, never let act on the terminal.
       {{std::string("\x9b") + "1m"}, "", "'\\x9b1m' (value 1) is not an integer"},
       {{"--size", "3", "--shape", "\x1b[2J"},
@@ -222,6 +226,57 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
     EXPECT_EQ(2, result.status);
     EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
     EXPECT_EQ("", result.out);
+  }
+}
+
+TEST(ExploreTest, OutputsThatCollideAreRefusedBeforeAnythingIsWritten) {
+  TempFolder folder;
+  writeFile(folder.file("page.html"), "an earlier page");
+  std::filesystem::create_symlink("page.html", folder.file("link.svg"));
+  writeFile(folder.file("first.out"), "a file with two names");
+  std::filesystem::create_hard_link(folder.file("first.out"), folder.file("second.out"));
+  const auto before = folder.contents();
+  const std::string same = folder.file("same.out");
+  const std::string a = folder.file("a.svg");
+  const std::string b = folder.file("b.svg");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--svg", same, "--html", same, "3", "1"},
+       "--svg '" + same + "' and --html '" + same + "' lead to one file"},
+      {{"--html", same, "--svg", folder.path() + "/./same.out", "3", "1"},
+       "--svg '" + folder.path() + "/./same.out' and --html '" + same + "' lead to one file"},
+      {{"--svg", folder.file("link.svg"), "--html", folder.file("page.html"), "3", "1"},
+       "--svg '" + folder.file("link.svg") + "' and --html '" + folder.file("page.html") +
+           "' lead to one file"},
+      {{"--svg", folder.file("first.out"), "--html", folder.file("second.out"), "3", "1"},
+       "--svg '" + folder.file("first.out") + "' and --html '" + folder.file("second.out") +
+           "' lead to one file"},
+      {{"--svg", a, "--svg", b, "3", "1"},
+       "--svg '" + a + "' and --svg '" + b + "': --svg can be given once"},
+      {{"--html", a, "--html=" + a, "3", "1"},
+       "--html '" + a + "' and --html '" + a + "': --html can be given once"},
+      // Standard output goes to a file, which the picture would replace.
+      {{"--svg", "/proc/self/fd/1", "3", "1"},
+       "--svg '/proc/self/fd/1' leads to the file standard output goes to"},
+      {{"--html", "-", "--svg", "-", "3", "1"},
+       "--svg - and --html - cannot both have standard output"},
+      {{"--sweep", "8..16", "--svg", a, "--svg", b},
+       "--svg '" + a + "' and --svg '" + b + "': --svg can be given once"},
+      {{"--sweep", "8..16", "--csv", "--svg", "-"},
+       "--csv and --svg - cannot both have standard output"},
+      {{"--sweep", "8..16", "--svg=-", "--csv"},
+       "--csv and --svg - cannot both have standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(before, folder.contents());
   }
 }
 
@@ -924,26 +979,31 @@ TEST(ExploreTest, PictureShowsEveryPass) {
 TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
   struct Case {
     const char* what;
-    bool lockFolder;          // the folder cannot be written
+    mode_t folderMode;        // 0: as it was made
+    mode_t fileMode;          // the earlier picture's
+    bool unprivileged;        // run as nobody, whom permissions stop
     long long fileSizeLimit;  // the new picture cannot be written whole
     const char* reason;
     bool transcript;  // whether the failure could only show once the picture was written
   };
   const Case cases[] = {
-      {"a folder that cannot be written", true, -1, "Permission denied", false},
-      {"a write cut short", false, 4096, "File too large", true},
+      {"a folder that cannot be written", 0555, 0644, true, -1, "Permission denied", false},
+      // As a redirect refuses it, though the folder would let it be replaced.
+      {"a file that may not be written", 0777, 0444, true, -1, "Permission denied", false},
+      {"a write cut short", 0, 0644, false, 4096, "File too large", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     const std::string path = folder.file("passes.svg");
     writeFile(path, "an earlier picture");
-    if (c.lockFolder) {
-      chmod(folder.path().c_str(), 0555);
+    chmod(path.c_str(), c.fileMode);
+    if (c.folderMode != 0) {
+      chmod(folder.path().c_str(), c.folderMode);
     }
     Launch launch;
     launch.args = withOperands({"--no-trace", "--svg", path}, kWorkedExample);
-    launch.unprivileged = c.lockFolder;
+    launch.unprivileged = c.unprivileged;
     launch.fileSizeLimit = c.fileSizeLimit;
     const ProgramRun result = run(kExplore, launch);
     EXPECT_EQ(1, result.status);
@@ -954,6 +1014,71 @@ TEST(ExploreTest, AFailedPictureLeavesTheEarlierFile) {
     EXPECT_EQ(c.transcript ? expectedTranscript(kWorkedExample, false) : "", result.out);
     EXPECT_EQ("an earlier picture", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
+  }
+}
+
+// Runs the explore program with standard output into a small pipe, reads
+// until it has shown something, then ends it by `signal` while it waits to
+// write the rest: SIGPIPE by closing the pipe, as `| head` does, the others
+// sent to it. Gives the wait status.
+int stoppedWhileWriting(const std::vector<std::string>& args, int signal) {
+  std::vector<std::string> argStrings = {kExplore};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv(argStrings.size() + 1, nullptr);
+  std::transform(argStrings.begin(), argStrings.end(), argv.begin(),
+                 [](std::string& arg) { return arg.data(); });
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return -1;
+  }
+  // The run writes far more than the pipe holds, so it cannot end by itself.
+  constexpr int kPipeBytes = 4096;
+  fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Each signal as a shell leaves it to a command it starts.
+    for (const int each : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) {
+      std::signal(each, SIG_DFL);
+    }
+    if (dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO) {
+      execv(kExplore, argv.data());
+    }
+    _exit(127);
+  }
+  close(ends[1]);
+  char buffer[kPipeBytes];
+  ssize_t got = 0;
+  while ((got = read(ends[0], buffer, sizeof buffer)) < 0 && errno == EINTR) {
+  }
+  EXPECT_GT(got, 0) << "the run showed nothing";
+  if (signal == SIGPIPE) {
+    close(ends[0]);
+  } else {
+    kill(pid, signal);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (signal != SIGPIPE) {
+    close(ends[0]);
+  }
+  return status;
+}
+
+TEST(ExploreTest, ARunEndedBySignalLeavesTheEarlierFilesAndNothingElse) {
+  for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempFolder folder;
+    writeFile(folder.file("passes.svg"), "an earlier picture");
+    const int status =
+        stoppedWhileWriting({"--steps", "--svg", folder.file("passes.svg"), "--html",
+                             folder.file("steps.html"), "--size", "64", "--shape", "ascending"},
+                            signal);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(signal, WTERMSIG(status));
+    EXPECT_EQ((std::map<std::string, std::string>{{"passes.svg", "an earlier picture"}}),
+              folder.contents());
   }
 }
 

@@ -176,3 +176,59 @@ TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Throws from the `nth` call (counting from 1) of one kind of step.
+enum class Step { compared, shifted, placed };
+
+struct Stopped {};
+
+class ThrowingObserver : public SortObserver {
+ public:
+  ThrowingObserver(Step step, int nth) : step_(step), left_(nth) {}
+  void compared(int /*j*/, int /*value*/, int /*result*/) { count(Step::compared); }
+  void shifted(int /*j*/) { count(Step::shifted); }
+  void placed(int /*j*/) { count(Step::placed); }
+
+ private:
+  void count(Step step) {
+    if (step == step_ && --left_ == 0) {
+      throw Stopped{};
+    }
+  }
+  Step step_;
+  int left_;
+};
+
+TEST(ObservedSortTest, AnObserverThatThrowsLeavesTheValuesWholeAndTheWritesCounted) {
+  // {1, 2, 3}: pass 1 compares 2 with 1, shifts 1 and puts 2 down (2 writes);
+  // pass 2 compares 3 with 1, shifts it, compares 3 with 2, shifts it and puts
+  // 3 down (3 writes).
+  struct Throw {
+    const char* what;
+    Step step;
+    int nth;
+    std::vector<int> array;
+    Counts counts;
+  };
+  const Throw cases[] = {
+      {"at pass 1's shift: 2 put down in the hole", Step::shifted, 1, {2, 1, 3}, {1, 2}},
+      {"at pass 1's placement: already down", Step::placed, 1, {2, 1, 3}, {1, 2}},
+      {"at pass 2's first compare: nothing moved yet", Step::compared, 2, {2, 1, 3}, {2, 2}},
+      {"at pass 2's first shift: 3 put down where 1 was", Step::shifted, 2, {2, 3, 1}, {2, 4}},
+      {"at pass 2's second compare, after a shift", Step::compared, 3, {2, 3, 1}, {3, 4}},
+  };
+  for (const Throw& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> a = {1, 2, 3};
+    ThrowingObserver observer(c.step, c.nth);
+    const int compares = compareCount;
+    const int swaps = swapCount;
+    EXPECT_THROW(insertionSortObserved(a.data(), static_cast<int>(a.size()), observer), Stopped);
+    EXPECT_EQ(c.array, a);
+    EXPECT_EQ(c.counts, (Counts{compareCount - compares, swapCount - swaps}));
+  }
+}
+
+}  // namespace

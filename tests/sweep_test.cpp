@@ -165,14 +165,30 @@ std::vector<std::vector<std::string>> csvFields(const std::string& text) {
   return rows;
 }
 
-// The seed of one draw, as the manual says a sweep derives it.
-std::uint32_t documentedDrawSeed(std::uint32_t sweepSeed, std::uint32_t shapePlace, int n,
-                                 int draw) {
-  std::seed_seq sequence{sweepSeed, shapePlace, static_cast<std::uint32_t>(n),
-                         static_cast<std::uint32_t>(draw)};
-  std::uint32_t seed = 0;
-  sequence.generate(&seed, &seed + 1);
-  return seed;
+TEST(SweepTest, EachDrawsSeedIsTheFirstWordOfItsSeedSequence) {
+  // Worked from the C++ standard's description of seed_seq::generate
+  // ([rand.util.seedseq]) for one output word and the four inputs {K, S, n,
+  // d}, S being the shape's place in the --help list: what makes the draws
+  // the same on every machine.
+  struct Case {
+    std::uint32_t seed;
+    Shape shape;
+    int n;
+    int draw;
+    std::uint32_t drawSeed;
+  };
+  const Case cases[] = {
+      {7, Shape::random, 1, 0, 2001822908U},
+      {0, Shape::random, 1, 0, 3320419469U},
+      {11, Shape::descending, 2048, 3, 2844101087U},
+      {4294967295U, Shape::ascending, 65535, 999, 1091189719U},
+      {3, Shape::equal, 16, 1, 1076587152U},
+      {7, Shape::few, 8, 2, 1726503874U},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(shapeName(c.shape)) + " " + std::to_string(c.n));
+    EXPECT_EQ(c.drawSeed, drawSeed(c.seed, c.shape, c.n, c.draw));
+  }
 }
 
 TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
@@ -203,8 +219,7 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
       std::vector<long long> compares;
       std::vector<long long> swaps;
       for (int draw = 0; draw < 5; ++draw) {
-        const Counts counts =
-            expectedCounts(generateValues(n, shape, documentedDrawSeed(7, place, n, draw)));
+        const Counts counts = expectedCounts(generateValues(n, shape, drawSeed(7, shape, n, draw)));
         compares.push_back(counts.compares);
         swaps.push_back(counts.writes);
       }
@@ -309,6 +324,10 @@ TEST(SweepTest, TableShowsAHeadingAndAnAlignedLinePerSize) {
       "16     120  120.000   120.000   120   4.29     135  135.000   135.000   135\n"
       "32     496  496.000   496.000   496   4.13     527  527.000   527.000   527\n",
       ascending.out);
+  // One draw is one draw.
+  const ProgramRun once = explore({"--sweep", "4..4", "--shape", "descending", "--repeat", "1"});
+  EXPECT_EQ("Compares and swaps over 1 draw per size: the fewest, the mean and the most, and the",
+            lines(once.out).at(2));
 
   // Drawn shapes: the seed in the heading, a block per shape, every line of
   // the table as long as the others, so that the columns line up.
@@ -452,6 +471,10 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args,
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    // As a shell at a terminal starts a command, whatever this process was
+    // started with (a script's background job ignores SIGINT, and the
+    // program keeps a signal it was started ignoring ignored).
+    std::signal(SIGINT, SIG_DFL);
     if (dup2(out.fd(), STDOUT_FILENO) == STDOUT_FILENO) {
       execv(kExplore, argv.data());
     }
@@ -541,6 +564,11 @@ TEST(SweepTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   EXPECT_EQ(0U, shown[0].rfind("Sweep: --sweep 8..64 --shape random --repeat 2 --seed ", 0))
       << shown[0];
   EXPECT_EQ("", shown[1]);
+  // With the seed given, the CSV says all there is, and the terminal is told nothing.
+  const TerminalRun seeded =
+      runOnTerminal({"--sweep", "8..64", "--repeat", "2", "--csv", "--seed", "4"});
+  EXPECT_EQ(kCsvHeader, lines(seeded.out).at(0));
+  EXPECT_EQ(std::vector<std::string>{""}, screen(seeded.terminal)) << seeded.terminal;
 }
 
 TEST(SweepTest, CtrlCEndsItAtOnceWithTheSignalsStatusAndNoFile) {

@@ -6,15 +6,19 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr mode_t newFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
-constexpr int mostLinks = 40;         // links followed before giving up, as the kernel does
+constexpr mode_t permissionBits = 0777;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int mostLinks = 40;  // links followed before giving up, as the kernel does
 constexpr const char* temporaryName = ".insertion-sort-explore-XXXXXX";
 
 // The process's umask; reading it means setting it, so it is put straight back.
@@ -75,6 +79,42 @@ std::string fileNamedBy(const std::string& path, int& error) {
   }
 }
 
+// Which file a path leads to, or would once created: the file's device and
+// inode where it exists, else its folder's and its name; `known` false where
+// neither can be found out.
+struct FileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty for a file that exists
+
+  bool operator==(const FileIdentity& other) const {
+    return known && other.known && device == other.device && inode == other.inode &&
+           name == other.name;
+  }
+};
+
+FileIdentity identityOf(const struct stat& status, std::string name) {
+  return {true, status.st_dev, status.st_ino, std::move(name)};
+}
+
+FileIdentity identityOf(const std::string& path) {
+  int error = 0;
+  const std::string target = fileNamedBy(path, error);
+  struct stat status {};
+  if (target.empty()) {
+    return {};
+  }
+  if (stat(target.c_str(), &status) == 0) {
+    return identityOf(status, "");
+  }
+  const std::string folder = folderOf(target);
+  if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0) {
+    return {};
+  }
+  return identityOf(status, target.substr(folder.size()));
+}
+
 bool writeAll(int fd, const std::string& contents) {
   const char* next = contents.data();
   std::size_t left = contents.size();
@@ -117,6 +157,7 @@ std::string AtomicFile::create(const std::string& path) {
   if (target_.empty()) {
     return reasonFor(error);
   }
+  mode_t mode = newFileMode & ~currentUmask();
   struct stat status {};
   if (stat(target_.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
@@ -126,6 +167,14 @@ std::string AtomicFile::create(const std::string& path) {
     if (!S_ISREG(status.st_mode)) {
       return "not a regular file";
     }
+    // The folder's permissions let the rename replace a file that the user
+    // may not write; a redirect would refuse it, and so is it refused here.
+    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      return reasonFor(errno);
+    }
+    // The permission bits carry over, not set-user-ID and the like, which a
+    // write by anyone but root clears too.
+    mode = status.st_mode & permissionBits;
   }
   std::string temporary = folderOf(target_) + temporaryName;
   fd_ = mkstemp(temporary.data());
@@ -134,7 +183,7 @@ std::string AtomicFile::create(const std::string& path) {
   }
   temporary_ = temporary;
   // mkstemp creates the file private (0600); the picture is an ordinary file.
-  if (fchmod(fd_, newFileMode & ~currentUmask()) != 0) {
+  if (fchmod(fd_, mode) != 0) {
     error = errno;
     discard();
     return reasonFor(error);
@@ -166,7 +215,35 @@ std::string AtomicFile::commit(const std::string& contents) {
   return reasonFor(error);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kEndingSignals) {
+    sigaddset(&held, signal);
+  }
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool sameFile(const std::string& first, const std::string& second) {
+  return first == second || identityOf(first) == identityOf(second);
+}
+
+bool isStandardOutputsFile(const std::string& path) {
+  struct stat status {};
+  return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+         identityOf(status, "") == identityOf(path);
+}
+
+std::string checkWritable(const std::string& path) {
+  const EndingSignalsHeld held;
+  AtomicFile file;
+  return file.create(path);
+}
+
 std::string writeFileWhole(const std::string& path, const std::string& contents) {
+  const EndingSignalsHeld held;
   AtomicFile file;
   const std::string problem = file.create(path);
   return problem.empty() ? file.commit(contents) : problem;

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atomic_file.h"
@@ -203,6 +205,48 @@ std::string optionProblem(const CLI::App& app, const std::vector<std::string>& a
   return "";
 }
 
+// Outputs that would write over one another, found before anything is
+// written: "" or the problem in the words of an error line. An output named
+// twice would keep only the second; two that lead to one file, or one that
+// leads to the file standard output goes to, only the last written.
+std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
+  std::vector<std::pair<std::string, std::string>> files;  // option, path
+  std::vector<std::string> toStandardOutput;               // options
+  for (const CLI::Option* output : outputs) {
+    const std::vector<std::string>& given = output->results();
+    const std::string& name = output->get_name();
+    if (given.size() > 1) {
+      return name + " " + quotedPath(given[0]) + " and " + name + " " + quotedPath(given[1]) +
+             ": " + name + " can be given once";
+    }
+    if (given.empty()) {
+      continue;
+    }
+    if (given.front() == kStandardOutput) {
+      toStandardOutput.push_back(name);
+    } else {
+      files.emplace_back(name, given.front());
+    }
+  }
+  if (toStandardOutput.size() > 1) {
+    return toStandardOutput[0] + " - and " + toStandardOutput[1] +
+           " - cannot both have standard output";
+  }
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    for (auto other = files.begin(); other != file; ++other) {
+      if (sameFile(other->second, file->second)) {
+        return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
+               quotedPath(file->second) + " lead to one file";
+      }
+    }
+    if (isStandardOutputsFile(file->second)) {
+      return file->first + " " + quotedPath(file->second) +
+             " leads to the file standard output goes to";
+    }
+  }
+  return "";
+}
+
 Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   Request request;
   auto usage = std::make_shared<Usage>();
@@ -300,6 +344,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   const std::string sweepMix = sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
+  }
+  const std::string clash = outputClash({svg, html});
+  if (!clash.empty()) {
+    throw UsageProblem{clash};
   }
   return request;
 }
@@ -436,10 +484,6 @@ void checkShowable(const Request& request, const Input& input) {
     throw UsageProblem{quotedPath(request.html) + " (--html) shows at most " +
                        std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
   }
-  if (request.svgGiven && request.htmlGiven && request.svg == kStandardOutput &&
-      request.html == kStandardOutput) {
-    throw UsageProblem{"--svg - and --html - cannot both have standard output"};
-  }
   if ((request.steps || request.trace == 1) && count > kMostNarrated) {
     throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +
                        std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
@@ -448,26 +492,38 @@ void checkShowable(const Request& request, const Input& input) {
 
 // A file the run writes besides its transcript: the picture or the page.
 // With "-" it goes to standard output instead, in place of the transcript.
+// The file is written only at the end, whole, as the sweep's picture is:
+// nothing of it exists while the run can still be cut short.
 struct OutputFile {
   bool asked = false;
   std::string path;
   const char* what = "";  // "the picture", for messages about standard output
-  AtomicFile file;
-  std::string problem;  // why it could not be written, once delivered
+  std::string contents;
+  std::string problem;  // why it could not be written
 
   [[nodiscard]] bool toStandardOutput() const { return asked && path == kStandardOutput; }
   [[nodiscard]] std::string named() const { return toStandardOutput() ? what : quotedPath(path); }
-  // Makes ready to write, before any output; the reason when it cannot.
-  std::string create() { return asked && !toStandardOutput() ? file.create(path) : ""; }
-  // Writes the contents whole, to the file or to standard output; with no
-  // contents, fails for `reason` instead.
-  void deliver(const std::string& contents, const std::string& reason) {
-    if (contents.empty()) {
+  // Whether it could be written, before any output; the reason when not.
+  [[nodiscard]] std::string check() const {
+    return asked && !toStandardOutput() ? checkWritable(path) : "";
+  }
+  // What is to be written; with no text, why nothing can be: `reason`.
+  void prepare(std::string text, const std::string& reason) {
+    if (text.empty()) {
       problem = reason;
-    } else if (toStandardOutput()) {
-      std::cout << contents;
     } else {
-      problem = file.commit(contents);
+      contents = std::move(text);
+    }
+  }
+  void writeToStandardOutput() const {
+    if (toStandardOutput()) {
+      std::cout << contents;
+    }
+  }
+  // Writes the file whole, if the output is one.
+  void writeFile() {
+    if (asked && !toStandardOutput() && problem.empty()) {
+      problem = writeFileWhole(path, contents);
     }
   }
   // Says why it could not be written, if so: 1 then, else 0.
@@ -508,8 +564,8 @@ int explore(const Request& request, Input input) {
   const std::vector<int> unsorted = input.values;
 
   // A file that cannot be written fails the run before any output.
-  for (OutputFile* output : {&picture, &page}) {
-    const std::string problem = output->create();
+  for (const OutputFile* output : {&picture, &page}) {
+    const std::string problem = output->check();
     if (!problem.empty()) {
       return cannotWrite(kName, output->named(), problem);
     }
@@ -534,16 +590,22 @@ int explore(const Request& request, Input input) {
   }
 
   if (picture.asked) {
-    picture.deliver(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
+    picture.prepare(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
                     "the passes do not add up: " + record.problem());
   }
   if (page.asked) {
-    page.deliver(pageRecord.problem().empty()
+    page.prepare(pageRecord.problem().empty()
                      ? stepPage({unsorted, pageRecord.passes(), compareCount, swapCount})
                      : "",
                  "the steps do not add up: " + pageRecord.problem());
   }
+  picture.writeToStandardOutput();
+  page.writeToStandardOutput();
+  // Standard output is checked before the files are written, while errno
+  // still says why a write to it failed.
   const int status = standardOutputStatus(kName);
+  picture.writeFile();
+  page.writeFile();
   if (status != 0) {
     return status;
   }

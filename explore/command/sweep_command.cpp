@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -111,13 +112,16 @@ class Progress {
       return;
     }
     const auto visible = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)) - 1;
+    // The length is recorded before the line is written: a signal that comes
+    // in between then clears at least what the terminal shows.
+    const auto before = static_cast<std::size_t>(shownLength);
+    shownLength = static_cast<std::sig_atomic_t>(std::max(before, visible));
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, visible + 1);
     // Spaces over what is left of a longer line before.
-    const auto before = static_cast<std::size_t>(shownLength);
     if (before > visible) {
       writeSpaces(before - visible);
     }
-    shownLength = static_cast<std::sig_atomic_t>(std::max(before, visible));
   }
 
  private:
@@ -129,28 +133,6 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point lastDrawn_;
   std::vector<int> handled_;
-};
-
-// Holds back the signals that end the program while a file is written, so
-// that Ctrl-C then takes effect only once the file is whole (or not written).
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kHandledSignals) {
-      sigaddset(&held, signal);
-    }
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  SignalsHeld(SignalsHeld&&) = delete;
-  SignalsHeld& operator=(SignalsHeld&&) = delete;
-
- private:
-  sigset_t previous_{};
 };
 
 // How to run the same sweep again, as its options.
@@ -228,6 +210,10 @@ std::string planSweep(const SweepRequest& request, const std::string& shape, std
     return inQuotes(shape, kShownTokenLength) + " (--shape) is not a shape; the shapes are " +
            shapeNames() + ", and all with --sweep";
   }
+  // Both would take standard output, and the picture would push the CSV out.
+  if (request.csv && svg && *svg == kStandardOutput) {
+    return std::string("--csv and --svg ") + kStandardOutput + " cannot both have standard output";
+  }
   plan.seed = seed;
   plan.seedGiven = seedGiven;
   plan.csv = request.csv;
@@ -248,8 +234,7 @@ int runSweep(const SweepPlan& plan, const char* program) {
     // A picture that cannot be written is found before the sweep's work, not
     // after it; the file itself is made at the end, so that Ctrl-C in between
     // leaves nothing behind.
-    AtomicFile probe;
-    const std::string problem = probe.create(*plan.svg);
+    const std::string problem = checkWritable(*plan.svg);
     if (!problem.empty()) {
       return cannotWrite(program, inQuotes(*plan.svg), problem);
     }
@@ -273,7 +258,6 @@ int runSweep(const SweepPlan& plan, const char* program) {
     std::cout << growthSvg(rows, repeatWith(plan));
   } else {
     if (plan.svg) {
-      const SignalsHeld held;
       pictureProblem = writeFileWhole(*plan.svg, growthSvg(rows, repeatWith(plan)));
     }
     std::cout << (plan.csv ? sweepCsv(rows) : tableHeading(plan) + sweepTable(rows));

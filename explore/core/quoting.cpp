@@ -81,6 +81,29 @@ bool isControl(std::uint32_t codePoint) {
   return codePoint < kFirstPrintable || (codePoint >= kDelete && codePoint <= kLastC1Control);
 }
 
+// The characters of Unicode's Bidi_Control property: shown as they are, they
+// can reorder the rest of the line on the terminal, the quotes included.
+struct CodeRange {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+constexpr std::array<CodeRange, 4> kBidiControls = {{
+    {0x061c, 0x061c},  // ARABIC LETTER MARK
+    {0x200e, 0x200f},  // LEFT-TO-RIGHT MARK, RIGHT-TO-LEFT MARK
+    {0x202a, 0x202e},  // the embeddings and overrides, and their POP
+    {0x2066, 0x2069},  // the isolates, and their POP
+}};
+
+bool isBidiControl(std::uint32_t codePoint) {
+  return std::any_of(kBidiControls.begin(), kBidiControls.end(), [codePoint](const CodeRange& r) {
+    return codePoint >= r.first && codePoint <= r.last;
+  });
+}
+
+bool shownEscaped(std::uint32_t codePoint) {
+  return isControl(codePoint) || isBidiControl(codePoint);
+}
+
 void appendEscaped(std::string& shown, unsigned byte) {
   constexpr const char* kHex = "0123456789abcdef";
   constexpr unsigned kNibble = 4;
@@ -97,7 +120,7 @@ std::string shownText(std::string_view text, std::size_t mostCharacters, bool te
   std::size_t at = 0;
   for (std::size_t characters = 0; at < text.size() && characters < mostCharacters; ++characters) {
     const Character character = characterAt(text, at);
-    if (character.length == 0 || isControl(character.codePoint)) {
+    if (character.length == 0 || shownEscaped(character.codePoint)) {
       // One escape per byte: a control character's, or one that fits no character.
       const std::size_t bytes = character.length == 0 ? 1 : character.length;
       for (std::size_t k = 0; k < bytes; ++k) {
@@ -105,6 +128,10 @@ std::string shownText(std::string_view text, std::size_t mostCharacters, bool te
       }
       at += bytes;
       // A control character of several bytes (U+0080 to U+009F) counts as one.
+    } else if (text[at] == '\\') {
+      // Doubled, so that a typed "\x1b" cannot pass for an escaped byte.
+      shown += "\\\\";
+      ++at;
     } else {
       shown.append(text.substr(at, character.length));
       at += character.length;
