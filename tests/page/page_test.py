@@ -16,7 +16,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -25,6 +24,7 @@ from browser import Browser  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.wait import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
@@ -168,10 +168,34 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(READ_PAGE)
 
     def press(self, *keys):
+        """Sends the keys, and waits until the page has had each: a listener
+        on the window hears a keydown after the page's own, on the document."""
+        seen = self.driver.execute_script(
+            "if (window.keysSeen === undefined) {"
+            "  window.keysSeen = 0;"
+            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
+            "}"
+            "return window.keysSeen;")
         ActionChains(self.driver).send_keys(*keys).perform()
+        self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
+                   f"the page to have {keys!r}")
+
+    def until(self, condition, what, timeout=10):
+        """Waits for `condition(driver)` to be truthy, and returns it: what a
+        key or a click does is read once the page shows it, never straight
+        after sending it, nor after a fixed time."""
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
+
+    def at_step(self, step):
+        """Waits until the page says it is at step `step`."""
+        self.until(lambda d: d.execute_script("return location.hash") == f"#step={step}",
+                   f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
-        """The page shows step `step` of `run`, as --steps told it."""
+        """The page shows step `step` of `run`, as --steps told it, once its
+        address says it is there."""
+        if shown is None:
+            self.at_step(step)
         shown = shown or self.shown()
         words, compares, swaps, pass_, ends = run.steps[step]
         self.assertEqual(f"step {step} of {run.T}", shown["position"])
@@ -270,21 +294,25 @@ class PageTest(unittest.TestCase):
         speed = self.driver.find_element(By.ID, "speed")
         speed.click()
         self.press(Keys.END)  # the speed slider keeps its own keys
-        self.assertEqual("128 steps a second", self.driver.find_element(By.ID, "speed-text").text)
+        speed_text = self.driver.find_element(By.ID, "speed-text")
+        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
         self.expect_step(run, 2)
         self.driver.execute_script("document.activeElement.blur()")
         self.press(Keys.SPACE)
-        time.sleep(0.15)
+        play = self.driver.find_element(By.ID, "play")
+        step_now = "return Number(location.hash.split('=')[1])"
+        self.until(lambda d: d.execute_script(step_now) > 3, "playing past step 3")
         self.press(Keys.SPACE)
-        paused = int(self.shown()["hash"].split("=")[1])
-        self.assertGreater(paused, 2)
-        time.sleep(0.2)
-        self.expect_step(run, paused)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
+        paused = self.driver.execute_script(step_now)
+        self.assertLess(paused, run.T)
+        # Paused, the player makes no more steps: the next one comes from the key.
+        self.press(Keys.ARROW_RIGHT)
+        self.expect_step(run, paused + 1)
         # Played to the end, it stops there.
         self.press(Keys.SPACE)
-        time.sleep(1.0)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
         self.expect_step(run, run.T)
-        self.assertEqual("Play Space", self.driver.find_element(By.ID, "play").text)
 
     def test_address_changed_by_hand_moves_the_page(self):
         run = self.runs["30 values"]
@@ -355,7 +383,10 @@ class PageTest(unittest.TestCase):
                   "scrubber", "speed", "predict", "pass-box"}
         reached = set()
         for _ in range(len(wanted) + 5):
+            self.driver.execute_script("window.focusBefore = document.activeElement")
             self.press(Keys.TAB)
+            self.until(lambda d: d.execute_script(
+                "return document.activeElement !== window.focusBefore"), "the focus to move")
             focus = self.driver.execute_script(
                 "const e = document.activeElement; const s = getComputedStyle(e);"
                 "return [e.id, s.outlineStyle, parseFloat(s.outlineWidth)];")
@@ -389,8 +420,8 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(
             "const i = document.createElement('img'); i.src = 'http://127.0.0.1:9/x.png';"
             "document.body.appendChild(i);")
-        time.sleep(0.2)
-        refused = [e["message"] for e in self.driver.get_log("browser")]
+        refused = self.until(lambda d: [e["message"] for e in d.get_log("browser")],
+                             "the console to say the image was refused")
         self.assertEqual(1, len(refused), refused)
         self.assertIn("violates the following Content Security Policy directive", refused[0])
 
