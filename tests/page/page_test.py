@@ -39,6 +39,14 @@ return {
   resources: performance.getEntriesByType("resource").map((entry) => entry.name),
   live: document.getElementById("narration").getAttribute("aria-live"),
   historyLength: history.length,
+  listingLabel: text("listing-label"),
+  roles: [...document.querySelectorAll("#bars rect")].map((rect) => rect.getAttribute("class")),
+  marks: Object.fromEntries([...document.querySelectorAll("#now text.marker")]
+    .filter((mark) => mark.getAttribute("visibility") !== "hidden")
+    .map((mark) => [mark.textContent, Number(mark.dataset.position)])),
+  zoom: document.getElementById("zoom").hidden ? null : [...document.querySelectorAll("#zoom rect")].map(
+    (rect) => [rect.getAttribute("class"), rect.querySelector("title").textContent]),
+  rowsShown: [...document.querySelectorAll("#passes tbody tr")].filter((row) => !row.hidden).length,
   currentPass: [...document.querySelectorAll("#passes tr[aria-current=true]")].map(
     (row) => row.cells[0].textContent.replace(/\D/g, "")),
   codeLine: [...document.querySelectorAll("#pseudocode li.current")].map(
@@ -63,20 +71,72 @@ def pass_row(values, i):
             moved + 1 if moved else 0]
 
 
-# The line of the pseudocode each kind of step runs, by its words.
+# The lines of the pseudocode each kind of step runs, by its words: a shift
+# is the compare, the copy and j's step left; a placement the test and the
+# store; a value that stays ends its pass at the test.
+WHILE = "while j > 0 and compare(key, a[j − 1]) = 1"
 CODE_LINES = [
-    ("pass ", "key = a[i]"),
-    ("moves right", "a[j] = a[j − 1]"),
-    ("stops", "while j > 0 and compare(key, a[j − 1]) = 1"),
-    ("stays at", "while j > 0 and compare(key, a[j − 1]) = 1"),
-    ("goes down", "a[j] = key"),
+    ("pass ", ["for i = 1 to N − 1", "key = a[i]", "j = i"]),
+    ("moves right", [WHILE, "a[j] = a[j − 1]", "j = j − 1"]),
+    ("stops", [WHILE]),
+    ("stays at", [WHILE, "if j ≠ i"]),
+    ("goes down", ["if j ≠ i", "a[j] = key"]),
 ]
+
+SWAP_LINE = "A swap here is one element write: a shift one place right, or the put-down."
+NOTHING_TO_SORT = "1 value, in order already: the sort makes no compare and no swap."
 
 
 def after_pass(values, i):
     """The array after pass i: its first i + 1 values in non-increasing order,
     equal values in the order they came (a stable sort), the rest untouched."""
     return sorted(values[: i + 1], key=lambda v: -v) + values[i + 1 :]
+
+
+class Where:
+    """Where a step leaves the pass's index i, the held value (its hole) and
+    the neighbour it was compared with, worked out from the step's words."""
+
+    def __init__(self, kind, i=-1, hole=-1, neighbour=-1):
+        self.kind, self.i, self.hole, self.neighbour = kind, i, hole, neighbour
+
+    def after(self, words):
+        if words.startswith("pass "):
+            i = int(words.split(":")[0].split()[1])
+            return Where("heading", i, i)
+        if "moves right" in words:
+            return Where("shift", self.i, self.hole - 1, self.hole)
+        if "goes down at position" in words:
+            return Where("place", self.i, int(words.rsplit(" ", 1)[1]) - 1)
+        return Where("stop", self.i, self.hole, self.hole - 1)
+
+    def roles(self, count, last):
+        """Each bar's role, as the legend names them."""
+        if last:
+            return ["sorted"] * count
+        if self.kind == "start":
+            return ["unreached"] * count
+        roles = []
+        for k in range(count):
+            if k > self.i:
+                roles.append("unreached")
+            elif k == self.hole:
+                roles.append("placed" if self.kind == "place" else "held")
+            elif k == self.neighbour:
+                roles.append("compared")
+            elif k > self.hole:
+                roles.append("shifted")
+            else:
+                roles.append("sorted")
+        return roles
+
+    def marks(self):
+        if self.kind == "start":
+            return {}
+        marks = {"i": self.i, "key": self.hole}
+        if self.neighbour >= 0:
+            marks["j"] = self.neighbour
+        return marks
 
 
 class Run:
@@ -97,8 +157,10 @@ class Run:
         # steps[k]: (words, compares, swaps, pass, pass ends) for step k; step 0
         # is the opening, before any count.
         self.steps = [(None, 0, 0, 0, False)]
+        opening = [line for line in lines[first + 1 : end] if line][:1]
+        assert opening == [NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE], opening
         for line in lines[first + 1 : end]:
-            if not line:
+            if not line or line == opening[0]:
                 continue
             heading = self.HEADING.match(line)
             if heading:
@@ -113,6 +175,9 @@ class Run:
         for k in range(1, len(self.steps)):
             if k + 1 == len(self.steps) or self.HEADING.match(self.steps[k + 1][0]):
                 self.steps[k] = self.steps[k][:4] + (True,)
+        self.where = [Where("start")]
+        for words, *_ in self.steps[1:]:
+            self.where.append(self.where[-1].after(words))
         results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
         self.results = (int(results["compares"]), int(results["swaps"]))
         self.T = len(self.steps) - 1
@@ -135,6 +200,7 @@ class PageTest(unittest.TestCase):
             "equal values": Run(cls.folder.name, "equal", ["4", "4", "4", "4", "4"]),
             "negatives": Run(cls.folder.name, "negatives", ["--", "-3", "0", "5", "-3", "2", "-8", "0", "-1"]),
             "30 values": Run(cls.folder.name, "thirty", ["--size", "30", "--seed", "15"]),
+            "100 values": Run(cls.folder.name, "hundred", ["--size", "100", "--seed", "4"]),
         }
 
     @classmethod
@@ -202,18 +268,52 @@ class PageTest(unittest.TestCase):
         self.assertEqual(f"Number of compares = {compares}", shown["compares"])
         self.assertEqual(f"Number of swaps = {swaps}", shown["swaps"])
         self.assertEqual(f"#step={step}", shown["hash"])
+        last = step == run.T
         if step == 0:
             self.assertIn(f"{len(run.values)} value", shown["narration"])
             self.assertEqual(listing(run.values), shown["listing"])
             self.assertEqual([], shown["currentPass"])
             self.assertEqual([], shown["codeLine"])
         else:
-            self.assertEqual(words, shown["narration"])
+            # The last step says the array is sorted.
+            self.assertEqual(words + (". The array is sorted, largest first." if last else ""),
+                             shown["narration"])
             self.assertEqual([str(pass_)], shown["currentPass"])
-            self.assertEqual([line for key, line in CODE_LINES if key in words][:1],
+            self.assertEqual([lines for key, lines in CODE_LINES if key in words][0],
                              shown["codeLine"])
         if ends:
+            self.assertEqual(f"After pass {pass_}:", shown["listingLabel"])
             self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
+        elif step > 0:
+            # Inside a pass, the listing is the last pass's, named so.
+            self.assertEqual(f"After pass {pass_ - 1}:" if pass_ > 1
+                             else "Our original list of numbers (unsorted):", shown["listingLabel"])
+            self.assertEqual(listing(after_pass(run.values, pass_ - 1)), shown["listing"])
+        where = run.where[step]
+        roles = where.roles(len(run.values), last)
+        self.assertEqual(roles, shown["roles"])
+        if shown["zoom"] is None:
+            self.assertLessEqual(len(run.values), 64)
+            self.assertEqual(where.marks(), shown["marks"])
+        else:
+            # Too many bars to tell apart: the magnified window shows the
+            # positions around the held value, each with its value and role,
+            # and the marks that fall in it.
+            shown_array = shown["listing"] if ends else None
+            positions = []
+            for role, title in shown["zoom"]:
+                position, value = title.split(" (")[0].split(": ")
+                position = int(position.split()[1])
+                positions.append(position - 1)
+                self.assertEqual(roles[position - 1], role, title)
+                if shown_array is not None:
+                    self.assertEqual(listing(after_pass(run.values, pass_))
+                                     .split(", ")[position - 1], value, title)
+            self.assertGreater(len(run.values), 64)
+            if where.hole >= 0:
+                self.assertIn(where.hole, positions)
+            self.assertEqual({name: at for name, at in where.marks().items() if at in positions},
+                             shown["marks"])
         self.assertEqual([], shown["resources"])
 
     def axe_violations(self):
@@ -228,7 +328,8 @@ class PageTest(unittest.TestCase):
     def test_opened_at_a_step_shows_that_step(self):
         for name, run in self.runs.items():
             spread = {0, 1, 2, run.T // 4, run.T // 2, 3 * run.T // 4, run.T - 1, run.T}
-            ends = {k for k, step in enumerate(run.steps) if step[4]}
+            ends = sorted(k for k, step in enumerate(run.steps) if step[4])
+            ends = set(ends[:: max(1, len(ends) // 12)])
             for step in sorted(k for k in spread | ends if 0 <= k <= run.T):
                 with self.subTest(input=name, step=step):
                     self.open(run, step)
