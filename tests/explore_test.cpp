@@ -70,7 +70,8 @@ std::string expectedTranscript(const std::vector<int>& values, bool trace,
   if (trace) {
     const std::vector<std::vector<int>> arrays = arraysAfterPasses(values);
     for (std::size_t i = 1; i <= arrays.size(); ++i) {
-      text << "\nafter pass #" << i << " (" << i << " sorted items at left)\n"
+      // The explorer's own heading: pass i leaves i + 1 values sorted.
+      text << "\nafter pass " << i << ": " << i + 1 << " values sorted at left\n"
            << listing(arrays[i - 1]);
     }
   }
@@ -551,15 +552,25 @@ struct StepLine {
   std::string words;    // without the indentation and the totals
   bool isStep = false;  // a compare or a placement, with totals
   Counts totals;
+  std::size_t column = 0;  // where the totals start
 };
 
-// The pass headings and step lines of a transcript, each pass heading with
-// the empty line before it; the rest of the transcript in `rest`.
+// The line --steps opens its narration with, after an empty one: what a swap
+// is, or for one value that there is nothing to sort.
+const char* const kSwapLine =
+    "A swap here is one element write: a shift one place right, or the put-down.";
+const char* const kNothingToSortLine =
+    "1 value, in order already: the sort makes no compare and no swap.";
+
+// The opening, pass headings and step lines of a transcript, each opening or
+// pass heading with the empty line before it; the rest of the transcript in
+// `rest`.
 std::vector<StepLine> stepLines(const std::string& out, std::string& rest) {
   const std::vector<std::string> all = lines(out);
   std::vector<bool> told(all.size(), false);
   for (std::size_t k = 0; k < all.size(); ++k) {
-    const bool heading = all[k].rfind("pass ", 0) == 0;
+    const bool heading =
+        all[k].rfind("pass ", 0) == 0 || all[k] == kSwapLine || all[k] == kNothingToSortLine;
     told[k] = heading || all[k].rfind("  ", 0) == 0;
     if (heading && k > 0 && all[k - 1].empty()) {
       told[k - 1] = true;
@@ -586,6 +597,7 @@ std::vector<StepLine> stepLines(const std::string& out, std::string& rest) {
     }
     const std::size_t wordsEnd = line.find_last_not_of(' ', bracket) + 1;
     parsed.words = line.substr(2, wordsEnd - 2);
+    parsed.column = bracket + 1;
     std::istringstream totals(line.substr(bracket + totalsStart.size()));
     std::string comma;
     std::string swapsWord;
@@ -603,6 +615,8 @@ TEST(ExploreTest, StepsTellEveryCompareAndPlacementOfTheWorkedCase) {
   const ProgramRun result = explore({"--steps", "2", "1", "3"});
   EXPECT_EQ(0, result.status);
   const std::string expected =
+      std::string(kSwapLine) +
+      "\n\n"
       "pass 1: hold 1 (position 2)\n"
       "  compare 1 with 2: smaller, 1 stays at position 2 [compares 1, swaps 0]\n"
       "\n"
@@ -624,6 +638,22 @@ TEST(ExploreTest, StepsTellEveryCompareAndPlacementOfTheWorkedCase) {
        }) {
     EXPECT_NE(std::string::npos, equal.out.find(std::string(line) + "\n")) << line;
   }
+  // Wider values move the totals out for the whole run, one space after the
+  // longest line any step could have: "compare -10 with -10: smaller, -10 stays
+  // at position 5", 56 characters with the indentation.
+  const ProgramRun wide = explore({"--steps", "--", "-3", "-10", "0", "-3", "-10"});
+  for (const char* line : {
+           "  compare -10 with -3: smaller, -10 stays at position 2  [compares 1, swaps 0]",
+           "  compare 0 with -10: greater, -10 moves right           [compares 2, swaps 1]",
+           "  0 goes down at position 1                              [compares 3, swaps 3]",
+       }) {
+    EXPECT_NE(std::string::npos, wide.out.find(std::string(line) + "\n")) << line;
+  }
+  // One value: a line says there is nothing to sort, and no step follows.
+  const ProgramRun one = explore({"--steps", "7"});
+  EXPECT_NE(std::string::npos,
+            one.out.find("7, \n\n" + std::string(kNothingToSortLine) + "\n\nOur Insertion"))
+      << one.out;
 }
 
 TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
@@ -671,9 +701,18 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
                   valuesLine == 1 ? printed[1].substr(std::string("Values: ").size()) : ""),
               rest);
 
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(values.size() == 1 ? kNothingToSortLine : kSwapLine, steps.front().words);
     Counts totals;
     std::size_t pass = 0;
     for (const StepLine& line : steps) {
+      if (line.isStep) {
+        // Every total of a run in one column.
+        EXPECT_EQ(steps.at(2).column, line.column) << line.words;
+      }
+      if (!line.isStep && &line == &steps.front()) {
+        continue;
+      }
       if (!line.isStep) {
         // A heading: the previous pass is over, and has counted what it must.
         EXPECT_EQ(expectedCounts(std::vector<int>(values.begin(),
@@ -829,6 +868,7 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
                     "           [--html FILE] [--] [VALUE...]\n"
                     "       insertion-sort-explore --size N [--shape SHAPE]"));
   EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
+  EXPECT_NE(std::string::npos, help.out.find("\n" + std::string(kSwapLine) + "\n"));
   EXPECT_NE(std::string::npos,
             help.out.find("Examples:\n  insertion-sort-explore 5 3 9 1 7\n"
                           "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));

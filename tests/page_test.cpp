@@ -216,12 +216,14 @@ TEST(PageDataTest, CarriesThePassesTheWordsAndTheScale) {
       {"passHeading", StepWord::passHeading},   {"movesRight", StepWord::movesRight},
       {"stopsSmaller", StepWord::stopsSmaller}, {"stopsEqual", StepWord::stopsEqual},
       {"staysSmaller", StepWord::staysSmaller}, {"staysEqual", StepWord::staysEqual},
-      {"goesDown", StepWord::goesDown},
+      {"goesDown", StepWord::goesDown},         {"nothingToSort", StepWord::nothingToSort},
   };
-  ASSERT_EQ(std::size(words), data["words"].size());
+  // And what a swap is.
+  ASSERT_EQ(std::size(words) + 1, data["words"].size());
   for (const auto& [name, word] : words) {
     EXPECT_EQ(stepTemplate(word), data["words"][name].get<std::string>()) << name;
   }
+  EXPECT_EQ(kSwapMeaning, data["words"]["swapMeaning"].get<std::string>());
   // The bars' scale takes in zero and the values either side of it.
   EXPECT_EQ(nlohmann::json({{"lowest", -8}, {"highest", 5}}),
             pageData({{-3, 0, 5, -8}, {}, 0, 0})["range"]);

@@ -318,26 +318,26 @@ TEST(SvgTraceTest, CountsAreWordsInTheSingularOrPlural) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {{5}, {}, "1 value, 0 compares, 0 writes", {"1 value"}},
+      {{5}, {}, "1 value, 0 compares, 0 swaps", {"1 value"}},
       // Stops at once against its neighbour: one compare, nothing moves.
       {{2, 1},
        {{1, 1, 1, 0, {2, 1}}},
-       "2 values, 1 compare, 0 writes",
-       {"2 values", "1 compare, 0 writes"}},
+       "2 values, 1 compare, 0 swaps",
+       {"2 values", "1 compare, 0 swaps"}},
       // Passes its neighbour and reaches the front: one compare, two writes.
       {{1, 2},
        {{1, 0, 1, 2, {2, 1}}},
-       "2 values, 1 compare, 2 writes",
-       {"2 values", "1 compare, 2 writes"}},
+       "2 values, 1 compare, 2 swaps",
+       {"2 values", "1 compare, 2 swaps"}},
       {{1, 3, 2},
        {{1, 0, 1, 2, {3, 1, 2}}, {2, 1, 2, 2, {3, 2, 1}}},
-       "3 values, 3 compares, 4 writes",
-       {"3 values", "1 compare, 2 writes", "2 compares, 2 writes"}},
+       "3 values, 3 compares, 4 swaps",
+       {"3 values", "1 compare, 2 swaps", "2 compares, 2 swaps"}},
       // No pass of the sort writes once, but the words do not depend on it.
       {{1, 2},
        {{1, 1, 0, 1, {1, 2}}},
-       "2 values, 0 compares, 1 write",
-       {"2 values", "0 compares, 1 write"}},
+       "2 values, 0 compares, 1 swap",
+       {"2 values", "0 compares, 1 swap"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -346,9 +346,13 @@ TEST(SvgTraceTest, CountsAreWordsInTheSingularOrPlural) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ("Insertion sort, largest first: " + c.title, texts[0].content);
     EXPECT_EQ(c.labels, rowLabels(svg));
+    // Under the legend, what the count of swaps counts.
+    EXPECT_NE(std::string::npos,
+              svg.find(">A swap here is one element write: a shift one place right, or the "
+                       "put-down.</text>"));
   }
   EXPECT_NE(std::string::npos,
-            svgTrace({2, 1}, {{1, 1, 1, 0, {2, 1}}}).find("In all 1 compare and 0 writes.</desc>"));
+            svgTrace({2, 1}, {{1, 1, 1, 0, {2, 1}}}).find("In all 1 compare and 0 swaps.</desc>"));
 }
 
 // Values are written under their bars while the longest of them, its minus

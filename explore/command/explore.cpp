@@ -118,6 +118,7 @@ const char* const kDescription =
     "the sorted values, the results block of insertion-sort-practice, the input's\n"
     "inversions and the fewest and most compares and swaps any input of its size\n"
     "costs.\n"
+    "A swap here is one element write: a shift one place right, or the put-down.\n"
     "\n"
     "The values are the operands, or, without operands and --size, standard input;\n"
     "whitespace and/or commas separate them, so a listing line of either program\n"
@@ -576,14 +577,17 @@ int explore(const Request& request, Input input) {
   }
   std::vector<int>& a = input.values;
   SortWatch watch;
-  PassTrace passTrace;
-  StepNarration narration(std::cout);
+  PassListing passTrace(std::cout);
+  StepNarration narration(std::cout, unsorted);
   PassRecorder record;
   PageRecorder pageRecord;
   watch.trace = trace ? &passTrace : nullptr;
   watch.steps = transcript && request.steps ? &narration : nullptr;
   watch.record = picture.asked ? &record : nullptr;
   watch.page = page.asked ? &pageRecord : nullptr;
+  if (watch.steps != nullptr) {
+    narration.opening(a.size());
+  }
   insertionSortObserved(a.data(), static_cast<int>(a.size()), watch);
   if (transcript) {
     printClosing(a, unsorted);

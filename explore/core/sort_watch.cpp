@@ -1,5 +1,6 @@
 #include "sort_watch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "step_words.h"
@@ -34,7 +35,24 @@ void PassRecorder::passEnds(const int* a, int N, int i) {
   passes_.push_back(std::move(pass_));
 }
 
-StepNarration::StepNarration(std::ostream& out) : out_(out) {}
+namespace {
+
+std::size_t widestValue(const std::vector<int>& values) {
+  std::size_t widest = 1;
+  for (const int value : values) {
+    widest = std::max(widest, std::to_string(value).size());
+  }
+  return widest;
+}
+
+}  // namespace
+
+StepNarration::StepNarration(std::ostream& out, const std::vector<int>& values)
+    : out_(out), column_(totalsColumn(widestValue(values), std::to_string(values.size()).size())) {}
+
+void StepNarration::opening(std::size_t count) {
+  out_ << '\n' << (count == 1 ? stepTemplate(StepWord::nothingToSort) : kSwapMeaning) << '\n';
+}
 
 void StepNarration::passBegins(int i, int key) {
   finishCompare();
@@ -75,7 +93,7 @@ void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCom
 void StepNarration::step(const std::string& words, long long swaps) {
   const std::string indented = "  " + words;
   out_ << indented;
-  out_ << std::string(indented.size() < kTotalsColumn ? kTotalsColumn - indented.size() : 1, ' ');
+  out_ << std::string(indented.size() < column_ ? column_ - indented.size() : 1, ' ');
   out_ << totalsText(counted_.compares(), swaps) << '\n';
 }
 
@@ -86,4 +104,14 @@ void StepNarration::finishCompare() {
     comparePending_ = false;
     step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}), passSwaps0_ + shifts_);
   }
+}
+
+PassListing::PassListing(std::ostream& out) : out_(out) {}
+
+void PassListing::passEnds(const int* a, int N, int i) {
+  out_ << "\nafter pass " << i << ": " << i + 1 << " values sorted at left\n";
+  for (int k = 0; k < N; ++k) {
+    out_ << a[k] << ", ";
+  }
+  out_ << '\n';
 }

@@ -41,11 +41,15 @@ class PassRecorder : public SortObserver {
 
 // Writes one line per step to `out`: a heading for each pass, then each
 // compare (with the shift it causes) and the placement, each ending with the
-// running totals of this sort, "[compares C, swaps S]". The totals count from
-// the counters as they stand when the narration is made.
+// running totals of this sort, "[compares C, swaps S]", in one column for
+// all the lines of the values it is made for. The totals count from the
+// counters as they stand when the narration is made.
 class StepNarration : public SortObserver {
  public:
-  explicit StepNarration(std::ostream& out);
+  StepNarration(std::ostream& out, const std::vector<int>& values);
+  // Before the steps: what a swap is, or, for one value, that there is
+  // nothing to sort.
+  void opening(std::size_t count);
   void passBegins(int i, int key);
   void compared(int j, int value, int result);
   void shifted(int j);
@@ -57,6 +61,7 @@ class StepNarration : public SortObserver {
   void finishCompare();
 
   std::ostream& out_;
+  std::size_t column_;   // where the totals start
   CountsSince counted_;  // since the narration was made
   int pass_ = 0;
   int key_ = 0;
@@ -66,13 +71,27 @@ class StepNarration : public SortObserver {
   int pendingValue_ = 0;
 };
 
+// The explorer's pass listing (--trace): after every pass, an empty line,
+// "after pass i: i + 1 values sorted at left" and the array as a listing
+// line. The library's PassTrace heads the same listing with the practice
+// program's words, whose count is the pass number; this one says how many
+// values the sorted part holds.
+class PassListing : public SortObserver {
+ public:
+  explicit PassListing(std::ostream& out);
+  void passEnds(const int* a, int N, int i);
+
+ private:
+  std::ostream& out_;
+};
+
 // Hands every event on to each observer it holds, in this order: the
 // narration, the record, the page's record, the trace.
 struct SortWatch {
   StepNarration* steps = nullptr;
   PassRecorder* record = nullptr;
   PageRecorder* page = nullptr;
-  PassTrace* trace = nullptr;
+  PassListing* trace = nullptr;
 
   void passBegins(int i, int key) {
     each([&](auto& observer) { observer.passBegins(i, key); });

@@ -1,5 +1,6 @@
 #include "step_words.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* stepTemplate(StepWord word) {
@@ -18,6 +19,8 @@ const char* stepTemplate(StepWord word) {
       return "compare {held} with {other}: equal, {held} stays at position {position}";
     case StepWord::goesDown:
       return "{held} goes down at position {position}";
+    case StepWord::nothingToSort:
+      return "1 value, in order already: the sort makes no compare and no swap.";
   }
   return "";
 }
@@ -48,6 +51,30 @@ std::string stepText(StepWord word, const StepFields& fields) {
     }
   }
   return text;
+}
+
+std::size_t totalsColumn(std::size_t valueWidth, std::size_t positionWidth) {
+  const StepWord steps[] = {StepWord::movesRight,   StepWord::stopsSmaller, StepWord::stopsEqual,
+                            StepWord::staysSmaller, StepWord::staysEqual,   StepWord::goesDown};
+  const char indent[] = "  ";
+  std::size_t longest = 0;
+  for (const StepWord word : steps) {
+    std::size_t length = sizeof indent - 1;
+    for (const char* at = stepTemplate(word); *at != '\0';) {
+      const bool value = std::strncmp(at, "{held}", 6) == 0 || std::strncmp(at, "{other}", 7) == 0;
+      const bool position =
+          std::strncmp(at, "{position}", 10) == 0 || std::strncmp(at, "{pass}", 6) == 0;
+      if (value || position) {
+        length += value ? valueWidth : positionWidth;
+        at = std::strchr(at, '}') + 1;
+      } else {
+        ++length;
+        ++at;
+      }
+    }
+    longest = std::max(longest, length);
+  }
+  return longest + 1;
 }
 
 std::string totalsText(long long compares, long long swaps) {

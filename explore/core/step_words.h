@@ -8,13 +8,14 @@
 #include <string>
 
 enum class StepWord {
-  passHeading,   // a pass begins
-  movesRight,    // a compare the held value wins: the neighbour shifts
-  stopsSmaller,  // a compare against a larger neighbour, after it has moved
-  stopsEqual,    // against an equal one, which it never passes
-  staysSmaller,  // a compare against a larger neighbour, before it has moved
-  staysEqual,    // against an equal one
-  goesDown,      // the held value is put down
+  passHeading,    // a pass begins
+  movesRight,     // a compare the held value wins: the neighbour shifts
+  stopsSmaller,   // a compare against a larger neighbour, after it has moved
+  stopsEqual,     // against an equal one, which it never passes
+  staysSmaller,   // a compare against a larger neighbour, before it has moved
+  staysEqual,     // against an equal one
+  goesDown,       // the held value is put down
+  nothingToSort,  // one value: no pass, no step
 };
 
 // What a template's fields stand for. Positions count from 1, as people do.
@@ -31,8 +32,15 @@ const char* stepTemplate(StepWord word);
 // The template with its fields filled in.
 std::string stepText(StepWord word, const StepFields& fields);
 
-// Where the running totals start on a step line, and how they read.
-constexpr std::size_t kTotalsColumn = 51;
+// What a swap is, where a count of swaps is shown: one element write.
+constexpr const char* kSwapMeaning =
+    "A swap here is one element write: a shift one place right, or the put-down.";
+
+// Where the running totals start on the step lines of one sort: one space
+// after the longest line any step could have when no value is wider than
+// `valueWidth` characters and no position or pass number than
+// `positionWidth`, so that the totals of every line stand in one column.
+std::size_t totalsColumn(std::size_t valueWidth, std::size_t positionWidth);
 std::string totalsText(long long compares, long long swaps);
 
 #endif  // EXPLORE_STEP_WORDS_H

@@ -24,12 +24,13 @@ nlohmann::json pageData(const PageInput& input) {
       {"passHeading", StepWord::passHeading},   {"movesRight", StepWord::movesRight},
       {"stopsSmaller", StepWord::stopsSmaller}, {"stopsEqual", StepWord::stopsEqual},
       {"staysSmaller", StepWord::staysSmaller}, {"staysEqual", StepWord::staysEqual},
-      {"goesDown", StepWord::goesDown},
+      {"goesDown", StepWord::goesDown},         {"nothingToSort", StepWord::nothingToSort},
   };
   nlohmann::json templates = nlohmann::json::object();
   for (const Named& named : words) {
     templates[named.name] = stepTemplate(named.word);
   }
+  templates["swapMeaning"] = kSwapMeaning;
   const CostBounds bounds = costBounds(static_cast<int>(input.values.size()));
   // The bars' scale, which always takes in zero.
   int lowest = 0;

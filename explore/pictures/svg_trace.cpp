@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "step_words.h"
+
 namespace {
 
 // Every length is kept in hundredths of a user unit, so that coordinates are
@@ -234,8 +236,10 @@ class Picture {
     rowHeight_ =
         std::max(scale_.above() + scale_.below() + (showValues_ ? valueLine : 0), labelHeight) +
         rowGap;
-    rowsTop_ = margin + headerHeight + (scale_.note().empty() ? 0 : noteHeight);
-    width_ = std::max(margin + labelWidth + count_ * slot_ + margin, 2 * margin + legendWidth());
+    // Under the legend, what a swap is, and the zero line's note if any.
+    rowsTop_ = margin + headerHeight + noteHeight + (scale_.note().empty() ? 0 : noteHeight);
+    width_ = std::max({margin + labelWidth + count_ * slot_ + margin, 2 * margin + legendWidth(),
+                       2 * margin + textWidth(kSwapMeaning)});
     height_ = rowsTop_ + static_cast<Units>(passes.size() + 1) * rowHeight_ + margin;
     for (const auto& pass : passes) {
       totalCompares_ += pass.compares;
@@ -284,14 +288,14 @@ class Picture {
             " vermillion and outlined, the values it shifted one place right are sky blue, the"
             " rest of the sorted part is dark grey and the part not reached yet light grey. In"
             " all "
-         << countOf(totalCompares_, "compare") << " and " << countOf(totalWrites_, "write")
+         << countOf(totalCompares_, "compare") << " and " << countOf(totalWrites_, "swap")
          << ".</desc>\n";
   }
 
   void header() {
     text(margin, margin + titleBaseline,
          "Insertion sort, largest first: " + countOf(count_, "value") + ", " +
-             countOf(totalCompares_, "compare") + ", " + countOf(totalWrites_, "write"),
+             countOf(totalCompares_, "compare") + ", " + countOf(totalWrites_, "swap"),
          attribute("font-size", "16") + attribute("font-weight", "bold"));
     Units x = margin;
     const Units y = margin + legendTop;
@@ -301,8 +305,9 @@ class Picture {
       text(x, y + swatchTextBaseline, item.label);
       x += textWidth(item.label) + legendItemGap;
     }
+    text(margin, y + noteBaseline, kSwapMeaning);
     if (!scale_.note().empty()) {
-      text(margin, y + noteBaseline, scale_.note());
+      text(margin, y + noteBaseline + noteHeight, scale_.note());
     }
   }
 
@@ -324,7 +329,7 @@ class Picture {
     } else {
       text(margin, top + labelFirstLine, "pass " + std::to_string(pass), bold);
       text(margin, top + labelSecondLine,
-           countOf(record->compares, "compare") + ", " + countOf(record->writes, "write"), small);
+           countOf(record->compares, "compare") + ", " + countOf(record->writes, "swap"), small);
     }
     const Units barsLeft = margin + labelWidth;
     if (scale_.zeroLine()) {

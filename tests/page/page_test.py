@@ -16,7 +16,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -25,6 +24,7 @@ from browser import Browser  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.wait import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
@@ -39,6 +39,14 @@ return {
   resources: performance.getEntriesByType("resource").map((entry) => entry.name),
   live: document.getElementById("narration").getAttribute("aria-live"),
   historyLength: history.length,
+  listingLabel: text("listing-label"),
+  roles: [...document.querySelectorAll("#bars rect")].map((rect) => rect.getAttribute("class")),
+  marks: Object.fromEntries([...document.querySelectorAll("#now text.marker")]
+    .filter((mark) => mark.getAttribute("visibility") !== "hidden")
+    .map((mark) => [mark.textContent, Number(mark.dataset.position)])),
+  zoom: document.getElementById("zoom").hidden ? null : [...document.querySelectorAll("#zoom rect")].map(
+    (rect) => [rect.getAttribute("class"), rect.querySelector("title").textContent]),
+  rowsShown: [...document.querySelectorAll("#passes tbody tr")].filter((row) => !row.hidden).length,
   currentPass: [...document.querySelectorAll("#passes tr[aria-current=true]")].map(
     (row) => row.cells[0].textContent.replace(/\D/g, "")),
   codeLine: [...document.querySelectorAll("#pseudocode li.current")].map(
@@ -63,20 +71,72 @@ def pass_row(values, i):
             moved + 1 if moved else 0]
 
 
-# The line of the pseudocode each kind of step runs, by its words.
+# The lines of the pseudocode each kind of step runs, by its words: a shift
+# is the compare, the copy and j's step left; a placement the test and the
+# store; a value that stays ends its pass at the test.
+WHILE = "while j > 0 and compare(key, a[j − 1]) = 1"
 CODE_LINES = [
-    ("pass ", "key = a[i]"),
-    ("moves right", "a[j] = a[j − 1]"),
-    ("stops", "while j > 0 and compare(key, a[j − 1]) = 1"),
-    ("stays at", "while j > 0 and compare(key, a[j − 1]) = 1"),
-    ("goes down", "a[j] = key"),
+    ("pass ", ["for i = 1 to N − 1", "key = a[i]", "j = i"]),
+    ("moves right", [WHILE, "a[j] = a[j − 1]", "j = j − 1"]),
+    ("stops", [WHILE]),
+    ("stays at", [WHILE, "if j ≠ i"]),
+    ("goes down", ["if j ≠ i", "a[j] = key"]),
 ]
+
+SWAP_LINE = "A swap here is one element write: a shift one place right, or the put-down."
+NOTHING_TO_SORT = "1 value, in order already: the sort makes no compare and no swap."
 
 
 def after_pass(values, i):
     """The array after pass i: its first i + 1 values in non-increasing order,
     equal values in the order they came (a stable sort), the rest untouched."""
     return sorted(values[: i + 1], key=lambda v: -v) + values[i + 1 :]
+
+
+class Where:
+    """Where a step leaves the pass's index i, the held value (its hole) and
+    the neighbour it was compared with, worked out from the step's words."""
+
+    def __init__(self, kind, i=-1, hole=-1, neighbour=-1):
+        self.kind, self.i, self.hole, self.neighbour = kind, i, hole, neighbour
+
+    def after(self, words):
+        if words.startswith("pass "):
+            i = int(words.split(":")[0].split()[1])
+            return Where("heading", i, i)
+        if "moves right" in words:
+            return Where("shift", self.i, self.hole - 1, self.hole)
+        if "goes down at position" in words:
+            return Where("place", self.i, int(words.rsplit(" ", 1)[1]) - 1)
+        return Where("stop", self.i, self.hole, self.hole - 1)
+
+    def roles(self, count, last):
+        """Each bar's role, as the legend names them."""
+        if last:
+            return ["sorted"] * count
+        if self.kind == "start":
+            return ["unreached"] * count
+        roles = []
+        for k in range(count):
+            if k > self.i:
+                roles.append("unreached")
+            elif k == self.hole:
+                roles.append("placed" if self.kind == "place" else "held")
+            elif k == self.neighbour:
+                roles.append("compared")
+            elif k > self.hole:
+                roles.append("shifted")
+            else:
+                roles.append("sorted")
+        return roles
+
+    def marks(self):
+        if self.kind == "start":
+            return {}
+        marks = {"i": self.i, "key": self.hole}
+        if self.neighbour >= 0:
+            marks["j"] = self.neighbour
+        return marks
 
 
 class Run:
@@ -97,8 +157,10 @@ class Run:
         # steps[k]: (words, compares, swaps, pass, pass ends) for step k; step 0
         # is the opening, before any count.
         self.steps = [(None, 0, 0, 0, False)]
+        opening = [line for line in lines[first + 1 : end] if line][:1]
+        assert opening == [NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE], opening
         for line in lines[first + 1 : end]:
-            if not line:
+            if not line or line == opening[0]:
                 continue
             heading = self.HEADING.match(line)
             if heading:
@@ -113,6 +175,9 @@ class Run:
         for k in range(1, len(self.steps)):
             if k + 1 == len(self.steps) or self.HEADING.match(self.steps[k + 1][0]):
                 self.steps[k] = self.steps[k][:4] + (True,)
+        self.where = [Where("start")]
+        for words, *_ in self.steps[1:]:
+            self.where.append(self.where[-1].after(words))
         results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
         self.results = (int(results["compares"]), int(results["swaps"]))
         self.T = len(self.steps) - 1
@@ -135,6 +200,7 @@ class PageTest(unittest.TestCase):
             "equal values": Run(cls.folder.name, "equal", ["4", "4", "4", "4", "4"]),
             "negatives": Run(cls.folder.name, "negatives", ["--", "-3", "0", "5", "-3", "2", "-8", "0", "-1"]),
             "30 values": Run(cls.folder.name, "thirty", ["--size", "30", "--seed", "15"]),
+            "100 values": Run(cls.folder.name, "hundred", ["--size", "100", "--seed", "4"]),
         }
 
     @classmethod
@@ -168,28 +234,86 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(READ_PAGE)
 
     def press(self, *keys):
+        """Sends the keys, and waits until the page has had each: a listener
+        on the window hears a keydown after the page's own, on the document."""
+        seen = self.driver.execute_script(
+            "if (window.keysSeen === undefined) {"
+            "  window.keysSeen = 0;"
+            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
+            "}"
+            "return window.keysSeen;")
         ActionChains(self.driver).send_keys(*keys).perform()
+        self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
+                   f"the page to have {keys!r}")
+
+    def until(self, condition, what, timeout=10):
+        """Waits for `condition(driver)` to be truthy, and returns it: what a
+        key or a click does is read once the page shows it, never straight
+        after sending it, nor after a fixed time."""
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
+
+    def at_step(self, step):
+        """Waits until the page says it is at step `step`."""
+        self.until(lambda d: d.execute_script("return location.hash") == f"#step={step}",
+                   f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
-        """The page shows step `step` of `run`, as --steps told it."""
+        """The page shows step `step` of `run`, as --steps told it, once its
+        address says it is there."""
+        if shown is None:
+            self.at_step(step)
         shown = shown or self.shown()
         words, compares, swaps, pass_, ends = run.steps[step]
         self.assertEqual(f"step {step} of {run.T}", shown["position"])
         self.assertEqual(f"Number of compares = {compares}", shown["compares"])
         self.assertEqual(f"Number of swaps = {swaps}", shown["swaps"])
         self.assertEqual(f"#step={step}", shown["hash"])
+        last = step == run.T
         if step == 0:
             self.assertIn(f"{len(run.values)} value", shown["narration"])
             self.assertEqual(listing(run.values), shown["listing"])
             self.assertEqual([], shown["currentPass"])
             self.assertEqual([], shown["codeLine"])
         else:
-            self.assertEqual(words, shown["narration"])
+            # The last step says the array is sorted.
+            self.assertEqual(words + (". The array is sorted, largest first." if last else ""),
+                             shown["narration"])
             self.assertEqual([str(pass_)], shown["currentPass"])
-            self.assertEqual([line for key, line in CODE_LINES if key in words][:1],
+            self.assertEqual([lines for key, lines in CODE_LINES if key in words][0],
                              shown["codeLine"])
         if ends:
+            self.assertEqual(f"After pass {pass_}:", shown["listingLabel"])
             self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
+        elif step > 0:
+            # Inside a pass, the listing is the last pass's, named so.
+            self.assertEqual(f"After pass {pass_ - 1}:" if pass_ > 1
+                             else "Our original list of numbers (unsorted):", shown["listingLabel"])
+            self.assertEqual(listing(after_pass(run.values, pass_ - 1)), shown["listing"])
+        where = run.where[step]
+        roles = where.roles(len(run.values), last)
+        self.assertEqual(roles, shown["roles"])
+        if shown["zoom"] is None:
+            self.assertLessEqual(len(run.values), 64)
+            self.assertEqual(where.marks(), shown["marks"])
+        else:
+            # Too many bars to tell apart: the magnified window shows the
+            # positions around the held value, each with its value and role,
+            # and the marks that fall in it.
+            shown_array = shown["listing"] if ends else None
+            positions = []
+            for role, title in shown["zoom"]:
+                position, value = title.split(" (")[0].split(": ")
+                position = int(position.split()[1])
+                positions.append(position - 1)
+                self.assertEqual(roles[position - 1], role, title)
+                if shown_array is not None:
+                    self.assertEqual(listing(after_pass(run.values, pass_))
+                                     .split(", ")[position - 1], value, title)
+            self.assertGreater(len(run.values), 64)
+            if where.hole >= 0:
+                self.assertIn(where.hole, positions)
+            self.assertEqual({name: at for name, at in where.marks().items() if at in positions},
+                             shown["marks"])
         self.assertEqual([], shown["resources"])
 
     def axe_violations(self):
@@ -204,7 +328,8 @@ class PageTest(unittest.TestCase):
     def test_opened_at_a_step_shows_that_step(self):
         for name, run in self.runs.items():
             spread = {0, 1, 2, run.T // 4, run.T // 2, 3 * run.T // 4, run.T - 1, run.T}
-            ends = {k for k, step in enumerate(run.steps) if step[4]}
+            ends = sorted(k for k, step in enumerate(run.steps) if step[4])
+            ends = set(ends[:: max(1, len(ends) // 12)])
             for step in sorted(k for k in spread | ends if 0 <= k <= run.T):
                 with self.subTest(input=name, step=step):
                     self.open(run, step)
@@ -270,21 +395,25 @@ class PageTest(unittest.TestCase):
         speed = self.driver.find_element(By.ID, "speed")
         speed.click()
         self.press(Keys.END)  # the speed slider keeps its own keys
-        self.assertEqual("128 steps a second", self.driver.find_element(By.ID, "speed-text").text)
+        speed_text = self.driver.find_element(By.ID, "speed-text")
+        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
         self.expect_step(run, 2)
         self.driver.execute_script("document.activeElement.blur()")
         self.press(Keys.SPACE)
-        time.sleep(0.15)
+        play = self.driver.find_element(By.ID, "play")
+        step_now = "return Number(location.hash.split('=')[1])"
+        self.until(lambda d: d.execute_script(step_now) > 3, "playing past step 3")
         self.press(Keys.SPACE)
-        paused = int(self.shown()["hash"].split("=")[1])
-        self.assertGreater(paused, 2)
-        time.sleep(0.2)
-        self.expect_step(run, paused)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
+        paused = self.driver.execute_script(step_now)
+        self.assertLess(paused, run.T)
+        # Paused, the player makes no more steps: the next one comes from the key.
+        self.press(Keys.ARROW_RIGHT)
+        self.expect_step(run, paused + 1)
         # Played to the end, it stops there.
         self.press(Keys.SPACE)
-        time.sleep(1.0)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
         self.expect_step(run, run.T)
-        self.assertEqual("Play Space", self.driver.find_element(By.ID, "play").text)
 
     def test_address_changed_by_hand_moves_the_page(self):
         run = self.runs["30 values"]
@@ -355,7 +484,10 @@ class PageTest(unittest.TestCase):
                   "scrubber", "speed", "predict", "pass-box"}
         reached = set()
         for _ in range(len(wanted) + 5):
+            self.driver.execute_script("window.focusBefore = document.activeElement")
             self.press(Keys.TAB)
+            self.until(lambda d: d.execute_script(
+                "return document.activeElement !== window.focusBefore"), "the focus to move")
             focus = self.driver.execute_script(
                 "const e = document.activeElement; const s = getComputedStyle(e);"
                 "return [e.id, s.outlineStyle, parseFloat(s.outlineWidth)];")
@@ -389,8 +521,8 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(
             "const i = document.createElement('img'); i.src = 'http://127.0.0.1:9/x.png';"
             "document.body.appendChild(i);")
-        time.sleep(0.2)
-        refused = [e["message"] for e in self.driver.get_log("browser")]
+        refused = self.until(lambda d: [e["message"] for e in d.get_log("browser")],
+                             "the console to say the image was refused")
         self.assertEqual(1, len(refused), refused)
         self.assertIn("violates the following Content Security Policy directive", refused[0])
 
