@@ -61,12 +61,19 @@ counts every comparison and every element write in two global counters, and
 helpers to list an array and to check its order. The routines work on plain
 int arrays, allocate nothing and throw nothing.
 .
-This package holds the headers <insertion_sort/sorting.h> and
+This package holds the headers <insertion_sort/sorting.h>,
 <insertion_sort/observed_sort.h> (the same sort telling an observer of every
-step), the static library
-libinsertion_sort.a (position-independent, so that it links into shared
-libraries too) and the CMake package files: find_package(insertion_sort
-CONFIG) gives the target insertion_sort::sorting.")
+step) and <insertion_sort/counts_since.h> (what the counters counted since a
+moment, exact across their wrap), the static library libinsertion_sort.a
+(position-independent, so that it links into shared libraries too) and the
+CMake package files: find_package(insertion_sort CONFIG) gives the target
+insertion_sort::sorting.")
+# The library and the CMake package files are under /usr/lib/<triplet>, and
+# the headers and documents are the same on every architecture, so the
+# package of each architecture installs beside the others': Multi-Arch: same,
+# added to the finished package (CPack 3.25 cannot write that field).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/multiarch.cmake)
+set(CPACK_INSERTION_SORT_MULTIARCH_SAME libinsertion-sort-dev)
 
 # What Debian asks of every package beyond the installed files (a copyright
 # file, a compressed changelog and compressed manual pages), done on the

@@ -7,7 +7,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-time_t time(time_t* seconds) {
+/* The C library's own name for the parameter is a reserved one. */
+time_t time(time_t* seconds) { /* NOLINT(readability-inconsistent-declaration-parameter-name) */
   const char* setting = getenv("FIXED_TIME");
   if (setting == NULL) {
     abort();

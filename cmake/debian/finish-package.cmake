@@ -29,4 +29,17 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   foreach(file IN LISTS manual_pages ITEMS "${doc_dir}/changelog")
     execute_process(COMMAND gzip -9nf "${file}" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
+
+  # CPack packs the files with the modes they have here, and the copies above
+  # keep the source tree's, which an archive from a forge or `git archive`
+  # gives as 0664, while folders get whatever the umask leaves. Debian wants
+  # 0644 for files and 0755 for programs and folders: the owner may write,
+  # everyone may read, and only what was executable stays so.
+  execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}"
+    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+# CPack then says "CPACK_DEBIAN_PACKAGE_DEPENDS not set, the package will have
+# no dependencies" of every package to which dpkg-shlibdeps adds none: here
+# the development package, which holds no program or shared object.
+message(STATUS "libinsertion-sort-dev depends on nothing, on purpose (headers, a static library "
+  "and CMake files): CPack's line below that it will have no dependencies is about it")
