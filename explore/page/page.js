@@ -7,35 +7,27 @@
 // right each time, then lost one unless it reached the front, and put the
 // value down if it moved. The words are the program's own templates.
 (function () {
-  const data = JSON.parse(document.getElementById("sort-data").textContent);
-  const values = data.values;
-  const N = values.length;
-  const held = data.passes.held;
-  const down = data.passes.down;
-  const stop = data.passes.stop;
-  const P = held.length; // passes: N - 1
-  const words = data.words;
-
+  // Everything below that depends on the values, set by load(data).
+  let data = null;
+  let values = [];
+  let N = 0;
+  let held = [];
+  let down = [];
+  let stop = [];
+  let P = 0; // passes: N - 1
+  let words = {};
   // Each pass's first step (its heading) and the counts before it; one more
   // entry than passes, for the end.
-  const firstStep = new Int32Array(P + 1);
-  const comparesBefore = new Float64Array(P + 1);
-  const swapsBefore = new Float64Array(P + 1);
-  firstStep[0] = 1;
-  for (let p = 0; p < P; ++p) {
-    const moved = p + 1 - down[p];
-    const stops = stop[p] === null ? 0 : 1;
-    firstStep[p + 1] = firstStep[p] + 1 + moved + stops + (moved > 0 ? 1 : 0);
-    comparesBefore[p + 1] = comparesBefore[p] + moved + stops;
-    swapsBefore[p + 1] = swapsBefore[p] + (moved > 0 ? moved + 1 : 0);
-  }
-  const T = firstStep[P] - 1; // steps after step 0
-  const addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
+  let firstStep = new Int32Array(1);
+  let comparesBefore = new Float64Array(1);
+  let swapsBefore = new Float64Array(1);
+  let T = 0; // steps after step 0
+  let addsUp = true;
 
   // The array as it stood when pass `startPass` began, kept so that stepping
   // within a pass, or on to the next, replays nothing twice.
   let startPass = 0;
-  const start = Int32Array.from(values);
+  let start = new Int32Array(0);
   function arrayAtPass(p) {
     if (p < startPass) {
       start.set(values);
@@ -139,89 +131,35 @@
   const $ = (id) => document.getElementById(id);
   const SVG = "http://www.w3.org/2000/svg";
   const view = { width: 960, height: 250, top: 20, bottom: 22 };
-  const slot = view.width / Math.max(N, 1);
-  const labelled = N <= 64;
-  const span = Math.max(data.range.highest - data.range.lowest, 1);
-  const unit = (view.height - view.top - view.bottom) / span;
-  const zeroY = view.top + data.range.highest * unit;
+  let slot = 1;
+  let labelled = true;
+  let unit = 1;
+  let zeroY = 0;
 
   const svg = document.createElementNS(SVG, "svg");
   svg.setAttribute("viewBox", "0 0 " + view.width + " " + view.height);
   svg.setAttribute("role", "img");
   svg.setAttribute("aria-label", "The array as bars, one per value, in its order");
-  // A colour that fades is easy to follow on a few bars, and only costs on many.
-  svg.classList.toggle("fading", labelled);
-  const rects = [];
-  const labels = [];
-  const titles = [];
-  for (let k = 0; k < N; ++k) {
-    const rect = document.createElementNS(SVG, "rect");
-    rect.setAttribute("x", String(k * slot + slot * 0.1));
-    rect.setAttribute("width", String(Math.max(slot * 0.8, 0.5)));
-    rect.dataset.index = String(k);
-    const title = document.createElementNS(SVG, "title");
-    rect.appendChild(title);
-    svg.appendChild(rect);
-    rects.push(rect);
-    titles.push(title);
-    if (labelled) {
-      const text = document.createElementNS(SVG, "text");
-      text.setAttribute("class", "value");
-      text.setAttribute("x", String(k * slot + slot / 2));
-      if (slot < 26) {
-        text.setAttribute("font-size", String(Math.max(slot * 0.5, 7)));
-      }
-      svg.appendChild(text);
-      labels.push(text);
-    }
-  }
-  const zero = document.createElementNS(SVG, "line");
-  zero.setAttribute("class", "zero");
-  zero.setAttribute("x1", "0");
-  zero.setAttribute("x2", String(view.width));
-  zero.setAttribute("y1", String(zeroY));
-  zero.setAttribute("y2", String(zeroY));
-  svg.appendChild(zero);
   $("bars").appendChild(svg);
-
-  const rows = [];
-  const tbody = $("passes").tBodies[0];
-  for (let p = 0; p < P; ++p) {
-    const moved = p + 1 - down[p];
-    const stops = stop[p] === null ? 0 : 1;
-    const row = tbody.insertRow();
-    const cells = [p + 1, held[p], down[p] + 1, moved + stops, moved > 0 ? moved + 1 : 0];
-    for (const cell of cells) {
-      row.insertCell().textContent = String(cell);
-    }
-    rows.push(row);
-  }
+  let rects = [];
+  let labels = [];
+  let titles = [];
+  let rows = [];
 
   const codeLines = {};
   for (const li of $("pseudocode").children) {
     codeLines[li.dataset.line] = li;
   }
-
-  $("compare-scale").textContent =
-    "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
-    ", most " + data.bounds.mostCompares + ")";
-  $("swap-scale").textContent =
-    "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
   const scrubber = $("scrubber");
-  scrubber.max = String(T);
-
-  const opening =
-    N === 1
-      ? "1 value, in order already: the sort makes no compare and no swap."
-      : plural(N, "value", "values") + " to sort, largest first, in " +
-        plural(P, "pass", "passes") + ". Step forward to pick up the first held value.";
+  let opening = "";
 
   // ---- the state ----
   let current = -1;
   let shownPass = -2;
   let playing = null;
+  let inputInAddress = ""; // "values=...&" when the address names the input too
   const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
-  const answered = new Uint8Array(P); // 1 once a guess was made for the pass
+  let answered = new Uint8Array(0); // 1 once a guess was made for the pass
   let right = 0;
   let asked = 0;
 
@@ -263,8 +201,8 @@
   }
 
   // What each bar shows now, so that a step redraws only the bars it changed.
-  const barValue = new Array(N).fill(null);
-  const barRole = new Array(N).fill(null);
+  let barValue = [];
+  let barRole = [];
   function drawBars(s, shown) {
     for (let k = 0; k < N; ++k) {
       const v = shown[k];
@@ -382,8 +320,9 @@
       current = target;
       render(target);
     }
-    if (!fromAddress || location.hash !== "#step=" + target) {
-      history.replaceState(null, "", "#step=" + target);
+    const address = "#" + inputInAddress + "step=" + target;
+    if (!fromAddress || location.hash !== address) {
+      history.replaceState(null, "", address);
     }
   }
 
@@ -488,6 +427,113 @@
     $("speed-text").textContent = (speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second");
   }
 
+  // Takes in a new input: everything that depends on the values is worked out
+  // here, once, and the page starts again from nothing at step `step`.
+  // `input` is how the address names these values ("" for the page's own).
+  function load(newData, step, input) {
+    stopPlaying();
+    data = newData;
+    values = data.values;
+    N = values.length;
+    held = data.passes.held;
+    down = data.passes.down;
+    stop = data.passes.stop;
+    P = held.length;
+    words = data.words;
+    inputInAddress = input ? input + "&" : "";
+
+    firstStep = new Int32Array(P + 1);
+    comparesBefore = new Float64Array(P + 1);
+    swapsBefore = new Float64Array(P + 1);
+    firstStep[0] = 1;
+    for (let p = 0; p < P; ++p) {
+      const moved = p + 1 - down[p];
+      const stops = stop[p] === null ? 0 : 1;
+      firstStep[p + 1] = firstStep[p] + 1 + moved + stops + (moved > 0 ? 1 : 0);
+      comparesBefore[p + 1] = comparesBefore[p] + moved + stops;
+      swapsBefore[p + 1] = swapsBefore[p] + (moved > 0 ? moved + 1 : 0);
+    }
+    T = firstStep[P] - 1;
+    addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
+    startPass = 0;
+    start = Int32Array.from(values);
+
+    slot = view.width / Math.max(N, 1);
+    labelled = N <= 64;
+    const span = Math.max(data.range.highest - data.range.lowest, 1);
+    unit = (view.height - view.top - view.bottom) / span;
+    zeroY = view.top + data.range.highest * unit;
+
+    svg.textContent = "";
+    // A colour that fades is easy to follow on a few bars, and only costs on many.
+    svg.classList.toggle("fading", labelled);
+    rects = [];
+    labels = [];
+    titles = [];
+    for (let k = 0; k < N; ++k) {
+      const rect = document.createElementNS(SVG, "rect");
+      rect.setAttribute("x", String(k * slot + slot * 0.1));
+      rect.setAttribute("width", String(Math.max(slot * 0.8, 0.5)));
+      rect.dataset.index = String(k);
+      const title = document.createElementNS(SVG, "title");
+      rect.appendChild(title);
+      svg.appendChild(rect);
+      rects.push(rect);
+      titles.push(title);
+      if (labelled) {
+        const text = document.createElementNS(SVG, "text");
+        text.setAttribute("class", "value");
+        text.setAttribute("x", String(k * slot + slot / 2));
+        if (slot < 26) {
+          text.setAttribute("font-size", String(Math.max(slot * 0.5, 7)));
+        }
+        svg.appendChild(text);
+        labels.push(text);
+      }
+    }
+    const zero = document.createElementNS(SVG, "line");
+    zero.setAttribute("class", "zero");
+    zero.setAttribute("x1", "0");
+    zero.setAttribute("x2", String(view.width));
+    zero.setAttribute("y1", String(zeroY));
+    zero.setAttribute("y2", String(zeroY));
+    svg.appendChild(zero);
+
+    rows = [];
+    const tbody = $("passes").tBodies[0];
+    tbody.textContent = "";
+    for (let p = 0; p < P; ++p) {
+      const moved = p + 1 - down[p];
+      const stops = stop[p] === null ? 0 : 1;
+      const row = tbody.insertRow();
+      const cells = [p + 1, held[p], down[p] + 1, moved + stops, moved > 0 ? moved + 1 : 0];
+      for (const cell of cells) {
+        row.insertCell().textContent = String(cell);
+      }
+      rows.push(row);
+    }
+
+    $("compare-scale").textContent =
+      "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
+      ", most " + data.bounds.mostCompares + ")";
+    $("swap-scale").textContent =
+      "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
+    scrubber.max = String(T);
+
+    opening =
+      N === 1
+        ? "1 value, in order already: the sort makes no compare and no swap."
+        : plural(N, "value", "values") + " to sort, largest first, in " +
+          plural(P, "pass", "passes") + ". Step forward to pick up the first held value.";
+
+    answered = new Uint8Array(P);
+    barValue = new Array(N).fill(null);
+    barRole = new Array(N).fill(null);
+    shownPass = -2;
+    current = -1;
+    goTo(step, true);
+  }
+
   $("first").addEventListener("click", () => goTo(0));
   $("last").addEventListener("click", () => goTo(T));
   $("back").addEventListener("click", back);
@@ -539,12 +585,19 @@
   });
 
   function stepInAddress() {
-    const match = /^#step=(\d+)$/.exec(location.hash);
+    const match = /^#(?:.*&)?step=(\d+)$/.exec(location.hash);
     return match === null ? 0 : Number(match[1]);
   }
-  window.addEventListener("hashchange", () => goTo(stepInAddress(), true));
+
+  // What the input panel, when the page has one, plays new values through.
+  window.stepPage = { load: load, stepInAddress: stepInAddress, onAddress: null };
+  window.addEventListener("hashchange", () => {
+    if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
+      goTo(stepInAddress(), true);
+    }
+  });
 
   showSpeed();
-  goTo(stepInAddress(), true);
+  load(JSON.parse(document.getElementById("sort-data").textContent), stepInAddress(), "");
   document.documentElement.dataset.ready = "true";
 })();
