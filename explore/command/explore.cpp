@@ -31,7 +31,7 @@
 #include "sorting.h"
 #include "svg_trace.h"
 #include "sweep_command.h"
-#include "value_reader.h"
+#include "stream_values.h"
 
 namespace {
 
