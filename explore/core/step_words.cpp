@@ -2,6 +2,26 @@
 
 #include <cstring>
 
+const char* stepWordName(StepWord word) {
+  switch (word) {
+    case StepWord::passHeading:
+      return "passHeading";
+    case StepWord::movesRight:
+      return "movesRight";
+    case StepWord::stopsSmaller:
+      return "stopsSmaller";
+    case StepWord::stopsEqual:
+      return "stopsEqual";
+    case StepWord::staysSmaller:
+      return "staysSmaller";
+    case StepWord::staysEqual:
+      return "staysEqual";
+    case StepWord::goesDown:
+      return "goesDown";
+  }
+  return "";
+}
+
 const char* stepTemplate(StepWord word) {
   switch (word) {
     case StepWord::passHeading:

@@ -563,6 +563,8 @@
     const target = event.target;
     const onSpeed = target === $("speed");
     const pressable = target.tagName === "BUTTON" || (target.tagName === "INPUT" && target.type === "checkbox");
+    // A field being typed in keeps its keys.
+    const typing = target.tagName === "SELECT" || (target.tagName === "INPUT" && target.type === "text");
     const actions = {
       ArrowRight: forward,
       ArrowLeft: back,
@@ -574,7 +576,7 @@
     };
     const action = actions[event.key];
     // The speed slider keeps its own keys, and Space presses a focused button.
-    if (action === undefined || onSpeed || (event.key === " " && pressable)) {
+    if (action === undefined || onSpeed || typing || (event.key === " " && pressable)) {
       return;
     }
     event.preventDefault();
@@ -589,8 +591,9 @@
     return match === null ? 0 : Number(match[1]);
   }
 
-  // What the input panel, when the page has one, plays new values through.
-  window.stepPage = { load: load, stepInAddress: stepInAddress, onAddress: null };
+  // What the input panel, when the page has one, plays new values through;
+  // the address as the page was opened at names the values it plays first.
+  window.stepPage = { load: load, startAddress: location.hash, onAddress: null };
   window.addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
       goTo(stepInAddress(), true);
