@@ -26,6 +26,7 @@
   }
 
   function say(field, messageId, text) {
+    $("input-details").open = true;
     $(messageId).textContent = text;
     if (field !== null) {
       field.setAttribute("aria-invalid", "true");
@@ -174,7 +175,7 @@
 
     page.onAddress = followAddress;
     followAddress(page.startAddress);
-    $("input-panel").hidden = false;
+    $("input-fields").disabled = false;
     document.documentElement.dataset.panel = "ready";
   }
 
