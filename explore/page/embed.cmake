@@ -105,9 +105,11 @@ endif()
 # Put inside a <script> or <style> element, these would end it or change how
 # it is read, or would be taken for the place of the data.
 foreach(embedded IN ITEMS style script)
+  # HTML's tag names are read in any case.
   string(TOLOWER "${${embedded}}" lower)
-  foreach(forbidden IN ITEMS "</script" "<!--" "</style" "@page_data@")
-    string(FIND "${lower}" "${forbidden}" found)
+  foreach(forbidden IN ITEMS "</script" "<!--" "</style" "@PAGE_DATA@")
+    string(TOLOWER "${forbidden}" lower_forbidden)
+    string(FIND "${lower}" "${lower_forbidden}" found)
     if(NOT found EQUAL -1)
       if(embedded STREQUAL "style")
         set(sources "${STYLE}")
