@@ -1,6 +1,7 @@
 # Writes the page's text into a C++ source file, run at build time:
 #   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp
-#         [-DMODULE=sort_module.wasm "-DPANEL_SCRIPTS=sort_module.js|input_panel.js"]
+#         [-DMODULE=sort_module.wasm "-DPANEL_SCRIPTS=sort_module.js|input_panel.js"
+#          -DPANEL_STYLE=input_panel.css]
 #         -P embed.cmake
 # The style and the script go inside the HTML where it says @PAGE_STYLE@ and
 # @PAGE_SCRIPT@, byte for byte, and their SHA-256 digests, in base64 as a
@@ -87,6 +88,8 @@ if(MODULE)
     string(APPEND script "\n${panel_text}")
     list(APPEND script_sources "${panel_script}")
   endforeach()
+  file(READ "${PANEL_STYLE}" panel_style)
+  string(APPEND style "${panel_style}")
   file(READ "${MODULE}" module_hex HEX)
   base64_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")

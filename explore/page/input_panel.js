@@ -25,7 +25,9 @@
     return values.join(", ");
   }
 
+  // One problem is shown at a time: the last input's.
   function say(field, messageId, text) {
+    clearProblems();
     $("input-details").open = true;
     $(messageId).textContent = text;
     if (field !== null) {
