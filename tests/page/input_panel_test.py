@@ -346,6 +346,13 @@ class InputPanelTest(unittest.TestCase):
                 with open(path, "wb") as out:
                     out.write(base64.b64decode(shot["data"]))
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        # The README's picture: the worked example at a middle step, the panel open.
+        self.open("#step=30")
+        self.expect_step(self.worked, 30, "")
+        shot = self.driver.execute_cdp_cmd(
+            "Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+        with open(os.path.join(settings.screenshots, "step-through.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
 
     def axe_violations(self):
         self.driver.execute_script(self.axe)
