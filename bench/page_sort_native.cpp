@@ -27,15 +27,14 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     ValueReading reading = readValues(text, kMostPageValues);
     PageRecorder recorder;
-    insertionSortObserved(reading.values.data(), static_cast<int>(reading.values.size()),
-                          recorder);
+    insertionSortObserved(reading.values.data(), static_cast<int>(reading.values.size()), recorder);
     passes += recorder.passes().size();
-    const std::chrono::duration<double, std::milli> took =
-        std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     times.push_back(took.count());
   }
-  std::printf("read, sort and record of 1000 ascending values, native: %.3f ms (median of %d; "
-              "%zu passes)\n",
-              median(times), rounds, passes / static_cast<std::size_t>(rounds));
+  std::printf(
+      "read, sort and record of 1000 ascending values, native: %.3f ms (median of %d; "
+      "%zu passes)\n",
+      median(times), rounds, passes / static_cast<std::size_t>(rounds));
   return 0;
 }

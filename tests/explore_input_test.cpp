@@ -30,8 +30,8 @@
 #include "sort_watch.h"
 #include "sorting.h"
 #include "stdout_capture.h"
-#include "test_support.h"
 #include "stream_values.h"
+#include "test_support.h"
 #include "transcript_text.h"
 #include "value_reader.h"
 

@@ -29,9 +29,9 @@
 #include "run_output.h"
 #include "sort_watch.h"
 #include "sorting.h"
+#include "stream_values.h"
 #include "svg_trace.h"
 #include "sweep_command.h"
-#include "stream_values.h"
 
 namespace {
 

@@ -27,10 +27,9 @@ struct StepFields {
 
 // Every word, in the order above, and its name as the page's data calls it
 // ("passHeading", ...).
-constexpr StepWord kStepWords[] = {StepWord::passHeading,  StepWord::movesRight,
-                                   StepWord::stopsSmaller, StepWord::stopsEqual,
-                                   StepWord::staysSmaller, StepWord::staysEqual,
-                                   StepWord::goesDown};
+constexpr StepWord kStepWords[] = {
+    StepWord::passHeading,  StepWord::movesRight, StepWord::stopsSmaller, StepWord::stopsEqual,
+    StepWord::staysSmaller, StepWord::staysEqual, StepWord::goesDown};
 const char* stepWordName(StepWord word);
 
 // The template, e.g. "compare {held} with {other}: greater, {other} moves right".

@@ -74,12 +74,15 @@ bool play(std::vector<int> values, std::uint32_t seed) {
   }
   const CostBounds bounds = costBounds(static_cast<int>(next.values.size()));
   const PageRange range = pageRange(next.values);
-  const double figures[kFigures] = {
-      static_cast<double>(counted.compares()),    static_cast<double>(counted.swaps()),
-      static_cast<double>(bounds.fewestCompares), static_cast<double>(bounds.mostCompares),
-      static_cast<double>(bounds.fewestWrites),   static_cast<double>(bounds.mostWrites),
-      static_cast<double>(range.lowest),          static_cast<double>(range.highest),
-      static_cast<double>(seed)};
+  const double figures[kFigures] = {static_cast<double>(counted.compares()),
+                                    static_cast<double>(counted.swaps()),
+                                    static_cast<double>(bounds.fewestCompares),
+                                    static_cast<double>(bounds.mostCompares),
+                                    static_cast<double>(bounds.fewestWrites),
+                                    static_cast<double>(bounds.mostWrites),
+                                    static_cast<double>(range.lowest),
+                                    static_cast<double>(range.highest),
+                                    static_cast<double>(seed)};
   for (int k = 0; k < kFigures; ++k) {
     next.figures[k] = figures[k];
   }
@@ -89,8 +92,8 @@ bool play(std::vector<int> values, std::uint32_t seed) {
 }
 
 // The field's text as a whole number in [least, most], the message if not.
-bool fieldNumber(Text text, const char* field, long long least, long long most,
-                 const char* mostWhy, long long& number) {
+bool fieldNumber(Text text, const char* field, long long least, long long most, const char* mostWhy,
+                 long long& number) {
   const IntegerParse parse = parseInteger(texts[text], least, most);
   const std::string named = "'" + shownToken(texts[text]) + "' (" + field + ")";
   switch (parse.problem) {
@@ -102,8 +105,8 @@ bool fieldNumber(Text text, const char* field, long long least, long long most,
       break;
     case IntegerProblem::below:
     case IntegerProblem::above:
-      message = named + " is outside " + std::to_string(least) + " to " + std::to_string(most) +
-                mostWhy;
+      message =
+          named + " is outside " + std::to_string(least) + " to " + std::to_string(most) + mostWhy;
       break;
   }
   return false;
@@ -155,7 +158,7 @@ EXPORTED(generate) int generate(int shape) {
   }
   const auto drawn = static_cast<std::uint32_t>(seed);
   return play(generateValues(static_cast<int>(size), static_cast<Shape>(shape), drawn), drawn) ? 0
-                                                                                                : 3;
+                                                                                               : 3;
 }
 
 // New values made from those played last, and sorted: 0 the sorted values
@@ -191,9 +194,7 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed) {
 }
 
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
-EXPORTED(message_length) unsigned messageLength() {
-  return static_cast<unsigned>(message.size());
-}
+EXPORTED(message_length) unsigned messageLength() { return static_cast<unsigned>(message.size()); }
 
 // What sort_values() or generate() played last.
 EXPORTED(count) int count() { return static_cast<int>(played.values.size()); }
