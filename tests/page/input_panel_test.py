@@ -332,6 +332,24 @@ class InputPanelTest(unittest.TestCase):
         field.send_keys(Keys.ENTER)
         self.assertEqual("#values=9,1,2,3&step=0", self.shown()["hash"])
 
+    def test_predict_mode_and_print_on_typed_values(self):
+        self.open()
+        self.type_values("3 9 4")
+        self.element("predict").click()
+        self.element("forward").click()
+        self.assertEqual("Pass 1 holds 9. Where will it go down? Choose a position from 1 to 2.",
+                         self.element("question").text)
+        self.driver.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
+        self.assertTrue(self.element("verdict").text.startswith("Right: 9 ends pass 1"),
+                        self.element("verdict").text)
+        self.element("predict").click()
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(["none", "none", "table"], self.driver.execute_script(
+            "const s = (id) => getComputedStyle(document.getElementById(id)).display;"
+            "return [s('input-panel'), s('controls'), s('passes')];"))
+        self.assertEqual(2, len(self.shown()["table"]))
+
     def test_screenshots(self):
         if not settings.screenshots:
             self.skipTest("no --screenshots")
