@@ -16,11 +16,11 @@ ValueReading readValues(std::istream& in, std::size_t limit) {
     try {
       c = buffer->sbumpc();
     } catch (const std::system_error& failure) {
-      ValueReading& reading = reader.reading();
+      ValueReading reading = std::move(reader.reading());
       reading.problem = ReadProblem::readError;
       reading.error = failure.code();
       in.setstate(std::ios::badbit);
-      return std::move(reading);
+      return reading;
     }
     if (Traits::eq_int_type(c, Traits::eof())) {
       in.setstate(std::ios::eofbit);

@@ -1,5 +1,6 @@
 #include "value_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -90,11 +91,8 @@ bool ValueReader::judge(bool full) {
 
 ValueReading readValues(std::string_view text, std::size_t limit) {
   ValueReader reader(limit);
-  for (const char c : text) {
-    if (!reader.add(c)) {
-      break;
-    }
-  }
+  // Up to the end of the text, or until the reader wants no more of it.
+  static_cast<void>(std::all_of(text.begin(), text.end(), [&](char c) { return reader.add(c); }));
   return std::move(reader.end());
 }
 
