@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "value_reader.h"
+#include "stream_values.h"
 
 namespace {
 

@@ -30,15 +30,24 @@
 #include "sort_watch.h"
 #include "sorting.h"
 #include "stdout_capture.h"
+#include "stream_values.h"
 #include "test_support.h"
 #include "transcript_text.h"
 #include "value_reader.h"
 
 namespace {
 
+// The text read as a stream, as standard input is, and as a string, as the
+// page's module reads what is typed: the two must come to the same reading.
 ValueReading readText(const std::string& text, std::size_t limit = kMostValues) {
   std::istringstream in(text);
-  return readValues(in, limit);
+  ValueReading fromStream = readValues(in, limit);
+  const ValueReading fromString = readValues(std::string_view(text), limit);
+  EXPECT_EQ(fromStream.values, fromString.values);
+  EXPECT_EQ(fromStream.problem, fromString.problem);
+  EXPECT_EQ(fromStream.token, fromString.token);
+  EXPECT_EQ(fromStream.position, fromString.position);
+  return fromStream;
 }
 
 TEST(ValueReaderTest, ReadsIntegersBetweenWhitespaceAndCommas) {
@@ -129,6 +138,8 @@ TEST(ValueReaderTest, RefusesTheValueAfterTheLimitAndReadsNoFurther) {
   EXPECT_EQ((std::vector<int>{1, 2, 3}), reading.values);
   EXPECT_EQ("'4' (value 4) is one too many: the counts are exact for at most 3 values",
             describeProblem(reading));
+  EXPECT_EQ("'4' (value 4) is one too many: the page plays at most 3 values",
+            describeProblem(readText("1 2 3 4 5", 3), "the page plays"));
   // The separator that ended the token is gone, the rest is still there.
   const std::string rest(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ("5", rest);

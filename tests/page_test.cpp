@@ -348,8 +348,15 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
     std::size_t most;
   };
   constexpr std::size_t kKiB = 1024;
+#ifdef PAGE_MODULE_PATH
+  // With the input panel, the module is in the page too, and alone within 64 KiB.
+  EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 64 * kKiB);
+  constexpr std::size_t kWorkedExampleMost = 96 * kKiB;
+#else
+  constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
+#endif
   const Case cases[] = {
-      {operands({"--no-trace"}, kWorkedExample), 64 * kKiB},
+      {operands({"--no-trace"}, kWorkedExample), kWorkedExampleMost},
       {{"--size", "1000", "--shape", "ascending"}, kKiB * kKiB},
       {{"--size", "1000", "--shape", "random", "--seed", "1"}, kKiB * kKiB},
   };

@@ -31,9 +31,9 @@
 #include "run_output.h"
 #include "sort_watch.h"
 #include "sorting.h"
+#include "stream_values.h"
 #include "svg_trace.h"
 #include "sweep_command.h"
-#include "value_reader.h"
 
 namespace {
 
@@ -304,7 +304,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   CLI::Option* html = app.add_option("--html", request.html,
                                      "Write a page that plays every step, for up\n"
                                      "to 1000 values, in FILE; it opens offline\n"
-                                     "in a browser. An earlier FILE is replaced\n"
+                                     "in a browser. Built with its WebAssembly\n"
+                                     "module, the page also sorts values typed\n"
+                                     "or generated in it, with this program's\n"
+                                     "code. An earlier FILE is replaced\n"
                                      "only by a whole new one. FILE - writes the\n"
                                      "page to standard output, instead of the\n"
                                      "transcript. Default: no page");

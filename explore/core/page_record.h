@@ -24,6 +24,17 @@ struct PagePass {
   int stop = kReachedFront;  // the compare that stopped it: 0 equal, -1 smaller
 };
 
+// The most values the page plays, as --html writes it or as typed into it:
+// the narration of n values is about n^2/2 steps, half a million at 1000.
+constexpr int kMostPageValues = 1000;
+
+// The span of the page's bars, which always takes in zero.
+struct PageRange {
+  int lowest = 0;
+  int highest = 0;
+};
+PageRange pageRange(const std::vector<int>& values);
+
 // Records every pass as the sort reports it, and checks what the three
 // numbers will replay into against what the sort counted and did: the
 // compares and writes they imply must be those read off the counters, the

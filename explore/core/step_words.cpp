@@ -3,6 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
+const char* stepWordName(StepWord word) {
+  switch (word) {
+    case StepWord::passHeading:
+      return "passHeading";
+    case StepWord::movesRight:
+      return "movesRight";
+    case StepWord::stopsSmaller:
+      return "stopsSmaller";
+    case StepWord::stopsEqual:
+      return "stopsEqual";
+    case StepWord::staysSmaller:
+      return "staysSmaller";
+    case StepWord::staysEqual:
+      return "staysEqual";
+    case StepWord::goesDown:
+      return "goesDown";
+    case StepWord::nothingToSort:
+      return "nothingToSort";
+  }
+  return "";
+}
+
 const char* stepTemplate(StepWord word) {
   switch (word) {
     case StepWord::passHeading:

@@ -26,6 +26,13 @@ struct StepFields {
   long long position = 0;  // {position}: where the held value stands or goes down
 };
 
+// Every word, in the order above, and its name as the page's data calls it
+// ("passHeading", ...).
+constexpr StepWord kStepWords[] = {
+    StepWord::passHeading,  StepWord::movesRight, StepWord::stopsSmaller, StepWord::stopsEqual,
+    StepWord::staysSmaller, StepWord::staysEqual, StepWord::goesDown, StepWord::nothingToSort};
+const char* stepWordName(StepWord word);
+
 // The template, e.g. "compare {held} with {other}: greater, {other} moves right".
 const char* stepTemplate(StepWord word);
 

@@ -1,9 +1,13 @@
 #include "value_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "quoting.h"
+
+using value_reader_detail::TokenScanner;
 
 namespace {
 
@@ -13,72 +17,6 @@ constexpr long long kMostInt = std::numeric_limits<int>::max();
 bool isSeparator(int c) {
   return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-
-// Takes a token one character at a time and keeps only what it needs: its
-// first bytes for the error line and its value, saturated, so that a token
-// of any length costs the same memory.
-class TokenScanner {
- public:
-  void add(char c) {
-    if (kept_.size() < kKeptTokenBytes) {
-      kept_ += c;
-    }
-    ++length_;
-    if (length_ == 1 && (c == '-' || c == '+')) {
-      negative_ = c == '-';
-    } else if (c >= '0' && c <= '9') {
-      digits_ = true;
-      // Past kSaturated the token is outside every range allowed whatever follows.
-      if (magnitude_ <= kSaturated) {
-        magnitude_ = magnitude_ * kDecimalBase + static_cast<std::uint64_t>(c - '0');
-      }
-    } else {
-      malformed_ = true;
-    }
-  }
-
-  [[nodiscard]] bool empty() const { return length_ == 0; }
-  [[nodiscard]] std::size_t length() const { return length_; }
-
-  // Whether no characters that may follow can make this an integer in
-  // [least, most]: digits only make the magnitude larger.
-  [[nodiscard]] bool cannotFit(long long least, long long most) const {
-    const auto magnitude = static_cast<long long>(magnitude_);
-    return malformed_ || (negative_ ? -magnitude < least : magnitude > most);
-  }
-
-  [[nodiscard]] IntegerParse finish(long long least, long long most) const {
-    IntegerParse parse;
-    const auto magnitude = static_cast<long long>(magnitude_);
-    const long long value = negative_ ? -magnitude : magnitude;
-    if (malformed_ || !digits_) {
-      parse.problem = IntegerProblem::notAnInteger;
-    } else if (value < least) {
-      parse.problem = IntegerProblem::below;
-    } else if (value > most) {
-      parse.problem = IntegerProblem::above;
-    } else {
-      parse.value = value;
-    }
-    return parse;
-  }
-
-  [[nodiscard]] std::string shown() const {
-    return shownText(kept_, kShownTokenLength, length_ > kept_.size());
-  }
-
- private:
-  static constexpr std::uint64_t kDecimalBase = 10;
-  // 2^40: beyond every bound, and far from overflowing once more digits come.
-  static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
-
-  std::string kept_;
-  std::size_t length_ = 0;
-  std::uint64_t magnitude_ = 0;
-  bool negative_ = false;
-  bool digits_ = false;
-  bool malformed_ = false;
-};
 
 // One whole token, scanned as the reader scans one between separators.
 TokenScanner scanned(const std::string& token) {
@@ -104,56 +42,61 @@ ReadProblem valueProblem(IntegerProblem problem) {
 
 }  // namespace
 
-ValueReading readValues(std::istream& in, std::size_t limit) {
-  ValueReading reading;
-  std::streambuf* const buffer = in.rdbuf();
-  if (buffer == nullptr) {
-    in.setstate(std::ios::badbit);
-    return reading;
-  }
-  using Traits = std::istream::traits_type;
-  TokenScanner token;
-  for (;;) {
-    Traits::int_type c = Traits::eof();
-    try {
-      c = buffer->sbumpc();
-    } catch (const std::system_error& failure) {
-      reading.problem = ReadProblem::readError;
-      reading.error = failure.code();
-      in.setstate(std::ios::badbit);
-      return reading;
-    }
-    const bool atEnd = Traits::eq_int_type(c, Traits::eof());
-    const bool full = reading.values.size() >= limit;
-    if (!atEnd && !isSeparator(c)) {
-      token.add(Traits::to_char_type(c));
-      // Read on to the separator, unless the token is bad already and all
-      // of it that its error line shows is in.
-      if (token.length() <= kKeptTokenBytes || !(full || token.cannotFit(kLeastInt, kMostInt))) {
-        continue;
-      }
-    }
-    if (!token.empty()) {
-      const IntegerParse parse = token.finish(kLeastInt, kMostInt);
-      const std::size_t position = reading.values.size() + 1;
-      const ReadProblem problem = full ? ReadProblem::tooMany : valueProblem(parse.problem);
-      if (problem != ReadProblem::none) {
-        reading.problem = problem;
-        reading.token = token.shown();
-        reading.position = position;
-        return reading;
-      }
-      reading.values.push_back(static_cast<int>(parse.value));
-      token = TokenScanner();
-    }
-    if (atEnd) {
-      in.setstate(std::ios::eofbit);
-      return reading;
-    }
-  }
+std::string TokenScanner::shown() const {
+  return shownText(kept_, kShownTokenLength, length_ > kept_.size());
 }
 
-std::string describeProblem(const ValueReading& reading) {
+bool ValueReader::add(char c) {
+  if (over_) {
+    return false;
+  }
+  const bool full = reading_.values.size() >= limit_;
+  if (!isSeparator(static_cast<unsigned char>(c))) {
+    token_.add(c);
+    // Read on to the separator, unless the token is bad already and all of
+    // it that its error line shows is in.
+    if (token_.length() <= kKeptTokenBytes || !(full || token_.cannotFit(kLeastInt, kMostInt))) {
+      return true;
+    }
+  }
+  over_ = !judge(full);
+  return !over_;
+}
+
+ValueReading& ValueReader::end() {
+  if (!over_) {
+    judge(reading_.values.size() >= limit_);
+    over_ = true;
+  }
+  return reading_;
+}
+
+bool ValueReader::judge(bool full) {
+  if (token_.empty()) {
+    return true;
+  }
+  const IntegerParse parse = token_.finish(kLeastInt, kMostInt);
+  const std::size_t position = reading_.values.size() + 1;
+  const ReadProblem problem = full ? ReadProblem::tooMany : valueProblem(parse.problem);
+  if (problem != ReadProblem::none) {
+    reading_.problem = problem;
+    reading_.token = token_.shown();
+    reading_.position = position;
+    return false;
+  }
+  reading_.values.push_back(static_cast<int>(parse.value));
+  token_ = TokenScanner();
+  return true;
+}
+
+ValueReading readValues(std::string_view text, std::size_t limit) {
+  ValueReader reader(limit);
+  // Up to the end of the text, or until the reader wants no more of it.
+  static_cast<void>(std::all_of(text.begin(), text.end(), [&](char c) { return reader.add(c); }));
+  return std::move(reader.end());
+}
+
+std::string describeProblem(const ValueReading& reading, const char* why) {
   const std::string where =
       "'" + reading.token + "' (value " + std::to_string(reading.position) + ")";
   switch (reading.problem) {
@@ -165,7 +108,7 @@ std::string describeProblem(const ValueReading& reading) {
       return where + " is outside int (" + std::to_string(kLeastInt) + " to " +
              std::to_string(kMostInt) + ")";
     case ReadProblem::tooMany:
-      return where + " is one too many: the counts are exact for at most " +
+      return where + " is one too many: " + why + " at most " +
              std::to_string(reading.position - 1) + " values";
     case ReadProblem::readError:
       return "cannot read: " + reading.error.message();

@@ -1,13 +1,16 @@
 // Reads the values insertion-sort-explore sorts: integers separated by
 // whitespace and/or commas, so that a listing line ("7, 3, 12, ") reads back
-// as the values it shows. Pure: it touches nothing but the stream it is given,
-// so any bytes can be fed to it (the fuzzer does).
+// as the values it shows. Pure: it touches nothing but the characters it is
+// given, so any bytes can be fed to it (the fuzzer does). The same rules read
+// standard input in the program (stream_values.h) and the text typed into the
+// step-through page, where this file is compiled into its WebAssembly module.
 #ifndef EXPLORE_VALUE_READER_H
 #define EXPLORE_VALUE_READER_H
 
 #include <cstddef>
-#include <istream>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -42,22 +45,6 @@ struct ValueReading {
   std::error_code error;     // for readError: why the stream could not be read
 };
 
-// Reads tokens up to the end of the stream, the first bad one or the
-// (limit + 1)th one, whichever comes first; reads nothing after the
-// separator that ends that token, nor, once a token is known to be bad (a
-// character no integer has, more digits than int holds, or one token too
-// many), more than kKeptTokenBytes + 1 bytes of it: it is judged on those.
-// A stream buffer that cannot read says so by throwing std::system_error
-// (DescriptorInput does); that ends the reading with readError and the
-// stream's badbit set, the values read until then kept. Any other buffer's
-// end of input is taken for the end of the values.
-ValueReading readValues(std::istream& in, std::size_t limit = kMostValues);
-
-// The problem of a reading in the words of an error line, without the
-// program's name: "'x3' (value 3) is not an integer"; for readError only
-// the reason ("cannot read: Is a directory"). Empty if there is none.
-std::string describeProblem(const ValueReading& reading);
-
 // One whole token, such as an option's argument, read by the rule values are
 // read by: an optional sign ('+' or '-') followed by decimal digits, leading
 // zeros allowed. The value, or the problem it has; below and above say
@@ -68,6 +55,112 @@ struct IntegerParse {
   long long value = 0;
   IntegerProblem problem = IntegerProblem::none;
 };
+namespace value_reader_detail {
+
+// Takes a token one character at a time and keeps only what it needs: its
+// first bytes for the error line and its value, saturated, so that a token
+// of any length costs the same memory.
+class TokenScanner {
+ public:
+  void add(char c) {
+    if (kept_.size() < kKeptTokenBytes) {
+      kept_ += c;
+    }
+    ++length_;
+    if (length_ == 1 && (c == '-' || c == '+')) {
+      negative_ = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      digits_ = true;
+      // Past kSaturated the token is outside every range allowed whatever follows.
+      if (magnitude_ <= kSaturated) {
+        magnitude_ = magnitude_ * kDecimalBase + static_cast<std::uint64_t>(c - '0');
+      }
+    } else {
+      malformed_ = true;
+    }
+  }
+
+  [[nodiscard]] bool empty() const { return length_ == 0; }
+  [[nodiscard]] std::size_t length() const { return length_; }
+
+  // Whether no characters that may follow can make this an integer in
+  // [least, most]: digits only make the magnitude larger.
+  [[nodiscard]] bool cannotFit(long long least, long long most) const {
+    const auto magnitude = static_cast<long long>(magnitude_);
+    return malformed_ || (negative_ ? -magnitude < least : magnitude > most);
+  }
+
+  [[nodiscard]] IntegerParse finish(long long least, long long most) const {
+    IntegerParse parse;
+    const auto magnitude = static_cast<long long>(magnitude_);
+    const long long value = negative_ ? -magnitude : magnitude;
+    if (malformed_ || !digits_) {
+      parse.problem = IntegerProblem::notAnInteger;
+    } else if (value < least) {
+      parse.problem = IntegerProblem::below;
+    } else if (value > most) {
+      parse.problem = IntegerProblem::above;
+    } else {
+      parse.value = value;
+    }
+    return parse;
+  }
+
+  [[nodiscard]] std::string shown() const;
+
+ private:
+  static constexpr std::uint64_t kDecimalBase = 10;
+  // 2^40: beyond every bound, and far from overflowing once more digits come.
+  static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
+
+  std::string kept_;
+  std::size_t length_ = 0;
+  std::uint64_t magnitude_ = 0;
+  bool negative_ = false;
+  bool digits_ = false;
+  bool malformed_ = false;
+};
+
+}  // namespace value_reader_detail
+
+// Reads values from characters given one at a time: tokens up to the end,
+// the first bad one or the (limit + 1)th one, whichever comes first. It
+// wants nothing after the separator that ends that token, nor, once a token
+// is known to be bad (a character no integer has, more digits than int
+// holds, or one token too many), more than kKeptTokenBytes + 1 bytes of it:
+// it is judged on those.
+class ValueReader {
+ public:
+  explicit ValueReader(std::size_t limit = kMostValues) : limit_(limit) {}
+
+  // Takes the next character; false once the reading is over, when it wants
+  // no more of them.
+  bool add(char c);
+  // The end of the characters: judges the last token. The reading so far.
+  ValueReading& end();
+  [[nodiscard]] ValueReading& reading() { return reading_; }
+
+ private:
+  // Judges the token taken so far, if any; false if it was bad.
+  bool judge(bool full);
+
+  std::size_t limit_;
+  ValueReading reading_;
+  value_reader_detail::TokenScanner token_;
+  bool over_ = false;
+};
+
+// All of `text`, read as above.
+ValueReading readValues(std::string_view text, std::size_t limit = kMostValues);
+
+// The problem of a reading in the words of an error line, without the
+// program's name: "'x3' (value 3) is not an integer"; for readError only
+// the reason ("cannot read: Is a directory"). Empty if there is none. One
+// token too many says why there is a limit: "... is one too many: `why` at
+// most 65535 values".
+std::string describeProblem(const ValueReading& reading,
+                            const char* why = "the counts are exact for");
+
 IntegerParse parseInteger(const std::string& token, long long least, long long most);
 
 // A token as an error line shows it, without the quotes: shownText() of its

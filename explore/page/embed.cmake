@@ -1,14 +1,38 @@
 # Writes the page's text into a C++ source file, run at build time:
-#   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp -P embed.cmake
+#   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp
+#         [-DMODULE=sort_module.wasm "-DPANEL_SCRIPTS=sort_module.js|input_panel.js"
+#          -DPANEL_STYLE=input_panel.css]
+#         -P embed.cmake
 # The style and the script go inside the HTML where it says @PAGE_STYLE@ and
 # @PAGE_SCRIPT@, byte for byte, and their SHA-256 digests, in base64 as a
 # Content-Security-Policy writes them, where it says @STYLE_HASH@ and
 # @SCRIPT_HASH@: the browser runs exactly that style and that script and
 # nothing else. The data go where it says @PAGE_DATA@, at run time.
+#
+# With a MODULE, the page has its input panel: the markup between
+# @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
+# says @PAGE_MODULE@, the panel's scripts follow page.js in the same script,
+# and the policy lets that script compile WebAssembly ('wasm-unsafe-eval').
+# Without one, that markup is left out and the page is the recording alone.
 
 # CMake computes the digest but writes it only in hex; this spells those
 # bytes in base64 (RFC 4648).
 function(base64_from_hex hex out)
+  # Cut into pieces of 6000 digits first, so that taking each group of six
+  # copies a short string, not the whole module's hex.
+  string(LENGTH "${hex}" whole)
+  set(text "")
+  set(from 0)
+  while(from LESS whole)
+    string(SUBSTRING "${hex}" ${from} 6000 piece)
+    base64_from_short_hex("${piece}" piece_text)
+    string(APPEND text "${piece_text}")
+    math(EXPR from "${from} + 6000")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(base64_from_short_hex hex out)
   set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
   string(LENGTH "${hex}" length)
   set(text "")
@@ -50,11 +74,63 @@ endfunction()
 file(READ "${HTML}" page)
 file(READ "${STYLE}" style)
 file(READ "${SCRIPT}" script)
+set(script_sources "${SCRIPT}")
+set(policy_extra "")
+string(FIND "${page}" "@PANEL_BEGIN@" panel_begin)
+string(FIND "${page}" "@PANEL_END@" panel_end)
+if(panel_begin LESS 0 OR panel_end LESS panel_begin)
+  message(FATAL_ERROR "${HTML} has no @PANEL_BEGIN@ ... @PANEL_END@")
+endif()
+if(MODULE)
+  string(REPLACE "|" ";" panel_scripts "${PANEL_SCRIPTS}")
+  foreach(panel_script IN LISTS panel_scripts)
+    file(READ "${panel_script}" panel_text)
+    string(APPEND script "\n${panel_text}")
+    list(APPEND script_sources "${panel_script}")
+  endforeach()
+  file(READ "${PANEL_STYLE}" panel_style)
+  string(APPEND style "${panel_style}")
+  file(READ "${MODULE}" module_hex HEX)
+  base64_from_hex("${module_hex}" module_text)
+  string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
+  string(REPLACE "@PANEL_END@" "" page "${page}")
+  set(policy_extra " 'wasm-unsafe-eval'")
+else()
+  math(EXPR panel_after "${panel_end} + 11")
+  string(SUBSTRING "${page}" 0 ${panel_begin} before_panel)
+  string(SUBSTRING "${page}" ${panel_after} -1 after_panel)
+  # The line the markers stood on goes too.
+  string(REGEX REPLACE "\n$" "" before_panel "${before_panel}")
+  set(page "${before_panel}${after_panel}")
+  set(module_text "")
+endif()
+
+# Put inside a <script> or <style> element, these would end it or change how
+# it is read, or would be taken for the place of the data.
+foreach(embedded IN ITEMS style script)
+  # HTML's tag names are read in any case.
+  string(TOLOWER "${${embedded}}" lower)
+  foreach(forbidden IN ITEMS "</script" "<!--" "</style" "@PAGE_DATA@")
+    string(TOLOWER "${forbidden}" lower_forbidden)
+    string(FIND "${lower}" "${lower_forbidden}" found)
+    if(NOT found EQUAL -1)
+      if(embedded STREQUAL "style")
+        set(sources "${STYLE}")
+      else()
+        string(REPLACE ";" " or " sources "${script_sources}")
+      endif()
+      message(FATAL_ERROR "${sources} holds '${forbidden}', which cannot stand inside the page's "
+        "${embedded} element")
+    endif()
+  endforeach()
+endforeach()
+
 csp_hash("${style}" style_hash)
 csp_hash("${script}" script_hash)
 string(REPLACE "@STYLE_HASH@" "${style_hash}" page "${page}")
-string(REPLACE "@SCRIPT_HASH@" "${script_hash}" page "${page}")
+string(REPLACE "@SCRIPT_HASH@" "${script_hash}${policy_extra}" page "${page}")
 # The hashes first: the style and script are put in as they are, whatever they hold.
+string(REPLACE "@PAGE_MODULE@" "${module_text}" page "${page}")
 string(REPLACE "@PAGE_STYLE@" "${style}" page "${page}")
 string(REPLACE "@PAGE_SCRIPT@" "${script}" page "${page}")
 

@@ -1,7 +1,5 @@
 #include "page.h"
 
-#include <algorithm>
-
 #include "input_figures.h"
 #include "page_assets.h"
 #include "step_words.h"
@@ -16,33 +14,16 @@ nlohmann::json pageData(const PageInput& input) {
     stop.push_back(pass.stop == PagePass::kReachedFront ? nlohmann::json()
                                                         : nlohmann::json(pass.stop));
   }
-  struct Named {
-    const char* name;
-    StepWord word;
-  };
-  const Named words[] = {
-      {"passHeading", StepWord::passHeading},   {"movesRight", StepWord::movesRight},
-      {"stopsSmaller", StepWord::stopsSmaller}, {"stopsEqual", StepWord::stopsEqual},
-      {"staysSmaller", StepWord::staysSmaller}, {"staysEqual", StepWord::staysEqual},
-      {"goesDown", StepWord::goesDown},         {"nothingToSort", StepWord::nothingToSort},
-  };
   nlohmann::json templates = nlohmann::json::object();
-  for (const Named& named : words) {
-    templates[named.name] = stepTemplate(named.word);
+  for (const StepWord word : kStepWords) {
+    templates[stepWordName(word)] = stepTemplate(word);
   }
   templates["swapMeaning"] = kSwapMeaning;
   const CostBounds bounds = costBounds(static_cast<int>(input.values.size()));
-  // The bars' scale, which always takes in zero.
-  int lowest = 0;
-  int highest = 0;
-  if (!input.values.empty()) {
-    const auto range = std::minmax_element(input.values.begin(), input.values.end());
-    lowest = std::min(lowest, *range.first);
-    highest = std::max(highest, *range.second);
-  }
+  const PageRange range = pageRange(input.values);
   return {
       {"values", input.values},
-      {"range", {{"lowest", lowest}, {"highest", highest}}},
+      {"range", {{"lowest", range.lowest}, {"highest", range.highest}}},
       {"passes", {{"held", held}, {"down", down}, {"stop", stop}}},
       {"words", templates},
       {"results", {{"compares", input.compares}, {"swaps", input.swaps}}},

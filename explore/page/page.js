@@ -829,8 +829,9 @@
     return match === null ? 0 : Number(match[1]);
   }
 
-  // What the input panel, when the page has one, plays new values through.
-  window.stepPage = { load: load, stepInAddress: stepInAddress, onAddress: null };
+  // What the input panel, when the page has one, plays new values through;
+  // the address as the page was opened at names the values it plays first.
+  window.stepPage = { load: load, startAddress: location.hash, onAddress: null };
   window.addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
       goTo(stepInAddress(), true);

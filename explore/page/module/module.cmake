@@ -1,0 +1,100 @@
+# The page's WebAssembly module: the shared code of core/ and the counted sort,
+# compiled a second time, by clang for wasm32-wasi, into sort_module.wasm,
+# which embed.cmake puts into the page with the input panel.
+#
+# Custom commands rather than a sub-build: the module is seven sources and
+# one link with fixed flags, so a second CMake project (its own configure, its
+# own cache and toolchain file to keep in step) would add more than it
+# carries; here the module's sources are named once, next to the program's
+# library, and each object rebuilds when its source or a header it includes
+# changes (DEPFILE).
+#
+# Sets INSERTION_SORT_PAGE_MODULE to the module's path when it is built,
+# empty when not: the toolchain is looked for at configure, and without it
+# the page is written without its input panel.
+
+option(INSERTION_SORT_INPUT_PANEL
+  "Give the step-through page its input panel when clang can build its WebAssembly module" ON)
+set(INSERTION_SORT_PAGE_MODULE "")
+set(module_packages
+  "clang, lld, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32")
+
+if(NOT INSERTION_SORT_INPUT_PANEL)
+  message(STATUS "The page's input panel is left out: INSERTION_SORT_INPUT_PANEL is OFF")
+  return()
+endif()
+
+find_program(INSERTION_SORT_WASM_CXX NAMES clang++-14 clang++
+  DOC "clang++ that builds the page's module for wasm32-wasi")
+# Small rather than fast (the sort of 1000 values takes about 2 ms either
+# way); link-time optimisation drops another 1.5 KB.
+set(module_flags --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
+if(INSERTION_SORT_WARNINGS_AS_ERRORS)
+  list(APPEND module_flags -Werror)
+endif()
+set(module_link_flags --target=wasm32-wasi -flto -mexec-model=reactor -Wl,--strip-all)
+
+# Whether that compiler builds and links a reactor using the standard library
+# (wasi-libc, libc++, libc++abi, the builtins and wasm-ld all take part);
+# asked once per compiler.
+if(INSERTION_SORT_WASM_CXX AND NOT INSERTION_SORT_WASM_CXX STREQUAL "${module_probed}")
+  set(probe_dir ${CMAKE_CURRENT_BINARY_DIR}/module_probe)
+  file(WRITE ${probe_dir}/probe.cpp
+    "#include <random>\n#include <string>\n#include <vector>\n"
+    "extern \"C\" __attribute__((export_name(\"probe\"))) int probe(unsigned seed) {\n"
+    "  std::mt19937 draw(seed);\n  std::vector<int> v(3, static_cast<int>(draw() % 7U));\n"
+    "  return static_cast<int>(std::to_string(v[0]).size());\n}\n")
+  execute_process(
+    COMMAND ${INSERTION_SORT_WASM_CXX} ${module_flags} ${module_link_flags}
+      ${probe_dir}/probe.cpp -o ${probe_dir}/probe.wasm
+    RESULT_VARIABLE probe_status OUTPUT_QUIET ERROR_QUIET)
+  if(probe_status EQUAL 0)
+    set(module_works TRUE)
+  else()
+    set(module_works FALSE)
+  endif()
+  set(INSERTION_SORT_WASM_WORKS ${module_works} CACHE INTERNAL "")
+  set(module_probed ${INSERTION_SORT_WASM_CXX} CACHE INTERNAL "")
+endif()
+
+if(NOT INSERTION_SORT_WASM_CXX OR NOT INSERTION_SORT_WASM_WORKS)
+  message(STATUS "The page's input panel is left out: no clang++ builds for wasm32-wasi "
+    "(it needs ${module_packages})")
+  return()
+endif()
+
+set(module_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sort_module.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/generate.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/page_record.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/step_words.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/input_figures.cpp
+  ${PROJECT_SOURCE_DIR}/sorting.cpp)
+set(module_dir ${CMAKE_CURRENT_BINARY_DIR}/module)
+file(MAKE_DIRECTORY ${module_dir})
+set(module_objects "")
+foreach(source IN LISTS module_sources)
+  get_filename_component(name ${source} NAME_WE)
+  set(object ${module_dir}/${name}.o)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${INSERTION_SORT_WASM_CXX} ${module_flags} -I${CMAKE_CURRENT_SOURCE_DIR}/core
+      -I${PROJECT_SOURCE_DIR} -MD -MF ${object}.d -c ${source} -o ${object}
+    DEPENDS ${source}
+    DEPFILE ${object}.d
+    COMMENT "Compiling ${name}.cpp for the page's module (wasm32-wasi)"
+    VERBATIM)
+  list(APPEND module_objects ${object})
+endforeach()
+set(module ${module_dir}/sort_module.wasm)
+add_custom_command(OUTPUT ${module}
+  COMMAND ${INSERTION_SORT_WASM_CXX} ${module_link_flags} ${module_objects} -o ${module}
+  DEPENDS ${module_objects}
+  COMMENT "Linking the page's module, sort_module.wasm"
+  VERBATIM)
+add_custom_target(insertion_sort_page_module DEPENDS ${module})
+set(INSERTION_SORT_PAGE_MODULE ${module})
+message(STATUS "The page's input panel is built: ${INSERTION_SORT_WASM_CXX} builds its "
+  "WebAssembly module")
