@@ -153,9 +153,12 @@ class InputPanelTest(unittest.TestCase):
             self.assertIn(f"{len(run.values)} value", shown["narration"])
             self.assertEqual(listing(run.values), shown["listing"])
         else:
-            self.assertEqual(words, shown["narration"])
+            # The last step says the array is sorted.
+            last = step == run.T
+            self.assertEqual(words + (". The array is sorted, largest first." if last else ""),
+                             shown["narration"])
             self.assertEqual([str(pass_)], shown["currentPass"])
-            self.assertEqual([line for key, line in CODE_LINES if key in words][:1],
+            self.assertEqual([lines for key, lines in CODE_LINES if key in words][0],
                              shown["codeLine"])
         if ends:
             self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
@@ -340,7 +343,7 @@ class InputPanelTest(unittest.TestCase):
         self.assertEqual("Pass 1 holds 9. Where will it go down? Choose a position from 1 to 2.",
                          self.element("question").text)
         self.driver.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
-        self.assertTrue(self.element("verdict").text.startswith("Right: 9 ends pass 1"),
+        self.assertTrue(self.element("verdict").text.startswith("Right: 9 goes down at position 1"),
                         self.element("verdict").text)
         self.element("predict").click()
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
