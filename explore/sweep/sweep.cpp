@@ -29,10 +29,10 @@ std::string fixed(double value, int decimals) {
 constexpr int kMeanDecimals = 3;
 constexpr int kRatioDecimals = 2;
 
-std::string mean(double value) { return fixed(value, kMeanDecimals); }
+std::string mean(double value) { return meanText(value); }
 
 // What each shape draws, as the table's block says it.
-const char* drawnAs(Shape shape) {
+std::string drawnAs(Shape shape) {
   switch (shape) {
     case Shape::random:
       return "n values drawn uniformly from 1 to n";
@@ -43,7 +43,7 @@ const char* drawnAs(Shape shape) {
     case Shape::equal:
       return "n copies of 1, the same input every draw";
     case Shape::few:
-      return "n values drawn uniformly from 1 to 4";
+      return "n values drawn uniformly from 1 to " + std::to_string(kFewDistinct);
   }
   return "";
 }
@@ -157,6 +157,8 @@ std::string parseRepeat(const std::string& text, int& repeat) {
   repeat = static_cast<int>(parsed.value);
   return "";
 }
+
+std::string meanText(double value) { return fixed(value, kMeanDecimals); }
 
 std::vector<int> sweepSizes(int from, int to) {
   std::vector<int> sizes;
