@@ -357,6 +357,33 @@ TEST(SweepTest, TableShowsAHeadingAndAnAlignedLinePerSize) {
   EXPECT_EQ(6U + 5 * 14 + 4, printed.size());
 }
 
+TEST(SweepTest, TheTableFitsInAHundredColumnsAtTheLargestSizes) {
+  // Side by side, 16384 ascending values' figures would take 116 columns:
+  // the compares come first, then the swaps. Worked by hand: n(n-1)/2 =
+  // 134209536 compares, and n - 1 more writes.
+  const ProgramRun result =
+      explore({"--sweep", "8192..16384", "--shape", "ascending", "--repeat", "1"});
+  ASSERT_EQ(0, result.status) << result.err;
+  std::vector<std::vector<std::string>> figures;  // of the lines for 16384 values
+  for (const std::string& line : lines(result.out)) {
+    EXPECT_LE(line.size(), 100U) << line;
+    std::istringstream in(line);
+    std::vector<std::string> cells;
+    for (std::string cell; in >> cell;) {
+      cells.push_back(cell);
+    }
+    if (!cells.empty() && cells[0] == "16384") {
+      figures.push_back(cells);
+    }
+  }
+  EXPECT_EQ((std::vector<std::vector<std::string>>{
+                {"16384", "134209536", "134209536.000", "134209536.000", "134209536", "4.00"},
+                {"16384", "134225919", "134225919.000", "134225919.000", "134225919"}}),
+            figures);
+  const std::string& out = result.out;
+  EXPECT_LT(out.find("- compares -"), out.find("- swaps -")) << out;
+}
+
 TEST(SweepTest, TheSameSeedGivesTheSameOutputAndAnotherSeedOther) {
   const std::vector<std::string> args = {"--sweep",  "4..256", "--shape", "all",
                                          "--repeat", "6",      "--seed",  "99"};
