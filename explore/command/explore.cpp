@@ -233,11 +233,12 @@ std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
            " - cannot both have standard output";
   }
   for (auto file = files.begin(); file != files.end(); ++file) {
-    for (auto other = files.begin(); other != file; ++other) {
-      if (sameFile(other->second, file->second)) {
-        return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
-               quotedPath(file->second) + " lead to one file";
-      }
+    const auto other = std::find_if(files.begin(), file, [&](const auto& earlier) {
+      return sameFile(earlier.second, file->second);
+    });
+    if (other != file) {
+      return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
+             quotedPath(file->second) + " lead to one file";
     }
     if (isStandardOutputsFile(file->second)) {
       return file->first + " " + quotedPath(file->second) +
