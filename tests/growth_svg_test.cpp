@@ -217,7 +217,7 @@ GridLabels gridLabels(const std::string& svg) {
 double decadeValue(const std::string& label) {
   const std::string ten = "10";
   if (label.size() > ten.size() && label.compare(0, ten.size(), ten) == 0 &&
-      !std::isdigit(static_cast<unsigned char>(label[ten.size()]))) {
+      std::isdigit(static_cast<unsigned char>(label[ten.size()])) == 0) {
     const std::vector<std::string> superscripts = {"⁰", "¹", "²", "³", "⁴",
                                                    "⁵", "⁶", "⁷", "⁸", "⁹"};
     int power = 0;

@@ -201,12 +201,12 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
   EXPECT_EQ(kCsvHeader, lines(result.out)[0]);
   const char* const shapes[] = {"random", "descending", "ascending", "equal", "few"};
   std::size_t next = 1;
-  for (std::uint32_t place = 0; place < 5; ++place) {
+  for (const char* const name : shapes) {
     for (int n = 1; n <= 64; n *= 2, ++next) {
       const std::vector<std::string>& row = rows[next];
       SCOPED_TRACE(lines(result.out)[next]);
       ASSERT_EQ(11U, row.size());
-      EXPECT_EQ(shapes[place], row[0]);
+      EXPECT_EQ(name, row[0]);
       EXPECT_EQ(std::to_string(n), row[1]);
       EXPECT_EQ("5", row[2]);
       for (const std::size_t decimal : {4U, 7U, 9U, 10U}) {
@@ -215,7 +215,7 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
       // Each draw is the generator's values for its own seed; the counts are
       // the oracle's.
       Shape shape = Shape::random;
-      ASSERT_TRUE(parseShape(shapes[place], shape));
+      ASSERT_TRUE(parseShape(name, shape));
       std::vector<long long> compares;
       std::vector<long long> swaps;
       for (int draw = 0; draw < 5; ++draw) {

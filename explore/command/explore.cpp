@@ -216,8 +216,10 @@ std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
     const std::vector<std::string>& given = output->results();
     const std::string& name = output->get_name();
     if (given.size() > 1) {
-      return name + " " + quotedPath(given[0]) + " and " + name + " " + quotedPath(given[1]) +
-             ": " + name + " can be given once";
+      std::string problem = name + " " + quotedPath(given[0]);
+      problem += " and " + name + " " + quotedPath(given[1]);
+      problem += ": " + name + " can be given once";
+      return problem;
     }
     if (given.empty()) {
       continue;

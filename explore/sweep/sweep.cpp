@@ -262,7 +262,7 @@ std::string sweepTable(const std::vector<SweepRow>& rows) {
   // Columns 1 to 5 are the compares' figures, 6 to 9 the swaps'.
   constexpr std::size_t kComparesColumns = 5;
   constexpr std::size_t kSwapsColumns = 4;
-  const std::string side = alignedBlocks(
+  std::string side = alignedBlocks(
       blocks, {{1, kComparesColumns, "compares"}, {1 + kComparesColumns, kSwapsColumns, "swaps"}});
   if (widestLine(side) <= kMostTableColumns) {
     return side;
