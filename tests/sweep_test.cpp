@@ -511,10 +511,14 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args,
     ADD_FAILURE() << "forkpty: " << std::strerror(errno);
     return result;
   }
-  // Typed characters are not echoed, so the terminal shows only the program's output.
+  // Typed characters are not echoed, so the terminal shows only the program's
+  // output. NOFLSH: a terminal that flushes its output when Ctrl-C sends the
+  // signal may flush the program's first words after it too (the clearing of
+  // the line, 1 run in about 2000 here), which the program cannot prevent.
   termios settings = {};
   if (tcgetattr(terminal, &settings) == 0) {
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    settings.c_lflag |= static_cast<tcflag_t>(NOFLSH);
     tcsetattr(terminal, TCSANOW, &settings);
   }
   bool interrupted = interruptAfter.empty();
