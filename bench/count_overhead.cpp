@@ -49,10 +49,10 @@ struct Case {
 // for the clock.
 constexpr Case kCases[] = {
     {"4096 random values", Shape::random, 4096},
-    {"262144 values already in non-increasing order", Shape::nonIncreasing, 262144},
-    {"4096 values in non-decreasing order, the worst case", Shape::nonDecreasing, 4096},
-    {"262144 equal values", Shape::allEqual, 262144},
-    {"4096 values from four distinct ones", Shape::fewDistinct, 4096},
+    {"262144 values already in non-increasing order", Shape::descending, 262144},
+    {"4096 values in non-decreasing order, the worst case", Shape::ascending, 4096},
+    {"262144 equal values", Shape::equal, 262144},
+    {"4096 values from four distinct ones", Shape::few, 4096},
 };
 constexpr std::size_t kCaseCount = sizeof kCases / sizeof kCases[0];
 

@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-SHAPES = ["random", "non_increasing", "non_decreasing", "all_equal", "few_distinct"]
+SHAPES = ["random", "descending", "ascending", "equal", "few"]
 
 
 def compares_by_shape(report):

@@ -6,15 +6,20 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "quoting.h"
 #include "stream_values.h"
 
 namespace {
+
+constexpr const char* kCutMark = "...";  // what follows a token shown cut
 
 // Stops the run: libFuzzer keeps the input that got here.
 void require(bool holds) {
@@ -65,6 +70,14 @@ ReadProblem judgeLong(const std::string& token, int& value) {
   return judge(token.substr(0, std::max(bad, kKeptTokenBytes + 1)), value);
 }
 
+// What an error line shows of a bad token, as value_reader.h says: of the
+// kKeptTokenBytes bytes the reader keeps, the first kShownTokenLength
+// characters as quoting.h shows them, "..." after a token cut at either.
+std::string tokenAsShown(const std::string& token) {
+  return shownText(token.substr(0, kKeptTokenBytes), kShownTokenLength,
+                   token.size() > kKeptTokenBytes);
+}
+
 Expected expectedReading(const std::string& bytes, std::size_t limit) {
   const char* const separators = ", \t\n\r\v\f";
   Expected expected;
@@ -77,7 +90,7 @@ Expected expectedReading(const std::string& bytes, std::size_t limit) {
     expected.problem =
         expected.values.size() == limit ? ReadProblem::tooMany : judgeLong(token, value);
     if (expected.problem != ReadProblem::none) {
-      expected.token = shownToken(token);
+      expected.token = tokenAsShown(token);
       return expected;
     }
     expected.values.push_back(value);
@@ -126,8 +139,11 @@ void checkReading(const ValueReading& reading, std::size_t limit) {
   require(reading.position == reading.values.size() + 1);
   require((reading.problem == ReadProblem::tooMany) == (reading.values.size() == limit));
   // Never more than the shown length, each character escaped at worst (a
-  // two-byte control character as \xc2\x9b, 8 bytes), and "...".
-  require(!reading.token.empty() && reading.token.size() <= 8 * kShownTokenLength + 3);
+  // three-byte bidirectional control as \xe2\x80\xae, 12 bytes), and "...".
+  constexpr std::size_t kMostBytesShownPerCharacter = 3 * std::string_view("\\xhh").size();
+  const std::size_t mostShown =
+      kMostBytesShownPerCharacter * kShownTokenLength + std::string_view(kCutMark).size();
+  require(!reading.token.empty() && reading.token.size() <= mostShown);
   const std::string message = describeProblem(reading);
   require(message.rfind("'" + reading.token + "' (value ", 0) == 0);
 }
@@ -179,11 +195,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The whole input as one option argument, within int and within a seed's range.
-  const IntegerParse whole = parseInteger(bytes, -2147483648LL, 2147483647LL);
-  const IntegerParse seed = parseInteger(bytes, 0, 4294967295LL);
+  constexpr long long kLeastInt = std::numeric_limits<int>::min();
+  constexpr long long kMostInt = std::numeric_limits<int>::max();
+  constexpr long long kMostSeed = std::numeric_limits<std::uint32_t>::max();
+  const IntegerParse whole = parseInteger(bytes, kLeastInt, kMostInt);
+  const IntegerParse seed = parseInteger(bytes, 0, kMostSeed);
   if (whole.problem == IntegerProblem::none) {
-    require(parseInteger(std::to_string(whole.value), -2147483648LL, 2147483647LL).value ==
-            whole.value);
+    require(parseInteger(std::to_string(whole.value), kLeastInt, kMostInt).value == whole.value);
     require(seed.problem == (whole.value < 0 ? IntegerProblem::below : IntegerProblem::none));
   }
   require((whole.problem == IntegerProblem::notAnInteger) ==

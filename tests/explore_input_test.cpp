@@ -365,7 +365,7 @@ TEST(QuotingTest, ShowsTextWithoutLettingItActOnTheTerminal) {
        "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
       {"a bidirectional control is one character", "\xe2\x80\xae\xe2\x80\xaex", 2,
        R"(\xe2\x80\xae\xe2\x80\xae...)"},
-      {"a backslash is one character", "\\\\\\", 2, R"(\\\\...)"},
+      {"a backslash is one character", R"(\\\)", 2, R"(\\\\...)"},
       {"cut after 3 characters", "abcd", 3, "abc..."},
       {"exactly 3", "abc", 3, "abc"},
       {"cut after a whole character", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9..."},

@@ -197,6 +197,11 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{"--size", "3", "--seed", "+99999999999999999999999999999999999"},
        "",
        "'+9999999999999999999999999999999...' (--seed) is outside 0 to 4294967295"},
+      // Listed under --shape, but a sweep's alone.
+      {{"--size", "5", "--shape", "all"},
+       "",
+       "--shape all needs --sweep; with --size the shapes are random, descending, ascending, "
+       "equal, few"},
       {{"--svg", "p.svg", "--size", "65"}, "", "'p.svg' (--svg) shows at most 64 values, not 65"},
       {{"--svg", "p.svg"},
        repeated("4, ", 100),

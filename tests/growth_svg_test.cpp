@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,7 @@ constexpr const char* kExplore = EXPLORE_PATH;
 struct Marker {
   int n = 0;
   std::string compares;  // as written, three decimals
+  std::string colour;    // its fill, or its outline where it is hollow
   double x = 0;
   double y = 0;
 };
@@ -43,6 +45,7 @@ struct Point {
 struct Series {
   std::string shape;
   std::string marker;
+  std::string colour;  // of its expectation line
   std::vector<Marker> means;
   std::vector<Point> expected;
 };
@@ -86,6 +89,8 @@ std::vector<Series> readSeries(const std::string& svg) {
       Marker marker;
       marker.n = std::stoi(svgRequired(attributes, "data-n"));
       marker.compares = svgRequired(attributes, "data-compares");
+      const std::string fill = svgRequired(attributes, "fill");
+      marker.colour = fill == "none" ? svgRequired(attributes, "stroke") : fill;
       const std::string& transform = svgRequired(attributes, "transform");
       const std::string prefix = "translate(";
       EXPECT_EQ(0U, transform.rfind(prefix, 0)) << transform;
@@ -101,7 +106,9 @@ std::vector<Series> readSeries(const std::string& svg) {
     const std::vector<std::size_t> expected = tagsOf(svg, "polyline", "expected", start, end);
     EXPECT_EQ(1U, expected.size()) << series.shape;
     if (!expected.empty()) {
-      series.expected = pointsOf(svgRequired(svgAttributes(svg, expected[0]), "points"));
+      const auto line = svgAttributes(svg, expected[0]);
+      series.expected = pointsOf(svgRequired(line, "points"));
+      series.colour = svgRequired(line, "stroke");
     }
     all.push_back(series);
   }
@@ -172,6 +179,76 @@ void expectOneScale(const std::vector<Marker>& markers) {
       const double cb = std::stod(b.compares);
       EXPECT_EQ(ca > cb, a.y < b.y - 0.011) << a.compares << " against " << b.compares;
       EXPECT_EQ(a.n > b.n, a.x > b.x + 0.011) << a.n << " against " << b.n;
+    }
+  }
+}
+
+// Each series in a colour of its own, its markers in its line's.
+void expectAColourPerSeries(const std::vector<Series>& series) {
+  std::set<std::string> colours;
+  for (const Series& one : series) {
+    SCOPED_TRACE(one.shape);
+    colours.insert(one.colour);
+    for (const Marker& marker : one.means) {
+      EXPECT_EQ(one.colour, marker.colour) << marker.n;
+    }
+  }
+  EXPECT_EQ(series.size(), colours.size()) << "two series share a colour";
+}
+
+// The texts of the grid: the count axis's labels (right-aligned, from the
+// bottom up) and the size axis's (centred, from left to right).
+struct GridLabels {
+  std::vector<std::string> counts;
+  std::vector<std::string> sizes;
+};
+
+GridLabels gridLabels(const std::string& svg) {
+  GridLabels labels;
+  const std::size_t start = svg.find("<g class=\"grid\">");
+  const std::size_t end = svg.find("</g>", start);
+  for (const SvgText& text : readSvgTexts(svg, start, end)) {
+    (text.centred ? labels.sizes : labels.counts).push_back(text.content);
+  }
+  return labels;
+}
+
+// A decade's label as a number: "0.1", "1000", "10⁴".
+double decadeValue(const std::string& label) {
+  const std::string ten = "10";
+  if (label.size() > ten.size() && label.compare(0, ten.size(), ten) == 0 &&
+      std::isdigit(static_cast<unsigned char>(label[ten.size()])) == 0) {
+    const std::vector<std::string> superscripts = {"⁰", "¹", "²", "³", "⁴",
+                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    int power = 0;
+    for (std::size_t at = ten.size(); at < label.size();) {
+      const auto digit =
+          std::find_if(superscripts.begin(), superscripts.end(),
+                       [&](const std::string& d) { return label.compare(at, d.size(), d) == 0; });
+      EXPECT_NE(superscripts.end(), digit) << label;
+      if (digit == superscripts.end()) {
+        return 0;
+      }
+      power = power * 10 + static_cast<int>(digit - superscripts.begin());
+      at += digit->size();
+    }
+    return std::pow(10.0, power);
+  }
+  return std::stod(label);
+}
+
+// The count axis reaches from below the smallest mean to above the largest.
+void expectTheCountAxisHoldsEveryMean(const std::vector<std::string>& counts,
+                                      const std::vector<Series>& series) {
+  ASSERT_FALSE(counts.empty());
+  const double lowest = decadeValue(counts.front());
+  const double highest = decadeValue(counts.back());
+  for (const Series& one : series) {
+    for (const Marker& marker : one.means) {
+      const double mean = std::stod(marker.compares);
+      EXPECT_TRUE(lowest <= mean && mean <= highest)
+          << one.shape << " at " << marker.n << ": " << mean << " outside " << counts.front()
+          << " to " << counts.back();
     }
   }
 }
@@ -270,9 +347,32 @@ TEST(GrowthPictureTest, DrawsASeriesPerShapeWithAMarkerAtEachMean) {
     std::sort(shapes.begin(), shapes.end());
     EXPECT_EQ(shapes, labelsOf(svg));
     expectOneScale(expectMarkersAtTheMeans(series, csvMeans(result.out)));
+    expectAColourPerSeries(series);
+    // Worked from the axes' rule: n from 2 to 512, a third of a doubling
+    // beyond each, and counts from n^2/4 at the left edge (0.62) to n^2/2 at
+    // the right (213000), in whole decades; every size labelled, as they fit.
+    const GridLabels labels = gridLabels(svg);
+    EXPECT_EQ((std::vector<std::string>{"0.1", "1", "10", "100", "1000", "10⁴", "10⁵", "10⁶"}),
+              labels.counts);
+    EXPECT_EQ((std::vector<std::string>{"2", "4", "8", "16", "32", "64", "128", "256", "512"}),
+              labels.sizes);
+    expectTheCountAxisHoldsEveryMean(labels.counts, series);
     expectReferencesUnderTheData(svg, series);
     expectPlainSvgThatRenders(svg, path, folder.file("growth.png"));
   }
+}
+
+TEST(GrowthPictureTest, TheCountAxisStartsAtTheDecadeBelowTheLeastCount) {
+  // n from 4 to 64: the least count is n^2/4 at the left edge, 2.46, under
+  // the 3 compares of four values in order, so the axis starts at 1, not 10.
+  Launch launch;
+  launch.args = {"--sweep", "4..64", "--shape", "descending", "--repeat", "1", "--svg", "-"};
+  const ProgramRun result = run(kExplore, launch);
+  ASSERT_EQ(0, result.status) << result.err;
+  const std::vector<Series> series = readSeries(result.out);
+  const GridLabels labels = gridLabels(result.out);
+  EXPECT_EQ((std::vector<std::string>{"1", "10", "100", "1000", "10⁴"}), labels.counts);
+  expectTheCountAxisHoldsEveryMean(labels.counts, series);
 }
 
 // The file is tried before the sweep's work, so that a sweep of minutes does

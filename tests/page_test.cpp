@@ -22,7 +22,6 @@
 #include "page_record.h"
 #include "program_run.h"
 #include "sorting.h"
-#include "step_words.h"
 #include "test_support.h"
 
 namespace {
@@ -211,19 +210,20 @@ TEST(PageDataTest, CarriesThePassesTheWordsAndTheScale) {
                             {"passes", data["passes"]},
                             {"results", data["results"]},
                             {"bounds", data["bounds"]}}));
-  // The narration's templates, by the names the page looks them up with.
-  const std::pair<const char*, StepWord> words[] = {
-      {"passHeading", StepWord::passHeading},   {"movesRight", StepWord::movesRight},
-      {"stopsSmaller", StepWord::stopsSmaller}, {"stopsEqual", StepWord::stopsEqual},
-      {"staysSmaller", StepWord::staysSmaller}, {"staysEqual", StepWord::staysEqual},
-      {"goesDown", StepWord::goesDown},         {"nothingToSort", StepWord::nothingToSort},
-  };
-  // And what a swap is.
-  ASSERT_EQ(std::size(words) + 1, data["words"].size());
-  for (const auto& [name, word] : words) {
-    EXPECT_EQ(stepTemplate(word), data["words"][name].get<std::string>()) << name;
-  }
-  EXPECT_EQ(kSwapMeaning, data["words"]["swapMeaning"].get<std::string>());
+  // The narration's templates, by the names the page looks them up with,
+  // as --steps words each step, and what a swap is.
+  EXPECT_EQ(nlohmann::json::parse(R"json({
+      "passHeading": "pass {pass}: hold {held} (position {position})",
+      "movesRight": "compare {held} with {other}: greater, {other} moves right",
+      "stopsSmaller": "compare {held} with {other}: smaller, {held} stops",
+      "stopsEqual": "compare {held} with {other}: equal, {held} stops",
+      "staysSmaller": "compare {held} with {other}: smaller, {held} stays at position {position}",
+      "staysEqual": "compare {held} with {other}: equal, {held} stays at position {position}",
+      "goesDown": "{held} goes down at position {position}",
+      "nothingToSort": "1 value, in order already: the sort makes no compare and no swap.",
+      "swapMeaning": "A swap here is one element write: a shift one place right, or the put-down."
+    })json"),
+            data["words"]);
   // The bars' scale takes in zero and the values either side of it.
   EXPECT_EQ(nlohmann::json({{"lowest", -8}, {"highest", 5}}),
             pageData({{-3, 0, 5, -8}, {}, 0, 0})["range"]);

@@ -19,6 +19,7 @@
 struct SvgBar {
   int value = 0;
   std::string role;  // placed, shifted, sorted or unreached
+  std::string fill;
   double x = 0;
   double y = 0;
   double width = 0;
@@ -141,6 +142,7 @@ inline std::vector<SvgRow> readSvgRows(const std::string& svg) {
       SvgBar read;
       read.role = found->second.substr(prefix.size());
       read.value = std::stoi(svgRequired(bar, "data-value"));
+      read.fill = svgRequired(bar, "fill");
       read.x = std::stod(svgRequired(bar, "x"));
       read.y = std::stod(svgRequired(bar, "y"));
       read.width = std::stod(svgRequired(bar, "width"));

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,24 @@ TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
       }
     }
   }
+}
+
+TEST(SvgTraceTest, EachRoleIsDrawnInAColourOfItsOwn) {
+  std::map<std::string, std::set<std::string>> fills;  // by role
+  for (const auto& testCase : pictureCases()) {
+    for (const SvgRow& row : readSvgRows(svgTrace(testCase.input, modelPasses(testCase.input)))) {
+      for (const SvgBar& bar : row.bars) {
+        fills[bar.role].insert(bar.fill);
+      }
+    }
+  }
+  std::set<std::string> distinct;
+  for (const char* role : {"placed", "shifted", "sorted", "unreached"}) {
+    SCOPED_TRACE(role);
+    ASSERT_EQ(1U, fills[role].size()) << "drawn in more than one colour, or never";
+    distinct.insert(*fills[role].begin());
+  }
+  EXPECT_EQ(4U, distinct.size()) << "two roles share a colour";
 }
 
 // Hand-worked passes, so the roles are pinned by more than the rule above.

@@ -201,12 +201,12 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
   EXPECT_EQ(kCsvHeader, lines(result.out)[0]);
   const char* const shapes[] = {"random", "descending", "ascending", "equal", "few"};
   std::size_t next = 1;
-  for (std::uint32_t place = 0; place < 5; ++place) {
+  for (const char* const name : shapes) {
     for (int n = 1; n <= 64; n *= 2, ++next) {
       const std::vector<std::string>& row = rows[next];
       SCOPED_TRACE(lines(result.out)[next]);
       ASSERT_EQ(11U, row.size());
-      EXPECT_EQ(shapes[place], row[0]);
+      EXPECT_EQ(name, row[0]);
       EXPECT_EQ(std::to_string(n), row[1]);
       EXPECT_EQ("5", row[2]);
       for (const std::size_t decimal : {4U, 7U, 9U, 10U}) {
@@ -215,7 +215,7 @@ TEST(SweepTest, CsvGivesEveryShapeAndSizeWithTheFiguresOfItsDraws) {
       // Each draw is the generator's values for its own seed; the counts are
       // the oracle's.
       Shape shape = Shape::random;
-      ASSERT_TRUE(parseShape(shapes[place], shape));
+      ASSERT_TRUE(parseShape(name, shape));
       std::vector<long long> compares;
       std::vector<long long> swaps;
       for (int draw = 0; draw < 5; ++draw) {
@@ -357,6 +357,33 @@ TEST(SweepTest, TableShowsAHeadingAndAnAlignedLinePerSize) {
   EXPECT_EQ(6U + 5 * 14 + 4, printed.size());
 }
 
+TEST(SweepTest, TheTableFitsInAHundredColumnsAtTheLargestSizes) {
+  // Side by side, 16384 ascending values' figures would take 116 columns:
+  // the compares come first, then the swaps. Worked by hand: n(n-1)/2 =
+  // 134209536 compares, and n - 1 more writes.
+  const ProgramRun result =
+      explore({"--sweep", "8192..16384", "--shape", "ascending", "--repeat", "1"});
+  ASSERT_EQ(0, result.status) << result.err;
+  std::vector<std::vector<std::string>> figures;  // of the lines for 16384 values
+  for (const std::string& line : lines(result.out)) {
+    EXPECT_LE(line.size(), 100U) << line;
+    std::istringstream in(line);
+    std::vector<std::string> cells;
+    for (std::string cell; in >> cell;) {
+      cells.push_back(cell);
+    }
+    if (!cells.empty() && cells[0] == "16384") {
+      figures.push_back(cells);
+    }
+  }
+  EXPECT_EQ((std::vector<std::vector<std::string>>{
+                {"16384", "134209536", "134209536.000", "134209536.000", "134209536", "4.00"},
+                {"16384", "134225919", "134225919.000", "134225919.000", "134225919"}}),
+            figures);
+  const std::string& out = result.out;
+  EXPECT_LT(out.find("- compares -"), out.find("- swaps -")) << out;
+}
+
 TEST(SweepTest, TheSameSeedGivesTheSameOutputAndAnotherSeedOther) {
   const std::vector<std::string> args = {"--sweep",  "4..256", "--shape", "all",
                                          "--repeat", "6",      "--seed",  "99"};
@@ -484,10 +511,14 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args,
     ADD_FAILURE() << "forkpty: " << std::strerror(errno);
     return result;
   }
-  // Typed characters are not echoed, so the terminal shows only the program's output.
+  // Typed characters are not echoed, so the terminal shows only the program's
+  // output. NOFLSH: a terminal that flushes its output when Ctrl-C sends the
+  // signal may flush the program's first words after it too (the clearing of
+  // the line, 1 run in about 2000 here), which the program cannot prevent.
   termios settings = {};
   if (tcgetattr(terminal, &settings) == 0) {
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    settings.c_lflag |= static_cast<tcflag_t>(NOFLSH);
     tcsetattr(terminal, TCSANOW, &settings);
   }
   bool interrupted = interruptAfter.empty();

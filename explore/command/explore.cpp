@@ -217,8 +217,10 @@ std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
     const std::vector<std::string>& given = output->results();
     const std::string& name = output->get_name();
     if (given.size() > 1) {
-      return name + " " + quotedPath(given[0]) + " and " + name + " " + quotedPath(given[1]) +
-             ": " + name + " can be given once";
+      std::string problem = name + " " + quotedPath(given[0]);
+      problem += " and " + name + " " + quotedPath(given[1]);
+      problem += ": " + name + " can be given once";
+      return problem;
     }
     if (given.empty()) {
       continue;
@@ -234,11 +236,12 @@ std::string outputClash(std::initializer_list<const CLI::Option*> outputs) {
            " - cannot both have standard output";
   }
   for (auto file = files.begin(); file != files.end(); ++file) {
-    for (auto other = files.begin(); other != file; ++other) {
-      if (sameFile(other->second, file->second)) {
-        return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
-               quotedPath(file->second) + " lead to one file";
-      }
+    const auto other = std::find_if(files.begin(), file, [&](const auto& earlier) {
+      return sameFile(earlier.second, file->second);
+    });
+    if (other != file) {
+      return other->first + " " + quotedPath(other->second) + " and " + file->first + " " +
+             quotedPath(file->second) + " lead to one file";
     }
     if (isStandardOutputsFile(file->second)) {
       return file->first + " " + quotedPath(file->second) +
@@ -270,8 +273,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                       "descending  N down to 1: the fewest compares and swaps\n"
                                       "ascending   1 up to N: the most\n"
                                       "equal       N copies of 1\n"
-                                      "few         uniform from 1 to 4\n"
-                                      "all         with --sweep: the five in turn");
+                                      "few         uniform from 1 to " +
+                                          std::to_string(kFewDistinct) +
+                                          "\n"
+                                          "all         with --sweep: the five in turn");
   shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* seed = app.add_option("--seed", request.seed,
                                      "Seed of random and few, 0 to 4294967295.\n"
@@ -394,6 +399,13 @@ std::uint32_t parseSeed(const std::string& text) {
   return static_cast<std::uint32_t>(seed.value);
 }
 
+// The seed --seed gives, or else the clock's seconds, for the run and the
+// sweep alike.
+std::uint32_t seedOf(const Request& request) {
+  return request.seedGiven ? parseSeed(request.seed)
+                           : static_cast<std::uint32_t>(std::time(nullptr));
+}
+
 Input generatedInput(const Request& request) {
   if (!request.operands.empty()) {
     throw UsageProblem{quotedToken(request.operands.front()) +
@@ -401,12 +413,14 @@ Input generatedInput(const Request& request) {
   }
   const int N = parseSize(request.size);
   Shape shape = Shape::random;
+  if (request.shape == "all") {
+    throw UsageProblem{"--shape all needs --sweep; with --size the shapes are " + shapeNames()};
+  }
   if (!parseShape(request.shape, shape)) {
     throw UsageProblem{quotedToken(request.shape) + " (--shape) is not a shape; the shapes are " +
                        shapeNames()};
   }
-  const std::uint32_t seed =
-      request.seedGiven ? parseSeed(request.seed) : static_cast<std::uint32_t>(std::time(nullptr));
+  const std::uint32_t seed = seedOf(request);
   Input input;
   input.values = generateValues(N, shape, seed);
   input.generatedBy = "--size " + std::to_string(N) + " --shape " + shapeName(shape);
@@ -626,8 +640,7 @@ SweepPlan sweepPlan(const Request& request) {
                        " (value 1) cannot be given together with --sweep"};
   }
   SweepPlan plan;
-  const std::uint32_t seed =
-      request.seedGiven ? parseSeed(request.seed) : static_cast<std::uint32_t>(std::time(nullptr));
+  const std::uint32_t seed = seedOf(request);
   const std::string problem =
       planSweep(request.sweep, request.shape, seed, request.seedGiven,
                 request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, plan);

@@ -19,8 +19,6 @@ constexpr std::array<NamedShape, 5> kShapes = {{
     {"few", Shape::few},
 }};
 
-constexpr std::uint32_t kFewDistinct = 4;
-
 }  // namespace
 
 bool parseShape(const std::string& name, Shape& shape) {
@@ -80,7 +78,7 @@ std::vector<int> generateValues(int N, Shape shape, std::uint32_t seed) {
       case Shape::equal:
         break;
       case Shape::few:
-        value = 1 + uniformBelow(generator, kFewDistinct);
+        value = 1 + uniformBelow(generator, static_cast<std::uint32_t>(kFewDistinct));
         break;
     }
     values[k] = static_cast<int>(value);

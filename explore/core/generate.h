@@ -16,8 +16,11 @@ enum class Shape {
   descending,  // N, N-1, ..., 1: already in the sort's order, the fewest compares and writes
   ascending,   // 1, 2, ..., N: the most
   equal,       // N copies of 1
-  few,         // uniform from 1 to 4
+  few,         // uniform from 1 to kFewDistinct
 };
+
+// How many distinct values the few shape draws from: 1 to this.
+constexpr int kFewDistinct = 4;
 
 // The shape named `name` ("random", ...); false if there is none.
 bool parseShape(const std::string& name, Shape& shape);

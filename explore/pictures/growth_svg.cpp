@@ -75,7 +75,7 @@ std::string formatted(const char* format, double value) {
 }
 
 std::string number(double value) { return formatted("%.2f", value); }
-std::string mean(double value) { return formatted("%.3f", value); }
+std::string mean(double value) { return meanText(value); }
 
 std::string escaped(const std::string& text) {
   std::string result;

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kFewDistinct = 4;  // the few shape draws from 1..4
-
 // r^k by repeated squaring: plain multiplications, each rounded the same way
 // by every IEEE machine, where std::pow may differ in its last bit.
 double power(double r, int k) {

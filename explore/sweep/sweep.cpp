@@ -29,10 +29,10 @@ std::string fixed(double value, int decimals) {
 constexpr int kMeanDecimals = 3;
 constexpr int kRatioDecimals = 2;
 
-std::string mean(double value) { return fixed(value, kMeanDecimals); }
+std::string mean(double value) { return meanText(value); }
 
 // What each shape draws, as the table's block says it.
-const char* drawnAs(Shape shape) {
+std::string drawnAs(Shape shape) {
   switch (shape) {
     case Shape::random:
       return "n values drawn uniformly from 1 to n";
@@ -43,7 +43,7 @@ const char* drawnAs(Shape shape) {
     case Shape::equal:
       return "n copies of 1, the same input every draw";
     case Shape::few:
-      return "n values drawn uniformly from 1 to 4";
+      return "n values drawn uniformly from 1 to " + std::to_string(kFewDistinct);
   }
   return "";
 }
@@ -63,6 +63,17 @@ struct Block {
 };
 
 constexpr std::size_t kColumnGap = 2;
+constexpr std::size_t kMostTableColumns = 100;  // what a terminal of 100 columns shows whole
+
+std::size_t widestLine(const std::string& text) {
+  std::size_t widest = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, end - start);
+    start = end + 1;
+  }
+  return widest;
+}
 
 std::string alignedBlocks(const std::vector<Block>& blocks, const std::vector<Group>& groups) {
   std::vector<std::size_t> widths;
@@ -158,6 +169,8 @@ std::string parseRepeat(const std::string& text, int& repeat) {
   return "";
 }
 
+std::string meanText(double value) { return fixed(value, kMeanDecimals); }
+
 std::vector<int> sweepSizes(int from, int to) {
   std::vector<int> sizes;
   for (long long n = from; n <= to; n *= 2) {
@@ -249,6 +262,24 @@ std::string sweepTable(const std::vector<SweepRow>& rows) {
   // Columns 1 to 5 are the compares' figures, 6 to 9 the swaps'.
   constexpr std::size_t kComparesColumns = 5;
   constexpr std::size_t kSwapsColumns = 4;
-  return alignedBlocks(
+  std::string side = alignedBlocks(
       blocks, {{1, kComparesColumns, "compares"}, {1 + kComparesColumns, kSwapsColumns, "swaps"}});
+  if (widestLine(side) <= kMostTableColumns) {
+    return side;
+  }
+  // From n = 16384 the figures side by side take 116 columns: the compares
+  // of every shape come first, then the swaps, each as wide as its own.
+  std::vector<Block> compares = blocks;
+  std::vector<Block> swaps = blocks;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    for (std::size_t line = 0; line < blocks[b].lines.size(); ++line) {
+      const std::vector<std::string>& cells = blocks[b].lines[line];
+      const auto swapsStart = cells.begin() + 1 + kComparesColumns;
+      compares[b].lines[line].assign(cells.begin(), swapsStart);
+      swaps[b].lines[line].assign(cells.begin(), cells.begin() + 1);
+      swaps[b].lines[line].insert(swaps[b].lines[line].end(), swapsStart, cells.end());
+    }
+  }
+  return alignedBlocks(compares, {{1, kComparesColumns, "compares"}}) + "\n" +
+         alignedBlocks(swaps, {{1, kSwapsColumns, "swaps"}});
 }

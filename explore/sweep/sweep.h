@@ -60,6 +60,10 @@ struct SweepRow {
 SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
                      const std::function<void(int)>& afterDraw = {});
 
+// A mean or an expectation as the table, the CSV and the growth picture
+// write it: with three decimals, "2016.000".
+std::string meanText(double value);
+
 // The CSV: one header line, then one line per row, means and expectations
 // with three decimals:
 // shape,n,repeat,compares_min,compares_mean,compares_max,swaps_min,swaps_mean,
