@@ -125,6 +125,15 @@ foreach(embedded IN ITEMS style script)
   endforeach()
 endforeach()
 
+# The page carries the script without the lines that are only comments and
+# without any line's indentation, and the style without indentation: a
+# quarter of their size, which keeps the page with its module within 96 KB.
+# The commented sources are the files this reads. Only whole comment lines go,
+# so no string or expression is touched (a "//" inside a line stays).
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
+string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
+string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
+
 csp_hash("${style}" style_hash)
 csp_hash("${script}" script_hash)
 string(REPLACE "@STYLE_HASH@" "${style_hash}" page "${page}")
