@@ -30,7 +30,7 @@ struct StepFields {
 // ("passHeading", ...).
 constexpr StepWord kStepWords[] = {
     StepWord::passHeading,  StepWord::movesRight, StepWord::stopsSmaller, StepWord::stopsEqual,
-    StepWord::staysSmaller, StepWord::staysEqual, StepWord::goesDown, StepWord::nothingToSort};
+    StepWord::staysSmaller, StepWord::staysEqual, StepWord::goesDown,     StepWord::nothingToSort};
 const char* stepWordName(StepWord word);
 
 // The template, e.g. "compare {held} with {other}: greater, {other} moves right".
