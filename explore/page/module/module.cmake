@@ -88,6 +88,22 @@ foreach(source IN LISTS module_sources)
     VERBATIM)
   list(APPEND module_objects ${object})
 endforeach()
+# The module's compile commands, as CMake writes a build's, so that
+# clang-tidy judges its code with the flags it is built with.
+set(module_commands "[")
+set(separator "")
+foreach(source IN LISTS module_sources)
+  get_filename_component(name ${source} NAME_WE)
+  set(arguments ${INSERTION_SORT_WASM_CXX} ${module_flags} -I${CMAKE_CURRENT_SOURCE_DIR}/core
+    -I${PROJECT_SOURCE_DIR} -c ${source} -o ${module_dir}/${name}.o)
+  list(TRANSFORM arguments REPLACE "([\\\"])" "\\\\1")
+  list(JOIN arguments "\", \"" arguments)
+  string(APPEND module_commands "${separator}\n{\n  \"directory\": \"${module_dir}\",\n"
+    "  \"arguments\": [\"${arguments}\"],\n  \"file\": \"${source}\"\n}")
+  set(separator ",")
+endforeach()
+file(WRITE ${module_dir}/compile_commands.json "${module_commands}\n]\n")
+
 set(module ${module_dir}/sort_module.wasm)
 add_custom_command(OUTPUT ${module}
   COMMAND ${INSERTION_SORT_WASM_CXX} ${module_link_flags} ${module_objects} -o ${module}
