@@ -9,7 +9,7 @@ int main() {
   const CountsSince counted;  // the counters only grow: measure from a mark
   insertionSortDescending(a, 3, false);
   printArr(a, 3);  // 3, 2, 1,
-  std::cout << "compares " << counted.compares() << ", writes " << counted.swaps()
-            << '\n';  // compares 3, writes 3
+  std::cout << "compares " << counted.compares() << ", swaps " << counted.swaps()
+            << '\n';  // compares 3, swaps 3
   return isDescending(a, 3) ? 0 : 1;
 }

@@ -10,6 +10,6 @@ int sortThree() {
   const CountsSince counted;
   insertionSortDescending(a, 3, false);
   printArr(a, 3);
-  std::cout << "compares " << counted.compares() << ", writes " << counted.swaps() << '\n';
+  std::cout << "compares " << counted.compares() << ", swaps " << counted.swaps() << '\n';
   return isDescending(a, 3) ? 0 : 1;
 }
