@@ -628,17 +628,22 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).ma
         sixty = os.path.join(self.folder.name, "labels.html")
         subprocess.run([settings.explore, "--no-trace", "--html", sixty, "--", *[str((37 * k) % 64 + 10) for k in range(64)]],
                        capture_output=True, check=True)
-        for width in (1920, 1280):
-            with self.subTest(width=width):
+        # Three characters wide: too wide for a readable label at 1280.
+        wide = os.path.join(self.folder.name, "wide.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", wide, "--", *[str((37 * k) % 64 - 20) for k in range(64)]],
+                       capture_output=True, check=True)
+        for page, width, shown in ((sixty, 1920, 64), (sixty, 1280, 64), (wide, 1280, 0)):
+            with self.subTest(page=page, width=width):
                 self.window(width, 1000)
                 self.driver.get("about:blank")
-                self.driver.get("file://" + sixty + "#step=900")
+                self.driver.get("file://" + page + "#step=900")
                 boxes = self.driver.execute_script(
                     "return [...document.querySelectorAll('#bars text.value')]"
                     ".filter((t) => getComputedStyle(t).display !== 'none')"
                     ".map((t) => { const r = t.getBoundingClientRect();"
                     " return [r.left, r.top, r.right, r.bottom]; });")
-                self.assertEqual(64, len(boxes))  # there is room for them all
+                # Readable where there is room for them all, left out where not.
+                self.assertEqual(shown, len(boxes))
                 for a, b in zip(boxes, boxes[1:]):
                     apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
                     self.assertTrue(apart, (a, b))
