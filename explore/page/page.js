@@ -715,6 +715,7 @@
 
     answered = new Uint8Array(P);
     asking = -1;
+    resumeAfterAnswer = false;
     $("quiz").hidden = true;
     barValue = new Array(N).fill(null);
     barRole = new Array(N).fill(null);

@@ -682,7 +682,8 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
                                     (fill, stroke, width, paper, contrast(fill, paper)))
 
     def test_accessible(self):
-        for name, step in (("worked example", 30), ("30 values", 100), ("one value", 0)):
+        for name, step in (("worked example", 30), ("30 values", 100), ("100 values", 1500),
+                           ("one value", 0)):
             run = self.runs[name]
             for scheme in ("light", "dark"):
                 with self.subTest(input=name, scheme=scheme):
