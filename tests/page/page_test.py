@@ -252,16 +252,19 @@ class PageTest(unittest.TestCase):
         after sending it, nor after a fixed time."""
         return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
 
-    def at_step(self, step):
-        """Waits until the page says it is at step `step`."""
-        self.until(lambda d: d.execute_script("return location.hash") == f"#step={step}",
-                   f"the page at step {step}")
+    def at_step(self, run, step):
+        """Waits until the page says it is at step `step` of `run`: in its
+        address, which a script may set before the page has followed it, and
+        on the screen."""
+        self.until(lambda d: d.execute_script(
+            "return [location.hash, document.getElementById('position').textContent]")
+            == [f"#step={step}", f"step {step} of {run.T}"], f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
         """The page shows step `step` of `run`, as --steps told it, once its
         address says it is there."""
         if shown is None:
-            self.at_step(step)
+            self.at_step(run, step)
         shown = shown or self.shown()
         words, compares, swaps, pass_, ends = run.steps[step]
         self.assertEqual(f"step {step} of {run.T}", shown["position"])
