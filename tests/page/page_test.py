@@ -394,29 +394,34 @@ class PageTest(unittest.TestCase):
         self.press(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
         self.expect_step(run, 2)
 
-        # Space plays (at the fastest speed) and pauses.
+        # Space plays and pauses: at the slowest speed, one step now and the
+        # next in two seconds, so that the pause comes before the end.
         speed = self.driver.find_element(By.ID, "speed")
-        speed.click()
-        self.press(Keys.END)  # the speed slider keeps its own keys
         speed_text = self.driver.find_element(By.ID, "speed-text")
-        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
+        speed.click()
+        self.press(Keys.HOME)  # the speed slider keeps its own keys
+        self.until(lambda d: speed_text.text == "1 step every 2 seconds", "the slowest speed")
         self.expect_step(run, 2)
         self.driver.execute_script("document.activeElement.blur()")
-        self.press(Keys.SPACE)
         play = self.driver.find_element(By.ID, "play")
-        step_now = "return Number(location.hash.split('=')[1])"
-        self.until(lambda d: d.execute_script(step_now) > 3, "playing past step 3")
+        self.press(Keys.SPACE)
+        self.until(lambda d: play.text == "Pause Space", "playing")
         self.press(Keys.SPACE)
         self.until(lambda d: play.text == "Play Space", "the play button back to Play")
-        paused = self.driver.execute_script(step_now)
+        paused = self.driver.execute_script("return Number(location.hash.split('=')[1])")
+        self.assertGreater(paused, 2)
         self.assertLess(paused, run.T)
         # Paused, the player makes no more steps: the next one comes from the key.
         self.press(Keys.ARROW_RIGHT)
         self.expect_step(run, paused + 1)
-        # Played to the end, it stops there.
+        # At the fastest, played to the end, it stops there.
+        speed.click()
+        self.press(Keys.END)
+        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
+        self.driver.execute_script("document.activeElement.blur()")
         self.press(Keys.SPACE)
-        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
         self.expect_step(run, run.T)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
 
     def test_address_changed_by_hand_moves_the_page(self):
         run = self.runs["30 values"]
@@ -508,15 +513,17 @@ class PageTest(unittest.TestCase):
         # stopped it or the front, and plays the pass out at the chosen
         # speed; at the slowest, a step by hand finds it inside the pass,
         # not at its end.
-        for i, key in ((2, Keys.HOME), (3, Keys.END), (4, Keys.END), (5, Keys.END)):
+        for i, key in ((2, Keys.END), (3, Keys.END), (4, Keys.HOME), (5, Keys.END)):
             self.set_speed(key)
             self.press(Keys.PAGE_DOWN)
             self.expect_step(run, heading[i])
             self.until(lambda d: self.quiz_shown(), "the question")
             self.assertEqual(i - 1, self.shown()["rowsShown"])
-            self.choose(place(i) % (i + 1) + 1)
-            self.until(lambda d: verdict.text.startswith("Not this time"), "the verdict")
-            self.assertIn(f"goes down at position {place(i)}", verdict.text)
+            choice = place(i) % (i + 1) + 1
+            self.choose(choice)
+            self.until(lambda d: verdict.text.startswith(
+                f"Not this time: you chose position {choice}; {values[i]} goes down at position "
+                f"{place(i)}."), "the verdict on this pass")
             stop = [step[0] for step in run.steps[heading[i]: end[i] + 1]
                     if "stops" in step[0] or "stays at" in step[0]]
             if not stop:
@@ -527,7 +534,9 @@ class PageTest(unittest.TestCase):
                               + ("equal" if "equal" in stop[0] else "larger"), verdict.text)
             self.assertEqual(f"Score: 1 of {i}", self.driver.find_element(By.ID, "score").text)
             if key == Keys.HOME:
-                self.assertGreater(end[i] - heading[i], 2)
+                # Four steps on from the heading: even a slow machine steps by
+                # hand before the player has made them all.
+                self.assertGreater(end[i] - heading[i], 4)
                 self.until(lambda d: play.text == "Pause Space", "the pass playing")
                 self.press(Keys.ARROW_RIGHT)  # a step by hand stops the player
                 self.until(lambda d: play.text == "Play Space", "the player stopped")
