@@ -154,6 +154,8 @@
   // Around the compare, the magnified window shows this many positions either side.
   const zoomSide = 5;
   const zoomSlot = view.width / (2 * zoomSide + 1);
+  const zoomMark = 26; // a row of marks in the window
+  const zoomHeight = markTop + markNames.length * zoomMark + 8;
   let slot = 1;
   let labelled = true;
   let widest = 1; // characters of the widest value
@@ -176,7 +178,7 @@
   });
   $("bars").appendChild(svg);
   const zoomSvg = svgElement("svg", {
-    viewBox: "0 0 " + view.width + " " + fullHeight,
+    viewBox: "0 0 " + view.width + " " + zoomHeight,
     role: "img",
     "aria-label": "The positions around the compare, magnified",
   });
@@ -329,7 +331,7 @@
       const at = markAt(s, markNames[m]);
       if (at >= from && at <= to) {
         const mark = svgElement("text", {
-          class: "marker", x: (at - from) * zoomSlot + zoomSlot / 2, y: markTop + (m + 1) * view.mark,
+          class: "marker", x: (at - from) * zoomSlot + zoomSlot / 2, y: markTop + (m + 1) * zoomMark,
         });
         mark.textContent = markNames[m];
         mark.dataset.position = String(at);
@@ -337,7 +339,7 @@
       }
     }
     $("zoom-caption").textContent =
-      "Magnified: positions " + (from + 1) + " to " + (to + 1) + " of " + N + ", around the held value.";
+      "Positions " + (from + 1) + " to " + (to + 1) + " of " + N + ", magnified around the held value.";
   }
 
   function markPass(p) {
@@ -472,9 +474,6 @@
     if (askingPass(describe(current)) < 0) {
       return false;
     }
-    if (playing !== null) {
-      resumeAfterAnswer = true;
-    }
     stopPlaying();
     $("verdict").className = "";
     $("verdict").textContent = "Choose a position first, or turn Predict off.";
@@ -567,7 +566,12 @@
   }
   function tick() {
     playing = null;
-    if (current >= playUntil || blocked()) {
+    if (current < playUntil && askingPass(describe(current)) >= 0) {
+      // Paused by the question, to play on once it is answered.
+      resumeAfterAnswer = true;
+      blocked();
+    }
+    if (current >= playUntil || askingPass(describe(current)) >= 0) {
       setPlayButton();
       return;
     }
@@ -711,6 +715,7 @@
 
     answered = new Uint8Array(P);
     asking = -1;
+    resumeAfterAnswer = false;
     $("quiz").hidden = true;
     barValue = new Array(N).fill(null);
     barRole = new Array(N).fill(null);

@@ -252,16 +252,19 @@ class PageTest(unittest.TestCase):
         after sending it, nor after a fixed time."""
         return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
 
-    def at_step(self, step):
-        """Waits until the page says it is at step `step`."""
-        self.until(lambda d: d.execute_script("return location.hash") == f"#step={step}",
-                   f"the page at step {step}")
+    def at_step(self, run, step):
+        """Waits until the page says it is at step `step` of `run`: in its
+        address, which a script may set before the page has followed it, and
+        on the screen."""
+        self.until(lambda d: d.execute_script(
+            "return [location.hash, document.getElementById('position').textContent]")
+            == [f"#step={step}", f"step {step} of {run.T}"], f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
         """The page shows step `step` of `run`, as --steps told it, once its
         address says it is there."""
         if shown is None:
-            self.at_step(step)
+            self.at_step(run, step)
         shown = shown or self.shown()
         words, compares, swaps, pass_, ends = run.steps[step]
         self.assertEqual(f"step {step} of {run.T}", shown["position"])
@@ -391,29 +394,34 @@ class PageTest(unittest.TestCase):
         self.press(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
         self.expect_step(run, 2)
 
-        # Space plays (at the fastest speed) and pauses.
+        # Space plays and pauses: at the slowest speed, one step now and the
+        # next in two seconds, so that the pause comes before the end.
         speed = self.driver.find_element(By.ID, "speed")
-        speed.click()
-        self.press(Keys.END)  # the speed slider keeps its own keys
         speed_text = self.driver.find_element(By.ID, "speed-text")
-        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
+        speed.click()
+        self.press(Keys.HOME)  # the speed slider keeps its own keys
+        self.until(lambda d: speed_text.text == "1 step every 2 seconds", "the slowest speed")
         self.expect_step(run, 2)
         self.driver.execute_script("document.activeElement.blur()")
-        self.press(Keys.SPACE)
         play = self.driver.find_element(By.ID, "play")
-        step_now = "return Number(location.hash.split('=')[1])"
-        self.until(lambda d: d.execute_script(step_now) > 3, "playing past step 3")
+        self.press(Keys.SPACE)
+        self.until(lambda d: play.text == "Pause Space", "playing")
         self.press(Keys.SPACE)
         self.until(lambda d: play.text == "Play Space", "the play button back to Play")
-        paused = self.driver.execute_script(step_now)
+        paused = self.driver.execute_script("return Number(location.hash.split('=')[1])")
+        self.assertGreater(paused, 2)
         self.assertLess(paused, run.T)
         # Paused, the player makes no more steps: the next one comes from the key.
         self.press(Keys.ARROW_RIGHT)
         self.expect_step(run, paused + 1)
-        # Played to the end, it stops there.
+        # At the fastest, played to the end, it stops there.
+        speed.click()
+        self.press(Keys.END)
+        self.until(lambda d: speed_text.text == "128 steps a second", "the fastest speed")
+        self.driver.execute_script("document.activeElement.blur()")
         self.press(Keys.SPACE)
-        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
         self.expect_step(run, run.T)
+        self.until(lambda d: play.text == "Play Space", "the play button back to Play")
 
     def test_address_changed_by_hand_moves_the_page(self):
         run = self.runs["30 values"]
@@ -436,41 +444,258 @@ class PageTest(unittest.TestCase):
                 click(button)
                 self.expect_step(run, step)
 
-    def test_predict_asks_scores_and_shows(self):
+    def choose(self, position):
+        """Clicks the choice of `position` in the question shown."""
+        choices = self.driver.find_elements(By.CSS_SELECTOR, "#choices button")
+        choices[position - 1].click()
+
+    def quiz_shown(self):
+        return self.driver.find_element(By.ID, "quiz").is_displayed()
+
+    def set_speed(self, key):
+        """The slowest speed (Home) or the fastest (End)."""
+        self.driver.find_element(By.ID, "speed").click()
+        self.press(key)
+        wanted = "1 step every 2 seconds" if key == Keys.HOME else "128 steps a second"
+        self.until(lambda d: d.find_element(By.ID, "speed-text").text == wanted, wanted)
+        self.driver.execute_script("document.activeElement.blur()")
+
+    def test_predict_asks_explains_and_plays_the_pass(self):
         run = self.runs["worked example"]
         values = run.values
+        heading = {step[3]: k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")}
+        end = {i: max(k for k, step in enumerate(run.steps) if step[3] == i) for i in heading}
+
+        def place(i):
+            # Pass i's value goes down after every earlier value at least as large.
+            return 1 + sum(1 for v in values[:i] if v >= values[i])
+
         self.open(run, 0)
+        self.set_speed(Keys.HOME)
         self.driver.find_element(By.ID, "predict").click()
         self.driver.execute_script("document.activeElement.blur()")
         self.press(Keys.ARROW_RIGHT)
         self.expect_step(run, 1)
-        quiz = self.driver.find_element(By.ID, "quiz")
-        self.assertTrue(quiz.is_displayed())
+        self.until(lambda d: self.quiz_shown(), "the question")
+        # Asked aloud, and met on its choices.
+        self.assertEqual("polite", self.driver.find_element(By.ID, "question").get_attribute("aria-live"))
+        self.assertEqual("choices", self.driver.execute_script(
+            "return document.activeElement.parentElement.id"))
+        # Nothing of this pass or later is in the table yet.
+        self.assertEqual(0, self.shown()["rowsShown"])
         # It waits for the guess.
         self.press(Keys.ARROW_RIGHT)
+        self.until(lambda d: d.find_element(By.ID, "verdict").text.startswith("Choose a position"),
+                   "the page to ask for a guess first")
         self.expect_step(run, 1)
-        score = 0
-        for i, guess_right in [(1, True), (2, False), (3, True)]:
-            # Pass i's value goes down after every earlier value at least as large.
-            place = 1 + sum(1 for v in values[:i] if v >= values[i])
-            choices = self.driver.find_elements(By.CSS_SELECTOR, "#choices button")
-            self.assertEqual([str(k) for k in range(1, i + 2)], [c.text for c in choices])
-            choice = place if guess_right else (place % (i + 1)) + 1
-            choices[choice - 1].click()
-            score += guess_right
-            verdict = self.driver.find_element(By.ID, "verdict").text
-            self.assertTrue(verdict.startswith("Right" if guess_right else "Not this time"), verdict)
-            self.assertIn(f"at position {place}", verdict)
-            self.assertEqual(f"Score: {score} of {i}", self.driver.find_element(By.ID, "score").text)
-            # Then it shows the pass's end.
-            end = max(k for k, step in enumerate(run.steps) if step[3] == i)
-            self.expect_step(run, end)
-            self.assertFalse(quiz.is_displayed())
-            self.press(Keys.ARROW_RIGHT)
+        choices = self.driver.find_elements(By.CSS_SELECTOR, "#choices button")
+        self.assertEqual(["1", "2"], [c.text for c in choices])
+
+        # Right: the verdict, the score, and the pass played to its end.
+        self.set_speed(Keys.END)
+        self.choose(place(1))
+        verdict = self.driver.find_element(By.ID, "verdict")
+        self.until(lambda d: verdict.text.startswith("Right"), "the verdict")
+        self.assertIn(f"goes down at position {place(1)}", verdict.text)
+        self.assertEqual("Score: 1 of 1", self.driver.find_element(By.ID, "score").text)
+        self.assertFalse(self.quiz_shown())
+        play = self.driver.find_element(By.ID, "play")
+        self.until(lambda d: play.text == "Play Space", "the pass played")
+        self.expect_step(run, end[1])
+        self.assertEqual(1, self.shown()["rowsShown"])
+
+        # Asked once: back at pass 1's heading, no question.
+        self.press(Keys.PAGE_UP)
+        self.expect_step(run, heading[1])
+        self.assertFalse(self.quiz_shown())
+
+        # Wrong: it says where the value went and why, from the compare that
+        # stopped it or the front, and plays the pass out at the chosen
+        # speed; at the slowest, a step by hand finds it inside the pass,
+        # not at its end.
+        for i, key in ((2, Keys.END), (3, Keys.END), (4, Keys.HOME), (5, Keys.END)):
+            self.set_speed(key)
+            self.press(Keys.PAGE_DOWN)
+            self.expect_step(run, heading[i])
+            self.until(lambda d: self.quiz_shown(), "the question")
+            self.assertEqual(i - 1, self.shown()["rowsShown"])
+            choice = place(i) % (i + 1) + 1
+            self.choose(choice)
+            self.until(lambda d: verdict.text.startswith(
+                f"Not this time: you chose position {choice}; {values[i]} goes down at position "
+                f"{place(i)}."), "the verdict on this pass")
+            stop = [step[0] for step in run.steps[heading[i]: end[i] + 1]
+                    if "stops" in step[0] or "stays at" in step[0]]
+            if not stop:
+                self.assertIn("to the front", verdict.text)
+            else:
+                other = stop[0].split(" with ")[1].split(":")[0]
+                self.assertIn(f"stops at {other}, which is "
+                              + ("equal" if "equal" in stop[0] else "larger"), verdict.text)
+            self.assertEqual(f"Score: 1 of {i}", self.driver.find_element(By.ID, "score").text)
+            if key == Keys.HOME:
+                # Four steps on from the heading: even a slow machine steps by
+                # hand before the player has made them all.
+                self.assertGreater(end[i] - heading[i], 4)
+                self.until(lambda d: play.text == "Pause Space", "the pass playing")
+                self.press(Keys.ARROW_RIGHT)  # a step by hand stops the player
+                self.until(lambda d: play.text == "Play Space", "the player stopped")
+                step = self.driver.execute_script("return Number(location.hash.split('=')[1])")
+                self.assertIn(step, range(heading[i] + 1, end[i]))
+                self.driver.execute_script(f"location.hash = 'step={end[i]}'")
+            else:
+                self.until(lambda d: play.text == "Play Space", "the pass played")
+            self.expect_step(run, end[i])
+
+        # Playing, it stops for each question and plays on after the answer.
+        self.press(Keys.SPACE)
+        self.expect_step(run, heading[6])
+        self.until(lambda d: self.quiz_shown(), "the question of pass 6")
+        # A click on the held value's own bar is an answer too: it can stay.
+        self.driver.find_element(By.CSS_SELECTOR, "#bars rect[data-index='6']").click()
+        self.until(lambda d: d.find_element(By.ID, "score").text.endswith(" of 6"), "the answer counted")
+        self.expect_step(run, heading[7])
+        self.until(lambda d: self.quiz_shown(), "the question of pass 7, played on to")
+        self.assertEqual(6, self.shown()["rowsShown"])
         self.assertEqual([], self.axe_violations())
 
+        # Predict off shows the whole table; on again, a new score.
+        self.driver.find_element(By.ID, "predict").click()
+        self.until(lambda d: not self.quiz_shown(), "the question gone")
+        self.assertEqual(len(values) - 1, self.shown()["rowsShown"])
+        self.driver.find_element(By.ID, "predict").click()
+        self.until(lambda d: self.quiz_shown(), "the question again")
+        self.assertFalse(self.driver.find_element(By.ID, "score").is_displayed())
+        self.choose(place(7))
+        self.until(lambda d: d.find_element(By.ID, "score").text == "Score: 1 of 1", "a new score")
+
+    def test_space_plays_on_a_button_and_page_keys_page_the_table(self):
+        run = self.runs["30 values"]
+        self.open(run, 5)
+        self.set_speed(Keys.HOME)
+        play = self.driver.find_element(By.ID, "play")
+        for button in ("first", "forward", "play"):
+            with self.subTest(button=button):
+                self.driver.execute_script(
+                    "window.clicks = 0; const b = document.getElementById(arguments[0]);"
+                    "b.addEventListener('click', () => { ++window.clicks; }); b.focus();", button)
+                self.press(Keys.SPACE)
+                self.until(lambda d: play.text == "Pause Space", "playing")
+                self.press(Keys.SPACE)
+                self.until(lambda d: play.text == "Play Space", "paused")
+                # Both keys have come and gone: the button was never pressed.
+                self.assertEqual(0, self.driver.execute_script("return window.clicks"))
+        step = self.driver.execute_script("return location.hash")
+        box = self.driver.find_element(By.ID, "pass-box")
+        self.driver.execute_script("arguments[0].focus()", box)
+        self.press(Keys.PAGE_DOWN)
+        self.until(lambda d: d.execute_script("return arguments[0].scrollTop", box) > 0,
+                   "the table to scroll")
+        self.assertEqual(step, self.driver.execute_script("return location.hash"))
+
+    def window(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+
+    def test_fits_a_projector_and_a_phone(self):
+        many = os.path.join(self.folder.name, "many.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", many, "--size", "1000", "--seed", "2"],
+                       capture_output=True, check=True)
+        pages = {"worked example": self.runs["worked example"].url(30),
+                 "64 values": None, "1000 values": "file://" + many + "#step=300000"}
+        sixty = os.path.join(self.folder.name, "sixty.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", sixty, "--size", "64", "--seed", "2"],
+                       capture_output=True, check=True)
+        pages["64 values"] = "file://" + sixty + "#step=700"
+        in_view = """
+const inside = (e) => { const r = e.getBoundingClientRect();
+  return r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight; };
+return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).map(
+  (e) => e.id || e.tagName + ' ' + e.textContent.slice(0, 40));
+"""
+        wanted = "#bars svg, #narration, #counts, #pseudocode li.current, .buttons, #scrubber"
+        sideways = ("return [document.documentElement.scrollWidth - document.documentElement.clientWidth,"
+                    " [...document.querySelectorAll('th')].filter((th) => th.scrollWidth > th.clientWidth)"
+                    ".map((th) => th.textContent)]")
+        for name, url in pages.items():
+            for width, height in ((1280, 720), (1024, 768), (1920, 1080), (375, 667)):
+                with self.subTest(input=name, size=f"{width}x{height}"):
+                    self.window(width, height)
+                    self.driver.get("about:blank")
+                    self.driver.get(url)
+                    self.until(lambda d: d.execute_script("return document.documentElement.dataset.ready"),
+                               "the page")
+                    overflow, clipped = self.driver.execute_script(sideways)
+                    self.assertEqual(0, overflow)
+                    self.assertEqual([], clipped)
+                    if height <= 768 and width >= 1024:
+                        self.assertEqual([], self.driver.execute_script(in_view, wanted))
+                    if width == 375:
+                        # On a phone the bars, the narration and the controls share a screen.
+                        self.assertEqual([], self.driver.execute_script(
+                            in_view, "#bars svg, #narration, .buttons, #scrubber"))
+
+    def test_value_labels_never_overlap(self):
+        sixty = os.path.join(self.folder.name, "labels.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", sixty, "--", *[str((37 * k) % 64 + 10) for k in range(64)]],
+                       capture_output=True, check=True)
+        # Three characters wide: too wide for a readable label at 1280.
+        wide = os.path.join(self.folder.name, "wide.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", wide, "--", *[str((37 * k) % 64 - 20) for k in range(64)]],
+                       capture_output=True, check=True)
+        for page, width, shown in ((sixty, 1920, 64), (sixty, 1280, 64), (wide, 1280, 0)):
+            with self.subTest(page=page, width=width):
+                self.window(width, 1000)
+                self.driver.get("about:blank")
+                self.driver.get("file://" + page + "#step=900")
+                boxes = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#bars text.value')]"
+                    ".filter((t) => getComputedStyle(t).display !== 'none')"
+                    ".map((t) => { const r = t.getBoundingClientRect();"
+                    " return [r.left, r.top, r.right, r.bottom]; });")
+                # Readable where there is room for them all, left out where not.
+                self.assertEqual(shown, len(boxes))
+                for a, b in zip(boxes, boxes[1:]):
+                    apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+                    self.assertTrue(apart, (a, b))
+
+    def test_each_role_stands_out_from_the_paper(self):
+        run = self.runs["worked example"]
+
+        def luminance(colour):
+            channels = [int(c) / 255 for c in re.findall(r"[\d.]+", colour)[:3]]
+            linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+            return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+        def contrast(a, b):
+            high, low = sorted((luminance(a), luminance(b)), reverse=True)
+            return (high + 0.05) / (low + 0.05)
+
+        for scheme in ("light", "dark"):
+            self.media([{"name": "prefers-color-scheme", "value": scheme}])
+            self.open(run, 0)
+            styles = self.driver.execute_script("""
+const svg = document.querySelector('#bars svg');
+const paper = getComputedStyle(document.body).backgroundColor;
+return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((role) => {
+  const rect = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
+  rect.setAttribute('class', role);
+  svg.appendChild(rect);
+  const s = getComputedStyle(rect);
+  const found = [role, paper, s.fill, s.stroke, parseFloat(s.strokeWidth)];
+  rect.remove();
+  return found;
+});""")
+            for role, paper, fill, stroke, width in styles:
+                with self.subTest(scheme=scheme, role=role):
+                    outlined = stroke != "none" and width >= 1 and contrast(stroke, paper) >= 3
+                    self.assertTrue(contrast(fill, paper) >= 3 or outlined,
+                                    (fill, stroke, width, paper, contrast(fill, paper)))
+
     def test_accessible(self):
-        for name, step in (("worked example", 30), ("30 values", 100), ("one value", 0)):
+        for name, step in (("worked example", 30), ("30 values", 100), ("100 values", 1500),
+                           ("one value", 0)):
             run = self.runs[name]
             for scheme in ("light", "dark"):
                 with self.subTest(input=name, scheme=scheme):
