@@ -680,9 +680,9 @@
         marks.push(mark);
       }
     }
-    if (!marked) {
-      svg.setAttribute("viewBox", "0 0 " + view.width + " " + view.height);
-    }
+    // Room for the marks' rows only where they are drawn under the bars; set
+    // again for every input, since the panel may bring fewer values after many.
+    svg.setAttribute("viewBox", "0 0 " + view.width + " " + (marked ? fullHeight : view.height));
 
     rows = [];
     const tbody = $("passes").tBodies[0];
