@@ -126,13 +126,31 @@ foreach(embedded IN ITEMS style script)
 endforeach()
 
 # The page carries the script without the lines that are only comments and
-# without any line's indentation, and the style without indentation: a
-# quarter of their size, which keeps the page with its module within 96 KB.
-# The commented sources are the files this reads. Only whole comment lines go,
-# so no string or expression is touched (a "//" inside a line stays).
+# without any line's indentation, and the style without indentation and
+# comments: a quarter of their size, which keeps the page with its module
+# within 96 KB. The commented sources are the files this reads. Only whole
+# comment lines of the script go, so no string or expression is touched (a
+# "//" inside a line stays); the style has no strings that hold "/*".
 string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
 string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
 string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
+# And the style's comments, which CSS cannot have inside a string of ours.
+set(bare_style "")
+string(FIND "${style}" "/*" opening)
+while(NOT opening EQUAL -1)
+  string(SUBSTRING "${style}" 0 ${opening} before)
+  string(APPEND bare_style "${before}")
+  math(EXPR after_opening "${opening} + 2")
+  string(SUBSTRING "${style}" ${after_opening} -1 style)
+  string(FIND "${style}" "*/" closing)
+  if(closing EQUAL -1)
+    message(FATAL_ERROR "${STYLE} has a comment that does not end")
+  endif()
+  math(EXPR after_closing "${closing} + 2")
+  string(SUBSTRING "${style}" ${after_closing} -1 style)
+  string(FIND "${style}" "/*" opening)
+endwhile()
+set(style "${bare_style}${style}")
 
 csp_hash("${style}" style_hash)
 csp_hash("${script}" script_hash)
