@@ -26,6 +26,7 @@
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
+#include "pass_record.h"
 #include "quoting.h"
 #include "sort_watch.h"
 #include "sorting.h"
@@ -518,7 +519,7 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
   for (const std::vector<int>& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
     std::vector<int> a = input;
-    PassRecorder record;
+    PassRecorder record(PassRecorder::Arrays::kept);
     insertionSortObserved(a.data(), static_cast<int>(a.size()), record);
     EXPECT_EQ("", record.problem());
     const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
@@ -531,7 +532,7 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
       const auto landed =
           std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](int v) { return v >= input[i]; });
-      EXPECT_EQ(landed, pass.landedAt) << "pass " << i;
+      EXPECT_EQ(landed, pass.down) << "pass " << i;
       EXPECT_EQ(passCounts(input, i), (Counts{pass.compares, pass.writes})) << "pass " << i;
     }
   }

@@ -187,14 +187,14 @@ std::string paintOf(Role role) {
 }
 
 // The role of index k in the row that shows the array after `pass` (0: the input).
-Role roleAt(int k, int pass, int landedAt) {
+Role roleAt(int k, int pass, int down) {
   if (k > pass) {
     return Role::unreached;
   }
-  if (pass == 0 || k < landedAt) {
+  if (pass == 0 || k < down) {
     return Role::sorted;
   }
-  return k == landedAt ? Role::placed : Role::shifted;
+  return k == down ? Role::placed : Role::shifted;
 }
 
 struct LegendItem {
@@ -336,11 +336,11 @@ class Picture {
       rect(barsLeft - zeroLineOverhang, baseline - unit / 2, count_ * slot_ + zeroLineOverhang,
            unit, attribute("class", "zero-line") + attribute("fill", inkColour));
     }
-    const int landedAt = record != nullptr ? record->landedAt : 0;
+    const int down = record != nullptr ? record->down : 0;
     const std::size_t shown = std::min(values.size(), input_.size());
     for (std::size_t k = 0; k < shown; ++k) {
       const Units x = barsLeft + static_cast<Units>(k) * slot_ + barGap_ / 2;
-      bar(x, baseline, values[k], roleAt(static_cast<int>(k), pass, landedAt));
+      bar(x, baseline, values[k], roleAt(static_cast<int>(k), pass, down));
       if (showValues_) {
         text(x + (slot_ - barGap_) / 2, top + scale_.above() + scale_.below() + valueBaseline,
              std::to_string(values[k]),
