@@ -519,7 +519,7 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
   for (const std::vector<int>& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
     std::vector<int> a = input;
-    PassRecorder record(PassRecorder::Arrays::kept);
+    PassRecorder record;
     insertionSortObserved(a.data(), static_cast<int>(a.size()), record);
     EXPECT_EQ("", record.problem());
     const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
@@ -527,7 +527,7 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
     for (std::size_t i = 1; i < input.size(); ++i) {
       const PassRecord& pass = record.passes()[i - 1];
       EXPECT_EQ(static_cast<int>(i), pass.pass);
-      EXPECT_EQ(arrays[i - 1], pass.after) << "pass " << i;
+      EXPECT_EQ(input[i], pass.held) << "pass " << i;
       // The held value goes down after every earlier value at least as large.
       const auto landed =
           std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),

@@ -73,8 +73,6 @@ void expectPassesOf(const std::vector<int>& input) {
     EXPECT_EQ(expected.held, got.held) << "pass " << i;
     EXPECT_EQ(expected.down, got.down) << "pass " << i;
     EXPECT_EQ(expected.stop, got.stop) << "pass " << i;
-    // Unasked, the recorder keeps no array per pass: the page replays them.
-    EXPECT_TRUE(got.after.empty()) << "pass " << i;
   }
 }
 

@@ -597,9 +597,8 @@ int explore(const Request& request, Input input) {
   SortWatch watch;
   PassListing passTrace(std::cout);
   StepNarration narration(std::cout, unsorted);
-  // One record of the passes, which the picture and the page both read; the
-  // arrays after each pass only for the picture, which draws them.
-  PassRecorder record(picture.asked ? PassRecorder::Arrays::kept : PassRecorder::Arrays::dropped);
+  // One record of the passes, which the picture and the page both read.
+  PassRecorder record;
   watch.trace = trace ? &passTrace : nullptr;
   watch.steps = transcript && request.steps ? &narration : nullptr;
   watch.record = picture.asked || page.asked ? &record : nullptr;

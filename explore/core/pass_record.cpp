@@ -1,9 +1,20 @@
 #include "pass_record.h"
 
 #include <string>
-#include <utility>
 
 #include "counts_since.h"
+
+namespace {
+
+// "<how> C compares and W writes but counted c and w", c and w the pass's.
+std::string countsOtherThanCounted(const char* how, long long compares, long long writes,
+                                   const PassRecord& pass) {
+  return how + std::to_string(compares) + " compares and " + std::to_string(writes) +
+         " writes but counted " + std::to_string(pass.compares) + " and " +
+         std::to_string(pass.writes);
+}
+
+}  // namespace
 
 void PassRecorder::passBegins(int i, int key) {
   pass_ = PassRecord();
@@ -35,12 +46,9 @@ void PassRecorder::placed(int j) {
   ++placements_;
 }
 
-void PassRecorder::passEnds(const int* a, int N, int i) {
+void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
   pass_.compares = counted_.compares();
   pass_.writes = counted_.swaps();
-  if (keepArrays_) {
-    pass_.after.assign(a, a + N);
-  }
   const long long comparesTold = won_ + lost_;
   const long long writesTold = shifts_ + placements_;
   const long long moved = i - pass_.down;
@@ -48,23 +56,19 @@ void PassRecorder::passEnds(const int* a, int N, int i) {
   const long long compares = moved + (stopped ? 1 : 0);
   const long long writes = moved > 0 ? moved + 1 : 0;
   if (comparesTold != pass_.compares || writesTold != pass_.writes) {
-    fail(i, "reported " + std::to_string(comparesTold) + " compares and " +
-                std::to_string(writesTold) + " writes but counted " +
-                std::to_string(pass_.compares) + " and " + std::to_string(pass_.writes));
+    fail(i, countsOtherThanCounted("reported ", comparesTold, writesTold, pass_));
   } else if (won_ != moved || shifts_ != moved) {
     fail(i, "won " + std::to_string(won_) + " compares and shifted " + std::to_string(shifts_) +
                 " values but moved " + std::to_string(moved) + " places");
   } else if (lost_ > 1 || wonAfterLoss_ || stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
   } else if (compares != pass_.compares || writes != pass_.writes) {
-    fail(i, "replays into " + std::to_string(compares) + " compares and " + std::to_string(writes) +
-                " writes but counted " + std::to_string(pass_.compares) + " and " +
-                std::to_string(pass_.writes));
+    fail(i, countsOtherThanCounted("replays into ", compares, writes, pass_));
   } else if (a[pass_.down] != pass_.held) {
     fail(i, "held " + std::to_string(pass_.held) + " but left " + std::to_string(a[pass_.down]) +
                 " where it went down");
   }
-  passes_.push_back(std::move(pass_));
+  passes_.push_back(pass_);
 }
 
 void PassRecorder::fail(int i, const std::string& what) {

@@ -5,8 +5,8 @@
 // A pass's numbers are enough to replay it from the array it began with: the
 // held value wins pass - down compares, each shifting its neighbour one place
 // right, then loses one (stop) unless it reached the front, and goes down at
-// `down` when it moved. That is how the page, which must stay small, plays
-// half a million steps without an array per pass.
+// `down` when it moved. That is how the page plays half a million steps, and
+// the picture draws its rows, without an array per pass.
 #ifndef EXPLORE_PASS_RECORD_H
 #define EXPLORE_PASS_RECORD_H
 
@@ -27,7 +27,6 @@ struct PassRecord {
   int stop = kReachedFront;  // the compare that stopped it: 0 equal, -1 smaller
   long long compares = 0;    // compares this pass made, read off the counters
   long long writes = 0;      // element writes this pass made, read off the counters
-  std::vector<int> after;    // the whole array once the pass was over, when kept
 };
 
 // Records every pass as the sort reports it, and checks it against what the
@@ -36,14 +35,10 @@ struct PassRecord {
 // must too, with the won compares all before the one that stopped the value
 // and the held value standing where it went down. problem() says where not.
 //
-// The array after each pass is kept only when asked (Arrays::kept): the
-// picture draws every row from the array the sort left, while the page
-// replays its passes from the input and must not hold n arrays of n values.
+// It keeps no array: the picture and the page both replay the passes from
+// the input, so that the page's WebAssembly module stays small.
 class PassRecorder : public SortObserver {
  public:
-  enum class Arrays { dropped, kept };
-  explicit PassRecorder(Arrays arrays = Arrays::dropped) : keepArrays_(arrays == Arrays::kept) {}
-
   void passBegins(int i, int key);
   void compared(int j, int value, int result);
   void shifted(int j);
@@ -57,7 +52,6 @@ class PassRecorder : public SortObserver {
  private:
   void fail(int i, const std::string& what);
 
-  bool keepArrays_;
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;

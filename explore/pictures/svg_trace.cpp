@@ -258,8 +258,13 @@ class Picture {
     rect(0, 0, width_, height_, attribute("fill", paperColour));
     header();
     row(0, input_, nullptr);
+    // Each pass's array, replayed from the one before: the held value moves
+    // from its index down to where it went, the values between one place right.
+    std::vector<int> values = input_;
     for (std::size_t k = 0; k < passes_.size(); ++k) {
-      row(static_cast<Units>(k) + 1, passes_[k].after, &passes_[k]);
+      const auto begin = values.begin();
+      std::rotate(begin + passes_[k].down, begin + passes_[k].pass, begin + passes_[k].pass + 1);
+      row(static_cast<Units>(k) + 1, values, &passes_[k]);
     }
     out_ << "</svg>\n";
     return out_.str();

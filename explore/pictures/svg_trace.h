@@ -62,8 +62,8 @@
 #include "pass_record.h"
 
 // The whole SVG document for sorting `input`, whose passes 1..N-1 are
-// `passes` in order, each with its array after the pass (as
-// PassRecorder::Arrays::kept records them). Meant for up to 64 values.
+// `passes` in order; the array after each pass is replayed from the input. Meant for up to 64
+// values.
 std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes);
 
 #endif  // EXPLORE_SVG_TRACE_H
