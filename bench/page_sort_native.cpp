@@ -13,6 +13,7 @@
 #include "median.h"
 #include "observed_sort.h"
 #include "page_record.h"
+#include "pass_record.h"
 #include "value_reader.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     ValueReading reading = readValues(text, kMostPageValues);
-    PageRecorder recorder;
+    PassRecorder recorder;
     insertionSortObserved(reading.values.data(), static_cast<int>(reading.values.size()), recorder);
     passes += recorder.passes().size();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -26,6 +26,7 @@
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
+#include "pass_record.h"
 #include "quoting.h"
 #include "sort_watch.h"
 #include "sorting.h"
@@ -526,12 +527,12 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
     for (std::size_t i = 1; i < input.size(); ++i) {
       const PassRecord& pass = record.passes()[i - 1];
       EXPECT_EQ(static_cast<int>(i), pass.pass);
-      EXPECT_EQ(arrays[i - 1], pass.after) << "pass " << i;
+      EXPECT_EQ(input[i], pass.held) << "pass " << i;
       // The held value goes down after every earlier value at least as large.
       const auto landed =
           std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](int v) { return v >= input[i]; });
-      EXPECT_EQ(landed, pass.landedAt) << "pass " << i;
+      EXPECT_EQ(landed, pass.down) << "pass " << i;
       EXPECT_EQ(passCounts(input, i), (Counts{pass.compares, pass.writes})) << "pass " << i;
     }
   }

@@ -1,4 +1,4 @@
-// The step-through page's data: what PageRecorder keeps of each pass, checked
+// The step-through page's data: what PassRecorder keeps of each pass for it, checked
 // against what the input alone says each pass must do; the JSON the page
 // carries; and insertion-sort-explore --html as a user meets it. What the
 // page then shows in a browser is tested by page/page_test.py.
@@ -20,6 +20,7 @@
 
 #include "observed_sort.h"
 #include "page_record.h"
+#include "pass_record.h"
 #include "program_run.h"
 #include "sorting.h"
 #include "test_support.h"
@@ -31,11 +32,11 @@ const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 // What pass i must record, from the input alone: it holds input[i], which
 // goes down after every earlier value at least as large; the neighbour that
 // stops it is the last of those, equal to it when any of them is.
-PagePass expectedPass(const std::vector<int>& input, std::size_t i) {
+PassRecord expectedPass(const std::vector<int>& input, std::size_t i) {
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(i);
   const int key = input[i];
-  PagePass pass;
+  PassRecord pass;
   pass.held = key;
   pass.down = static_cast<int>(std::count_if(begin, end, [&](int v) { return v >= key; }));
   if (pass.down > 0) {
@@ -44,8 +45,18 @@ PagePass expectedPass(const std::vector<int>& input, std::size_t i) {
   return pass;
 }
 
-std::vector<PagePass> recordedPasses(std::vector<int> values, std::string& problem) {
-  PageRecorder recorder;
+// A pass as the page reads it: the value held, where it went down, and the
+// compare that stopped it.
+PassRecord played(int held, int down, int stop) {
+  PassRecord pass;
+  pass.held = held;
+  pass.down = down;
+  pass.stop = stop;
+  return pass;
+}
+
+std::vector<PassRecord> recordedPasses(std::vector<int> values, std::string& problem) {
+  PassRecorder recorder;
   insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
   problem = recorder.problem();
   return recorder.passes();
@@ -53,19 +64,19 @@ std::vector<PagePass> recordedPasses(std::vector<int> values, std::string& probl
 
 void expectPassesOf(const std::vector<int>& input) {
   std::string problem;
-  const std::vector<PagePass> passes = recordedPasses(input, problem);
+  const std::vector<PassRecord> passes = recordedPasses(input, problem);
   EXPECT_EQ("", problem);
   ASSERT_EQ(input.empty() ? 0 : input.size() - 1, passes.size());
   for (std::size_t i = 1; i < input.size(); ++i) {
-    const PagePass expected = expectedPass(input, i);
-    const PagePass& got = passes[i - 1];
+    const PassRecord expected = expectedPass(input, i);
+    const PassRecord& got = passes[i - 1];
     EXPECT_EQ(expected.held, got.held) << "pass " << i;
     EXPECT_EQ(expected.down, got.down) << "pass " << i;
     EXPECT_EQ(expected.stop, got.stop) << "pass " << i;
   }
 }
 
-TEST(PageRecorderTest, RecordsEachPassAsTheInputSaysItGoes) {
+TEST(PassRecorderPageTest, RecordsEachPassAsTheInputSaysItGoes) {
   const std::vector<std::vector<int>> inputs = {
       {}, {5}, {2, 1, 3}, kWorkedExample, {4, 4, 4, 4}, {1, 2, 3, 4, 5}, {-3, 0, 5, -3, 2, -8, 0},
   };
@@ -101,15 +112,15 @@ TEST(PageRecorderTest, RecordsEachPassAsTheInputSaysItGoes) {
 
 // Events told by hand, as a sort that misreports would tell them, with the
 // counters moved as that sort would move them.
-TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
+TEST(PassRecorderPageTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
   struct Case {
     const char* what;
-    void (*tell)(PageRecorder&);
+    void (*tell)(PassRecorder&);
     const char* problem;
   };
   const Case cases[] = {
       {"a compare told but not counted",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          int a[] = {1, 2};
          r.passBegins(1, 2);
          r.compared(0, 1, 1);
@@ -120,9 +131,19 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
          r.placed(0);
          r.passEnds(a, 2, 1);
        },
-       "pass 1 replays into 1 compares and 2 writes but counted 0 and 2"},
+       "pass 1 reported 1 compares and 2 writes but counted 0 and 2"},
+      {"a put-down told and counted where the value stayed",
+       [](PassRecorder& r) {
+         const int a[] = {2, 1};
+         r.passBegins(1, 1);
+         r.compared(0, 2, compare(1, 2));
+         swapCount += 1;
+         r.placed(1);
+         r.passEnds(a, 2, 1);
+       },
+       "pass 1 replays into 1 compares and 0 writes but counted 1 and 1"},
       {"a won compare with no shift",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          const int a[] = {1, 2};
          r.passBegins(1, 2);
          r.compared(0, 1, compare(2, 1));
@@ -130,7 +151,7 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
        },
        "pass 1 won 1 compares and shifted 0 values but moved 0 places"},
       {"two compares that stop it",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          int a[] = {5, 3, 4};
          r.passBegins(2, 4);
          r.compared(1, 3, compare(4, 3));
@@ -145,7 +166,7 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
        },
        "pass 2 did not stop once, at its last compare, short of the front"},
       {"a compare won after the one that stopped it",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          int a[] = {1, 2};
          r.passBegins(1, 2);
          r.compared(0, 1, 0);
@@ -160,7 +181,7 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
        },
        "pass 1 did not stop once, at its last compare, short of the front"},
       {"stopped at the front",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          int a[] = {1, 2};
          r.passBegins(1, 2);
          r.compared(0, 1, compare(2, 1));
@@ -174,7 +195,7 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
        },
        "pass 1 did not stop once, at its last compare, short of the front"},
       {"the held value not where it went down",
-       [](PageRecorder& r) {
+       [](PassRecorder& r) {
          const int a[] = {1, 1};
          r.passBegins(1, 2);
          r.compared(0, 1, compare(2, 1));
@@ -187,7 +208,7 @@ TEST(PageRecorderTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PageRecorder recorder;
+    PassRecorder recorder;
     c.tell(recorder);
     EXPECT_EQ(c.problem, recorder.problem());
   }
@@ -197,7 +218,7 @@ TEST(PageDataTest, CarriesThePassesTheWordsAndTheScale) {
   // 2 1 3: pass 1 holds 1, which stays against 2; pass 2 holds 3, which
   // passes both to the front: 3 compares and 3 writes.
   const nlohmann::json data =
-      pageData({{2, 1, 3}, {{1, 1, -1}, {3, 0, PagePass::kReachedFront}}, 3, 3});
+      pageData({{2, 1, 3}, {played(1, 1, -1), played(3, 0, PassRecord::kReachedFront)}, 3, 3});
   EXPECT_EQ(nlohmann::json::parse(R"({
       "values": [2, 1, 3],
       "range": {"lowest": 0, "highest": 3},

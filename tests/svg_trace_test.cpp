@@ -31,20 +31,29 @@ namespace {
 // value among the first i (so it lands that many places left of i), which
 // leaves the first i + 1 values stably sorted and the rest untouched.
 std::vector<PassRecord> modelPasses(const std::vector<int>& input) {
-  const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
   std::vector<PassRecord> passes;
   for (std::size_t i = 1; i < input.size(); ++i) {
     const auto passed = std::count_if(input.begin(), input.begin() + static_cast<long>(i),
                                       [&](int earlier) { return earlier < input[i]; });
     PassRecord record;
     record.pass = static_cast<int>(i);
-    record.landedAt = static_cast<int>(i) - static_cast<int>(passed);
-    record.compares = passed + (record.landedAt > 0 ? 1 : 0);
+    record.down = static_cast<int>(i) - static_cast<int>(passed);
+    record.compares = passed + (record.down > 0 ? 1 : 0);
     record.writes = passed > 0 ? passed + 1 : 0;
-    record.after = arrays[i - 1];
     passes.push_back(record);
   }
   return passes;
+}
+
+// A pass as the picture reads it: its number, where the held value went down,
+// and its compares and writes.
+PassRecord drawn(int pass, int down, long long compares, long long writes) {
+  PassRecord record;
+  record.pass = pass;
+  record.down = down;
+  record.compares = compares;
+  record.writes = writes;
+  return record;
 }
 
 struct PictureCase {
@@ -129,7 +138,8 @@ TEST(SvgTraceTest, DrawsARowPerPassWithItsFiguresAndRoles) {
       EXPECT_EQ(record.pass, rows[r].pass);
       EXPECT_EQ(record.compares, rows[r].compares);
       EXPECT_EQ(record.writes, rows[r].writes);
-      EXPECT_EQ(record.after, valuesOf(rows[r]));
+      // The array after the pass, replayed by the picture from the input.
+      EXPECT_EQ(arraysAfterPasses(testCase.input)[r - 1], valuesOf(rows[r]));
       EXPECT_EQ(roles[r], rolesOf(rows[r]));
     }
     for (const auto& row : rows) {
@@ -168,10 +178,10 @@ TEST(SvgTraceTest, MarksThePlacedAndShiftedBarsOfWorkedPasses) {
   };
   const std::vector<Worked> cases = {
       {{1, 3, 2},
-       {{1, 0, 1, 2, {3, 1, 2}}, {2, 1, 2, 2, {3, 2, 1}}},
+       {drawn(1, 0, 1, 2), drawn(2, 1, 2, 2)},
        {{"placed", "shifted", "unreached"}, {"sorted", "placed", "shifted"}}},
       {{2, 1, 3},
-       {{1, 1, 1, 0, {2, 1, 3}}, {2, 0, 2, 3, {3, 2, 1}}},
+       {drawn(1, 1, 1, 0), drawn(2, 0, 2, 3)},
        {{"sorted", "placed", "unreached"}, {"placed", "shifted", "shifted"}}},
   };
   for (const auto& worked : cases) {
@@ -340,21 +350,21 @@ TEST(SvgTraceTest, CountsAreWordsInTheSingularOrPlural) {
       {{5}, {}, "1 value, 0 compares, 0 swaps", {"1 value"}},
       // Stops at once against its neighbour: one compare, nothing moves.
       {{2, 1},
-       {{1, 1, 1, 0, {2, 1}}},
+       {drawn(1, 1, 1, 0)},
        "2 values, 1 compare, 0 swaps",
        {"2 values", "1 compare, 0 swaps"}},
       // Passes its neighbour and reaches the front: one compare, two writes.
       {{1, 2},
-       {{1, 0, 1, 2, {2, 1}}},
+       {drawn(1, 0, 1, 2)},
        "2 values, 1 compare, 2 swaps",
        {"2 values", "1 compare, 2 swaps"}},
       {{1, 3, 2},
-       {{1, 0, 1, 2, {3, 1, 2}}, {2, 1, 2, 2, {3, 2, 1}}},
+       {drawn(1, 0, 1, 2), drawn(2, 1, 2, 2)},
        "3 values, 3 compares, 4 swaps",
        {"3 values", "1 compare, 2 swaps", "2 compares, 2 swaps"}},
       // No pass of the sort writes once, but the words do not depend on it.
       {{1, 2},
-       {{1, 1, 0, 1, {1, 2}}},
+       {drawn(1, 1, 0, 1)},
        "2 values, 0 compares, 1 swap",
        {"2 values", "0 compares, 1 swap"}},
   };
@@ -371,7 +381,7 @@ TEST(SvgTraceTest, CountsAreWordsInTheSingularOrPlural) {
                        "put-down.</text>"));
   }
   EXPECT_NE(std::string::npos,
-            svgTrace({2, 1}, {{1, 1, 1, 0, {2, 1}}}).find("In all 1 compare and 0 swaps.</desc>"));
+            svgTrace({2, 1}, {drawn(1, 1, 1, 0)}).find("In all 1 compare and 0 swaps.</desc>"));
 }
 
 // Values are written under their bars while the longest of them, its minus

@@ -26,6 +26,7 @@
 #include "observed_sort.h"
 #include "page.h"
 #include "page_record.h"
+#include "pass_record.h"
 #include "quoting.h"
 #include "report.h"
 #include "run_output.h"
@@ -596,12 +597,11 @@ int explore(const Request& request, Input input) {
   SortWatch watch;
   PassListing passTrace(std::cout);
   StepNarration narration(std::cout, unsorted);
+  // One record of the passes, which the picture and the page both read.
   PassRecorder record;
-  PageRecorder pageRecord;
   watch.trace = trace ? &passTrace : nullptr;
   watch.steps = transcript && request.steps ? &narration : nullptr;
-  watch.record = picture.asked ? &record : nullptr;
-  watch.page = page.asked ? &pageRecord : nullptr;
+  watch.record = picture.asked || page.asked ? &record : nullptr;
   if (watch.steps != nullptr) {
     narration.opening(a.size());
   }
@@ -615,10 +615,10 @@ int explore(const Request& request, Input input) {
                     "the passes do not add up: " + record.problem());
   }
   if (page.asked) {
-    page.prepare(pageRecord.problem().empty()
-                     ? stepPage({unsorted, pageRecord.passes(), compareCount, swapCount})
+    page.prepare(record.problem().empty()
+                     ? stepPage({unsorted, record.passes(), compareCount, swapCount})
                      : "",
-                 "the steps do not add up: " + pageRecord.problem());
+                 "the steps do not add up: " + record.problem());
   }
   picture.writeToStandardOutput();
   page.writeToStandardOutput();

@@ -1,16 +1,66 @@
-// What one pass of the counted sort did, as the sort reported it to the
-// explorer's PassRecorder (sort_watch.h).
+// What the explorer keeps of each pass of the counted sort, as the sort
+// reported it, and the one observer that records it: the picture (--svg) and
+// the step-through page (--html, and its WebAssembly module) both read it.
+//
+// A pass's numbers are enough to replay it from the array it began with: the
+// held value wins pass - down compares, each shifting its neighbour one place
+// right, then loses one (stop) unless it reached the front, and goes down at
+// `down` when it moved. That is how the page plays half a million steps, and
+// the picture draws its rows, without an array per pass.
 #ifndef EXPLORE_PASS_RECORD_H
 #define EXPLORE_PASS_RECORD_H
 
+#include <string>
 #include <vector>
 
+#include "counts_since.h"
+#include "observed_sort.h"
+
 struct PassRecord {
-  int pass = 0;            // i: the pass held the value that stood at index i
-  int landedAt = 0;        // where that value was put down (== pass when it did not move)
-  long long compares = 0;  // compares this pass made
-  long long writes = 0;    // element writes this pass made
-  std::vector<int> after;  // the whole array once the pass was over
+  // The result of a pass's last compare when the held value reached the
+  // front: it made none there.
+  static constexpr int kReachedFront = 2;
+
+  int pass = 0;              // i: the pass held the value that stood at index i
+  int held = 0;              // that value
+  int down = 0;              // where it went down (0-based; == pass when it stayed)
+  int stop = kReachedFront;  // the compare that stopped it: 0 equal, -1 smaller
+  long long compares = 0;    // compares this pass made, read off the counters
+  long long writes = 0;      // element writes this pass made, read off the counters
+};
+
+// Records every pass as the sort reports it, and checks it against what the
+// sort counted and did: the compares and writes it was told of must add up
+// to those read off the counters; and what the pass's numbers replay into
+// must too, with the won compares all before the one that stopped the value
+// and the held value standing where it went down. problem() says where not.
+//
+// It keeps no array: the picture and the page both replay the passes from
+// the input, so that the page's WebAssembly module stays small.
+class PassRecorder : public SortObserver {
+ public:
+  void passBegins(int i, int key);
+  void compared(int j, int value, int result);
+  void shifted(int j);
+  void placed(int j);
+  void passEnds(const int* a, int N, int i);
+
+  [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
+  // Empty when every pass's steps add up to what it counted.
+  [[nodiscard]] const std::string& problem() const { return problem_; }
+
+ private:
+  void fail(int i, const std::string& what);
+
+  std::vector<PassRecord> passes_;
+  std::string problem_;
+  PassRecord pass_;
+  CountsSince counted_;       // since the pass began
+  long long won_ = 0;         // compares the held value won
+  long long lost_ = 0;        // compares it lost: at most one, the last
+  long long shifts_ = 0;      // shifts reported
+  long long placements_ = 0;  // placements reported
+  bool wonAfterLoss_ = false;
 };
 
 #endif  // EXPLORE_PASS_RECORD_H

@@ -1,39 +1,8 @@
 #include "sort_watch.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "step_words.h"
-
-void PassRecorder::passBegins(int i, int /*key*/) {
-  pass_ = PassRecord();
-  pass_.pass = i;
-  pass_.landedAt = i;
-  counted_ = CountsSince();
-  comparesTold_ = 0;
-  writesTold_ = 0;
-}
-
-void PassRecorder::compared(int /*j*/, int /*value*/, int /*result*/) { ++comparesTold_; }
-
-void PassRecorder::shifted(int /*j*/) { ++writesTold_; }
-
-void PassRecorder::placed(int j) {
-  pass_.landedAt = j;
-  ++writesTold_;
-}
-
-void PassRecorder::passEnds(const int* a, int N, int i) {
-  pass_.compares = counted_.compares();
-  pass_.writes = counted_.swaps();
-  pass_.after.assign(a, a + N);
-  if (problem_.empty() && (comparesTold_ != pass_.compares || writesTold_ != pass_.writes)) {
-    problem_ = "pass " + std::to_string(i) + " reported " + std::to_string(comparesTold_) +
-               " compares and " + std::to_string(writesTold_) + " writes but counted " +
-               std::to_string(pass_.compares) + " and " + std::to_string(pass_.writes);
-  }
-  passes_.push_back(std::move(pass_));
-}
 
 namespace {
 

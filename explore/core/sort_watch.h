@@ -1,7 +1,8 @@
 // What insertion-sort-explore watches the counted sort with: observers of
-// insertionSortObserved() (observed_sort.h) that record the passes for the
-// picture and narrate every step for --steps, and one that hands each event
-// on to those asked for, the pass trace included.
+// insertionSortObserved() (observed_sort.h) that narrate every step for
+// --steps and list the array after every pass for --trace, and one that
+// hands each event on to those asked for, the passes' record
+// (PassRecorder, pass_record.h) included.
 #ifndef EXPLORE_SORT_WATCH_H
 #define EXPLORE_SORT_WATCH_H
 
@@ -11,33 +12,7 @@
 
 #include "counts_since.h"
 #include "observed_sort.h"
-#include "page_record.h"
 #include "pass_record.h"
-
-// Records every pass as the sort reports it: where the held value went down,
-// the array after the pass, and the pass's compares and writes, read off the
-// counters. The compares and writes it was told of must add up to those
-// counts; problem() says where they do not.
-class PassRecorder : public SortObserver {
- public:
-  void passBegins(int i, int key);
-  void compared(int j, int value, int result);
-  void shifted(int j);
-  void placed(int j);
-  void passEnds(const int* a, int N, int i);
-
-  [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
-  // Empty when every pass's reported steps add up to what it counted.
-  [[nodiscard]] const std::string& problem() const { return problem_; }
-
- private:
-  std::vector<PassRecord> passes_;
-  std::string problem_;
-  PassRecord pass_;
-  CountsSince counted_;         // since the pass began
-  long long comparesTold_ = 0;  // and what the pass reported since
-  long long writesTold_ = 0;
-};
 
 // Writes one line per step to `out`: a heading for each pass, then each
 // compare (with the shift it causes) and the placement, each ending with the
@@ -86,11 +61,11 @@ class PassListing : public SortObserver {
 };
 
 // Hands every event on to each observer it holds, in this order: the
-// narration, the record, the page's record, the trace.
+// narration, the record (which the picture and the page both read), the
+// trace.
 struct SortWatch {
   StepNarration* steps = nullptr;
   PassRecorder* record = nullptr;
-  PageRecorder* page = nullptr;
   PassListing* trace = nullptr;
 
   void passBegins(int i, int key) {
@@ -117,9 +92,6 @@ struct SortWatch {
     }
     if (record != nullptr) {
       event(*record);
-    }
-    if (page != nullptr) {
-      event(*page);
     }
     if (trace != nullptr) {
       event(*trace);

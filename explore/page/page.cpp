@@ -8,11 +8,11 @@ nlohmann::json pageData(const PageInput& input) {
   nlohmann::json held = nlohmann::json::array();
   nlohmann::json down = nlohmann::json::array();
   nlohmann::json stop = nlohmann::json::array();
-  for (const PagePass& pass : input.passes) {
+  for (const PassRecord& pass : input.passes) {
     held.push_back(pass.held);
     down.push_back(pass.down);
-    stop.push_back(pass.stop == PagePass::kReachedFront ? nlohmann::json()
-                                                        : nlohmann::json(pass.stop));
+    stop.push_back(pass.stop == PassRecord::kReachedFront ? nlohmann::json()
+                                                          : nlohmann::json(pass.stop));
   }
   nlohmann::json templates = nlohmann::json::object();
   for (const StepWord word : kStepWords) {

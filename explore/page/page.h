@@ -1,6 +1,6 @@
 // The step-through page of --html: one HTML file, with its style and script
 // inside and a Content-Security-Policy that lets nothing else in, that plays
-// the steps of the counted sort from what a PageRecorder recorded.
+// the steps of the counted sort from what a PassRecorder recorded.
 #ifndef EXPLORE_PAGE_H
 #define EXPLORE_PAGE_H
 
@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "page_record.h"
+#include "pass_record.h"
 
 // What the page is made from: the input, its passes, and the counts of the
 // results block, which the page's last step must reach.
 struct PageInput {
   std::vector<int> values;
-  std::vector<PagePass> passes;
+  std::vector<PassRecord> passes;
   long long compares = 0;
   long long swaps = 0;
 };

@@ -187,14 +187,14 @@ std::string paintOf(Role role) {
 }
 
 // The role of index k in the row that shows the array after `pass` (0: the input).
-Role roleAt(int k, int pass, int landedAt) {
+Role roleAt(int k, int pass, int down) {
   if (k > pass) {
     return Role::unreached;
   }
-  if (pass == 0 || k < landedAt) {
+  if (pass == 0 || k < down) {
     return Role::sorted;
   }
-  return k == landedAt ? Role::placed : Role::shifted;
+  return k == down ? Role::placed : Role::shifted;
 }
 
 struct LegendItem {
@@ -258,8 +258,13 @@ class Picture {
     rect(0, 0, width_, height_, attribute("fill", paperColour));
     header();
     row(0, input_, nullptr);
+    // Each pass's array, replayed from the one before: the held value moves
+    // from its index down to where it went, the values between one place right.
+    std::vector<int> values = input_;
     for (std::size_t k = 0; k < passes_.size(); ++k) {
-      row(static_cast<Units>(k) + 1, passes_[k].after, &passes_[k]);
+      const auto begin = values.begin();
+      std::rotate(begin + passes_[k].down, begin + passes_[k].pass, begin + passes_[k].pass + 1);
+      row(static_cast<Units>(k) + 1, values, &passes_[k]);
     }
     out_ << "</svg>\n";
     return out_.str();
@@ -336,11 +341,11 @@ class Picture {
       rect(barsLeft - zeroLineOverhang, baseline - unit / 2, count_ * slot_ + zeroLineOverhang,
            unit, attribute("class", "zero-line") + attribute("fill", inkColour));
     }
-    const int landedAt = record != nullptr ? record->landedAt : 0;
+    const int down = record != nullptr ? record->down : 0;
     const std::size_t shown = std::min(values.size(), input_.size());
     for (std::size_t k = 0; k < shown; ++k) {
       const Units x = barsLeft + static_cast<Units>(k) * slot_ + barGap_ / 2;
-      bar(x, baseline, values[k], roleAt(static_cast<int>(k), pass, landedAt));
+      bar(x, baseline, values[k], roleAt(static_cast<int>(k), pass, down));
       if (showValues_) {
         text(x + (slot_ - barGap_) / 2, top + scale_.above() + scale_.below() + valueBaseline,
              std::to_string(values[k]),

@@ -3,10 +3,10 @@
 // What it shows. One row for the input, then one row per pass, top to bottom;
 // each value a vertical bar, left to right in array order. Row i shows the
 // array after pass i, each bar in the role it played in that pass:
-//   placed     the value the pass held and put down (at landedAt; on a pass
+//   placed     the value the pass held and put down (at down; on a pass
 //              that moved nothing it is put back where it stood): vermillion,
 //              outlined in black so that it stands out without colour too;
-//   shifted    the values it pushed one place right (landedAt+1..pass): sky blue;
+//   shifted    the values it pushed one place right (down+1..pass): sky blue;
 //   sorted     the rest of the sorted part (0..pass): dark grey;
 //   unreached  the part no pass has reached yet (pass+1..N-1): light grey.
 // The input row counts as pass 0: its first value is a sorted part of one,
@@ -62,7 +62,8 @@
 #include "pass_record.h"
 
 // The whole SVG document for sorting `input`, whose passes 1..N-1 are
-// `passes` in order (each `after` of input's size). Meant for up to 64 values.
+// `passes` in order; the array after each pass is replayed from the input. Meant for up to 64
+// values.
 std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes);
 
 #endif  // EXPLORE_SVG_TRACE_H

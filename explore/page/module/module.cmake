@@ -70,6 +70,7 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/generate.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/page_record.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/pass_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/step_words.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/input_figures.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)

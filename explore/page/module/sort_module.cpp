@@ -19,6 +19,7 @@
 #include "input_figures.h"
 #include "observed_sort.h"
 #include "page_record.h"
+#include "pass_record.h"
 #include "step_words.h"
 #include "value_reader.h"
 
@@ -49,7 +50,7 @@ struct Played {
   std::vector<int> sorted;  // as the sort left them
   std::vector<int> held;
   std::vector<int> down;
-  std::vector<int> stop;  // PagePass::kReachedFront where the value reached the front
+  std::vector<int> stop;  // PassRecord::kReachedFront where the value reached the front
   double figures[kFigures] = {};
 };
 Played played;
@@ -60,14 +61,14 @@ std::string message;
 bool play(std::vector<int> values, std::uint32_t seed) {
   Played next;
   next.values = values;
-  PageRecorder recorder;
+  PassRecorder recorder;
   const CountsSince counted;
   insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
     message = "the steps do not add up: " + recorder.problem();
     return false;
   }
-  for (const PagePass& pass : recorder.passes()) {
+  for (const PassRecord& pass : recorder.passes()) {
     next.held.push_back(pass.held);
     next.down.push_back(pass.down);
     next.stop.push_back(pass.stop);
@@ -202,7 +203,7 @@ EXPORTED(values) const int* values() { return played.values.data(); }
 EXPORTED(held) const int* held() { return played.held.data(); }
 EXPORTED(down) const int* down() { return played.down.data(); }
 EXPORTED(stop) const int* stop() { return played.stop.data(); }
-EXPORTED(reached_front) int reachedFront() { return PagePass::kReachedFront; }
+EXPORTED(reached_front) int reachedFront() { return PassRecord::kReachedFront; }
 EXPORTED(figure) double figure(int which) {
   return which >= 0 && which < kFigures ? played.figures[which] : 0;
 }
