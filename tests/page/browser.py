@@ -54,3 +54,13 @@ class Browser:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def axe_violations(driver, axe_source):
+    """What axe-core (its axe.min.js, as text) finds on the page open in
+    `driver`: one line per violation, its rule and the elements it names."""
+    driver.execute_script(axe_source)
+    return driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document).then((r) => done(r.violations.map("
+        "(v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")

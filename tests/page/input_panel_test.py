@@ -20,7 +20,7 @@ from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
-from browser import Browser  # noqa: E402
+from browser import Browser, axe_violations  # noqa: E402
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -376,11 +376,7 @@ class InputPanelTest(unittest.TestCase):
             out.write(base64.b64decode(shot["data"]))
 
     def axe_violations(self):
-        self.driver.execute_script(self.axe)
-        return self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then((r) => done(r.violations.map("
-            "(v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
+        return axe_violations(self.driver, self.axe)
 
 
 def main():

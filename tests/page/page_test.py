@@ -19,7 +19,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+from browser import Browser, axe_violations  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -320,12 +320,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual([], shown["resources"])
 
     def axe_violations(self):
-        self.driver.execute_script(self.axe)
-        found = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then((r) => done(r.violations.map("
-            "(v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
-        return found
+        return axe_violations(self.driver, self.axe)
 
     # ---- the tests ----
     def test_opened_at_a_step_shows_that_step(self):
