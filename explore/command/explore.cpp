@@ -41,8 +41,9 @@ namespace {
 constexpr const char* kName = "insertion-sort-explore";
 constexpr std::size_t kMostDrawn = 64;   // values a picture can show legibly
 constexpr std::size_t kMostTraced = 20;  // the trace is on by default up to here
-// The most values --trace, --steps and --html show: the narration of n
-// values is about n^2/2 lines, half a million at 1000.
+// The most values --trace and --steps show: the narration of n values is
+// about n^2/2 lines, half a million at 1000. The page's own limit, the same,
+// is kMostPageValues (page_record.h), which the page's module reads too.
 constexpr std::size_t kMostNarrated = 1000;
 constexpr int kUsageStatus = 2;
 constexpr std::size_t kHelpColumn = 20;  // where --help starts the options' descriptions
@@ -499,9 +500,9 @@ void checkShowable(const Request& request, const Input& input) {
     throw UsageProblem{quotedPath(request.svg) + " (--svg) shows at most " +
                        std::to_string(kMostDrawn) + " values, not " + std::to_string(count)};
   }
-  if (request.htmlGiven && count > kMostNarrated) {
+  if (request.htmlGiven && count > static_cast<std::size_t>(kMostPageValues)) {
     throw UsageProblem{quotedPath(request.html) + " (--html) shows at most " +
-                       std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
+                       std::to_string(kMostPageValues) + " values, not " + std::to_string(count)};
   }
   if ((request.steps || request.trace == 1) && count > kMostNarrated) {
     throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +
