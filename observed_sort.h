@@ -1,7 +1,9 @@
 // The counted insertion sort of sorting.h, telling an observer about every
 // step it takes: this is the one loop of the sort, and insertionSortDescending()
 // is this sort with an observer that does nothing, or one that prints the
-// pass trace.
+// pass trace. It sorts largest first, as insertionSortDescending() does, or
+// smallest first: the order is a template parameter, so either way the loop
+// is the same code with one constant changed.
 //
 // The observer is a template parameter, so one that ignores an event costs
 // nothing for it: derive from SortObserver, whose members all do nothing,
@@ -11,12 +13,16 @@
 //   passBegins(i, key)     pass i holds key, the value at a[i]
 //   compared(j, value, r)  compare(key, a[j]) returned r, a[j] being value;
 //                          j runs from i - 1 down
-//   shifted(j)             r was 1: a[j] was copied into a[j + 1]
+//   shifted(j)             the held value moves on past a[j] (r was 1 for
+//                          largest first, -1 for smallest first): a[j] was
+//                          copied into a[j + 1]
 //   placed(j)              key was stored into a[j]; only when it moved (j < i)
 //   passEnds(a, N, i)      the pass is over; a[0..N-1] as it now stands
 //
-// A pass whose value stays makes one compare (r is 0 or -1) and no placement;
-// a value that travels to the front makes no compare against the front.
+// A pass whose value stays makes one compare (r is 0, or the other sign) and
+// no placement; a value that travels to the front makes no compare against
+// the front. Equal values stop the held value in either order, so the sort is
+// stable both ways.
 //
 // The counts are those of sorting.h, made by the same code: every compare goes
 // through compare(), so compareCount is up to date in compared(); a pass adds
@@ -42,6 +48,13 @@
 #include <utility>
 
 #include "sorting.h"
+
+// The order the sort puts the values in. Largest first is the order of
+// insertionSortDescending() and of sorting.h's cost model; smallest first
+// mirrors it: the held value moves on past a greater neighbour, so input in
+// non-decreasing order costs n - 1 compares and strictly decreasing input is
+// the worst case.
+enum class SortOrder { largestFirst, smallestFirst };
 
 struct SortObserver {
   void passBegins(int /*i*/, int /*key*/) noexcept {}
@@ -129,23 +142,29 @@ struct NoPendingValue {
   void done() noexcept {}
 };
 
+// What compare(key, a[j]) returns when the held value moves on past a[j]:
+// key is greater for largest first, smaller for smallest first.
+template <SortOrder Order>
+constexpr int kMovesOnResult = Order == SortOrder::largestFirst ? 1 : -1;
+
 // One counted compare of the held value with a[j], told to the observer:
 // whether the held value moves on past it.
-template <class Observer>
+template <SortOrder Order, class Observer>
 inline bool movesPast(Observer& observer, int key, int j, int value) {
   const int result = compare(key, value);
   observer.compared(j, value, result);
-  return result == 1;
+  return result == kMovesOnResult<Order>;
 }
 
 }  // namespace insertion_sort_detail
 
 // Sorts a[0..N-1] into non-increasing order as insertionSortDescending()
 // does, with the same compares, writes and counts, telling `observer` each
-// step. `a` is restrict-qualified: a valid array never overlaps the counters,
-// so with an observer that does nothing the compiler keeps both counts in
-// registers for the whole sort.
-template <class Observer>
+// step; insertionSortObserved<SortOrder::smallestFirst>(a, N, observer) sorts
+// into non-decreasing order, counted the same way. `a` is restrict-qualified:
+// a valid array never overlaps the counters, so with an observer that does
+// nothing the compiler keeps both counts in registers for the whole sort.
+template <SortOrder Order = SortOrder::largestFirst, class Observer>
 INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N,
                                                         Observer& observer) {
   for (int i = 1; i < N; ++i) {
@@ -159,7 +178,7 @@ INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N
       Pending pending(a + i, hole, key);
       // Where sorting takes time, the held value passes many placed values.
       while (INSERTION_SORT_NEARLY_ALWAYS(
-          hole != a && insertion_sort_detail::movesPast(
+          hole != a && insertion_sort_detail::movesPast<Order>(
                            observer, key, static_cast<int>(hole - a) - 1, hole[-1]))) {
         *hole = hole[-1];
         --hole;
