@@ -31,7 +31,9 @@ Figure figure(double x, LargeFigures large) {
 
 }  // namespace
 
-void printResults(int N, LargeFigures large) {
+void printResults(int N, LargeFigures large) { printResults(N, compareCount, swapCount, large); }
+
+void printResults(int N, long long compares, long long swaps, LargeFigures large) {
   const double logN = std::log2(N);
   const long long n = N;  // N^2 outgrows an int above 46340
   std::cout << "\nResults:" << std::endl;
@@ -41,8 +43,8 @@ void printResults(int N, LargeFigures large) {
   std::cout << "N^2 = " << n * n << std::endl;
   std::cout << "(N-1)^2 = " << (n - 1) * (n - 1) << std::endl;
   std::cout << "N(N-1)/2 = " << n * (n - 1) / 2 << std::endl;
-  std::cout << "Number of compares = " << compareCount << std::endl;
-  std::cout << "Number of swaps = " << swapCount << std::endl;
+  std::cout << "Number of compares = " << compares << std::endl;
+  std::cout << "Number of swaps = " << swaps << std::endl;
 }
 
 void printOrderCheck(const int arr[], int N) {

@@ -14,6 +14,9 @@ enum class LargeFigures { scientific, whole };
 // line, "Results:", then N, log2 N, N log2 N, N^2, (N-1)^2, N(N-1)/2 and the
 // two counts, one per line. Exact for every N of int.
 void printResults(int N, LargeFigures large = LargeFigures::scientific);
+// The same with the counts of one sort given, for a program that sorts more
+// than once and measures each sort from a mark (counts_since.h).
+void printResults(int N, long long compares, long long swaps, LargeFigures large);
 
 // Writes an empty line and " ***** ERROR: it looks like that array is not in
 // descending order!" unless arr[0..N-1] is in non-increasing order; nothing

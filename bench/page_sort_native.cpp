@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     ValueReading reading = readValues(text, kMostPageValues);
-    PassRecorder recorder;
+    PassRecorder recorder(SortOrder::largestFirst);
     insertionSortObserved(reading.values.data(), static_cast<int>(reading.values.size()), recorder);
     passes += recorder.passes().size();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

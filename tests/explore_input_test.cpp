@@ -1,6 +1,7 @@
 // The parts of insertion-sort-explore that work on the input: the reader
 // and the buffer it reads standard input through, how messages quote, the
-// generator, the input's figures and the record of the sort's passes.
+// generator and the arrangements, the input's figures, the order check and
+// the record of the sort's passes, in either order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -28,11 +29,12 @@
 #include "observed_sort.h"
 #include "pass_record.h"
 #include "quoting.h"
-#include "sort_watch.h"
+#include "sort_order.h"
 #include "sorting.h"
 #include "stdout_capture.h"
 #include "stream_values.h"
 #include "test_support.h"
+#include "transcript.h"
 #include "transcript_text.h"
 #include "value_reader.h"
 
@@ -482,12 +484,25 @@ TEST(InputFiguresTest, CountsInversionsAsEveryPairDoes) {
       std::generate(values.begin(), values.end(), [&] {
         return static_cast<int>(generator() % static_cast<unsigned>(range)) - range / 2;
       });
-      ASSERT_EQ(slowInversions(values), countInversions(values)) << N << " of range " << range;
+      for (const SortOrder order : kSortOrders) {
+        ASSERT_EQ(slowInversions(values, order), countInversions(values, order))
+            << N << " of range " << range << ", " << orderName(order);
+      }
     }
   }
   std::vector<int> ascending(65535);
   std::iota(ascending.begin(), ascending.end(), 1);
-  EXPECT_EQ(2147385345LL, countInversions(ascending));
+  EXPECT_EQ(2147385345LL, countInversions(ascending, SortOrder::largestFirst));
+  EXPECT_EQ(0, countInversions(ascending, SortOrder::smallestFirst));
+  // The worked example: 33 pairs with the later value greater, 30 with it
+  // smaller, and 3 of equal values, of its 66.
+  const std::vector<int> worked = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
+  EXPECT_EQ(33, countInversions(worked, SortOrder::largestFirst));
+  EXPECT_EQ(30, countInversions(worked, SortOrder::smallestFirst));
+  EXPECT_EQ("Inversions (pairs i < j with a[i] < a[j])",
+            std::string(inversionsLabel(SortOrder::largestFirst)));
+  EXPECT_EQ("Inversions (pairs i < j with a[i] > a[j])",
+            std::string(inversionsLabel(SortOrder::smallestFirst)));
 }
 
 TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
@@ -499,6 +514,13 @@ TEST(InputFiguresTest, BoundsAreTheCostsOfTheBestAndWorstInput) {
     EXPECT_EQ(expectedCounts(descending), (Counts{bounds.fewestCompares, bounds.fewestWrites}))
         << N;
     EXPECT_EQ(expectedCounts(ascending), (Counts{bounds.mostCompares, bounds.mostWrites})) << N;
+    // Smallest first, the same figures, for the mirrored inputs.
+    EXPECT_EQ(expectedCounts(ascending, SortOrder::smallestFirst),
+              (Counts{bounds.fewestCompares, bounds.fewestWrites}))
+        << N;
+    EXPECT_EQ(expectedCounts(descending, SortOrder::smallestFirst),
+              (Counts{bounds.mostCompares, bounds.mostWrites}))
+        << N;
   }
   const CostBounds largest = costBounds(65535);
   EXPECT_EQ(65534, largest.fewestCompares);
@@ -516,24 +538,29 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
     std::generate(few.begin(), few.end(), [&] { return static_cast<int>(generator() % 4); });
     inputs.push_back(few);
   }
-  for (const std::vector<int>& input : inputs) {
-    SCOPED_TRACE(testing::PrintToString(input));
-    std::vector<int> a = input;
-    PassRecorder record;
-    insertionSortObserved(a.data(), static_cast<int>(a.size()), record);
-    EXPECT_EQ("", record.problem());
-    const std::vector<std::vector<int>> arrays = arraysAfterPasses(input);
-    ASSERT_EQ(arrays.size(), record.passes().size());
-    for (std::size_t i = 1; i < input.size(); ++i) {
-      const PassRecord& pass = record.passes()[i - 1];
-      EXPECT_EQ(static_cast<int>(i), pass.pass);
-      EXPECT_EQ(input[i], pass.held) << "pass " << i;
-      // The held value goes down after every earlier value at least as large.
-      const auto landed =
-          std::count_if(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](int v) { return v >= input[i]; });
-      EXPECT_EQ(landed, pass.down) << "pass " << i;
-      EXPECT_EQ(passCounts(input, i), (Counts{pass.compares, pass.writes})) << "pass " << i;
+  for (const SortOrder order : kSortOrders) {
+    for (const std::vector<int>& input : inputs) {
+      SCOPED_TRACE(testing::PrintToString(input) + " " + orderName(order));
+      std::vector<int> a = input;
+      PassRecorder record(order);
+      sortInOrder(order, a.data(), static_cast<int>(a.size()), record);
+      EXPECT_EQ("", record.problem());
+      const std::vector<std::vector<int>> arrays = arraysAfterPasses(input, order);
+      ASSERT_EQ(arrays.size(), record.passes().size());
+      for (std::size_t i = 1; i < input.size(); ++i) {
+        const PassRecord& pass = record.passes()[i - 1];
+        EXPECT_EQ(static_cast<int>(i), pass.pass);
+        EXPECT_EQ(input[i], pass.held) << "pass " << i;
+        // The held value goes down after every earlier value at least as
+        // large (largest first) or at most as large (smallest first).
+        const auto landed = std::count_if(
+            input.begin(), input.begin() + static_cast<std::ptrdiff_t>(i), [&](int v) {
+              return order == SortOrder::largestFirst ? v >= input[i] : v <= input[i];
+            });
+        EXPECT_EQ(landed, pass.down) << "pass " << i;
+        EXPECT_EQ(passCounts(input, i, order), (Counts{pass.compares, pass.writes}))
+            << "pass " << i;
+      }
     }
   }
 }
@@ -557,7 +584,7 @@ TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PassRecorder record;
+    PassRecorder record(SortOrder::largestFirst);
     record.passBegins(1, 3);
     compare(3, 2);
     swapCount += 2;
@@ -576,6 +603,133 @@ TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
                   " writes but counted 1 and 2",
               record.problem());
   }
+}
+
+// A pass as a faulty sort might tell it, with the counters moved as it would
+// move them: a compare lost, then `won` compares won, each with its shift,
+// and the placement; `a` is the array as the pass leaves it.
+void tellPass(PassRecorder& record, const std::vector<int>& a, int i, int key, int lost, int won,
+              int wonResult) {
+  record.passBegins(i, key);
+  for (int k = 0; k < lost; ++k) {
+    record.compared(i - 1, a[static_cast<std::size_t>(i) - 1], -wonResult);
+  }
+  for (int k = 0; k < won; ++k) {
+    record.compared(i - 1 - k, a[static_cast<std::size_t>(i - k)], wonResult);
+    record.shifted(i - 1 - k);
+  }
+  if (won > 0) {
+    record.placed(i - won);
+  }
+  compareCount += lost + won;
+  swapCount += won > 0 ? won + 1 : 0;
+  record.passEnds(a.data(), static_cast<int>(a.size()), i);
+}
+
+// A compare won after the one that stopped the held value: every count still
+// adds up (one lost and one won are the two compares a pass that moved one
+// place makes), so only the order of the compares tells the fault, in
+// either order.
+TEST(PassRecorderTest, RefusesACompareWonAfterOneLost) {
+  for (const SortOrder order : kSortOrders) {
+    SCOPED_TRACE(orderName(order));
+    const int won = order == SortOrder::largestFirst ? 1 : -1;
+    // Pass 2 holds 4, which went down at 1 (after 5, before 3 largest first).
+    const std::vector<int> a = {5, 4, 3};
+    PassRecorder record(order);
+    tellPass(record, a, 2, 4, 1, 1, won);
+    EXPECT_EQ("pass 2 did not stop once, at its last compare, short of the front",
+              record.problem());
+    ASSERT_EQ(1U, record.passes().size());
+    EXPECT_EQ(-won, record.passes()[0].stop);
+  }
+  // The same compares in the order the sort makes them are what a pass does.
+  PassRecorder record(SortOrder::largestFirst);
+  record.passBegins(2, 4);
+  record.compared(1, 3, 1);
+  record.shifted(1);
+  record.compared(0, 5, -1);
+  compareCount += 2;
+  swapCount += 2;
+  record.placed(1);
+  const std::vector<int> a = {5, 4, 3};
+  record.passEnds(a.data(), 3, 2);
+  EXPECT_EQ("", record.problem());
+}
+
+// Several passes that do not add up: the problem named is the first's.
+TEST(PassRecorderTest, NamesTheFirstPassThatDoesNotAddUpNotTheLast) {
+  PassRecorder record(SortOrder::largestFirst);
+  // Pass 1 holds 2, passes 1 to the front, but a shift goes untold.
+  record.passBegins(1, 2);
+  record.compared(0, 1, 1);
+  compareCount += 1;
+  swapCount += 2;
+  record.placed(0);
+  const std::vector<int> a = {2, 1, 3};
+  record.passEnds(a.data(), 3, 1);
+  // Pass 2 holds 3, is told to win after losing.
+  const std::vector<int> after = {3, 2, 1};
+  tellPass(record, after, 2, 3, 1, 1, 1);
+  EXPECT_EQ("pass 1 reported 1 compares and 1 writes but counted 1 and 2", record.problem());
+  EXPECT_EQ(2U, record.passes().size());
+}
+
+// A recorder keeps the order it was made for: told the steps of a sort in
+// the other order, it finds that they do not add up.
+TEST(PassRecorderTest, ARecorderOfTheOtherOrderFindsTheStepsWrong) {
+  for (const SortOrder order : kSortOrders) {
+    SCOPED_TRACE(orderName(order));
+    std::vector<int> a = {2, 1, 3};
+    PassRecorder record(otherOrder(order));
+    sortInOrder(order, a.data(), 3, record);
+    EXPECT_NE("", record.problem());
+  }
+}
+
+TEST(OrderCheckTest, SaysSoOnlyWhenTheArrayIsOutOfItsOrder) {
+  struct Case {
+    std::vector<int> sorted;
+    SortOrder order;
+    const char* said;
+  };
+  const char* const notDescending =
+      "\n ***** ERROR: it looks like that array is not in descending order!\n";
+  const char* const notAscending =
+      "\n ***** ERROR: it looks like that array is not in ascending order!\n";
+  const Case cases[] = {
+      {{3, 3, 2, 1}, SortOrder::largestFirst, ""},
+      {{1, 2, 2, 3}, SortOrder::smallestFirst, ""},
+      {{1, 2, 2, 3}, SortOrder::largestFirst, notDescending},
+      {{3, 3, 2, 1}, SortOrder::smallestFirst, notAscending},
+      {{1, 3, 2}, SortOrder::smallestFirst, notAscending},
+      {{2, 1, 3}, SortOrder::largestFirst, notDescending},
+      {{5}, SortOrder::smallestFirst, ""},
+      {{}, SortOrder::smallestFirst, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sorted) + " " + orderName(c.order));
+    const StdoutCapture out;
+    printOrderCheck(c.sorted, c.order);
+    EXPECT_EQ(c.said, out.text());
+  }
+}
+
+// Worked by hand; the shuffle from std::mt19937's outputs for its default
+// seed, 5489: 3499211612, 581869302, 3890346734, 3586334585, each taken
+// modulo 5, 4, 3, 2 (none of them is drawn again).
+TEST(ArrangementTest, ArrangesTheValuesAsAsked) {
+  const std::vector<int> values = {5, 3, 9, 1, 7};
+  const std::vector<int> largestFirst = {9, 7, 5, 3, 1};
+  const std::vector<int> smallestFirst = {1, 3, 5, 7, 9};
+  EXPECT_EQ(largestFirst, arrangedValues(Arrangement::inOrder, values, largestFirst, 0));
+  EXPECT_EQ(smallestFirst, arrangedValues(Arrangement::reversed, values, largestFirst, 0));
+  EXPECT_EQ(smallestFirst, arrangedValues(Arrangement::inOrder, values, smallestFirst, 0));
+  EXPECT_EQ(std::vector<int>(5, 5), arrangedValues(Arrangement::equal, values, largestFirst, 0));
+  // 2, 2, 2, 1: a[4] with a[2], then a[3] with a[2]; the last two stay.
+  EXPECT_EQ((std::vector<int>{5, 3, 1, 7, 9}),
+            arrangedValues(Arrangement::shuffled, values, largestFirst, 5489));
+  EXPECT_EQ(std::vector<int>{}, arrangedValues(Arrangement::equal, {}, {}, 0));
 }
 
 }  // namespace

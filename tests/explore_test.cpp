@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "count_oracle.h"
+#include "observed_sort.h"
 #include "program_run.h"
 #include "svg_reading.h"
 #include "test_support.h"
@@ -56,19 +57,21 @@ ProgramRun tool(const std::string& path, const std::vector<std::string>& args) {
 
 // The whole transcript for the values, built from the values alone.
 std::string expectedTranscript(const std::vector<int>& values, bool trace,
-                               const std::string& generatedBy = "") {
+                               const std::string& generatedBy = "",
+                               SortOrder order = SortOrder::largestFirst) {
+  const bool largestFirst = order == SortOrder::largestFirst;
   std::vector<int> sorted = values;
-  std::stable_sort(sorted.begin(), sorted.end(), std::greater<>());
+  stableSortInOrder(sorted.begin(), sorted.end(), order);
   const auto n = static_cast<long long>(values.size());
-  const Counts counts = expectedCounts(values);
+  const Counts counts = expectedCounts(values, order);
   std::ostringstream text;
-  text << "Insertion Sort - Descending (Explore) \n";
+  text << "Insertion Sort - " << (largestFirst ? "Descending" : "Ascending") << " (Explore) \n";
   if (!generatedBy.empty()) {
     text << "Values: " << generatedBy << "\n";
   }
   text << "\nOur original list of numbers (unsorted):\n" << listing(values);
   if (trace) {
-    const std::vector<std::vector<int>> arrays = arraysAfterPasses(values);
+    const std::vector<std::vector<int>> arrays = arraysAfterPasses(values, order);
     for (std::size_t i = 1; i <= arrays.size(); ++i) {
       // The explorer's own heading: pass i leaves i + 1 values sorted.
       text << "\nafter pass " << i << ": " << i + 1 << " values sorted at left\n"
@@ -86,7 +89,8 @@ std::string expectedTranscript(const std::vector<int>& values, bool trace,
        << "N(N-1)/2 = " << n * (n - 1) / 2 << "\n"
        << "Number of compares = " << counts.compares << "\n"
        << "Number of swaps = " << counts.writes << "\n"
-       << "Inversions (pairs i < j with a[i] < a[j]) = " << slowInversions(values) << "\n"
+       << "Inversions (pairs i < j with a[i] " << (largestFirst ? '<' : '>')
+       << " a[j]) = " << slowInversions(values, order) << "\n"
        << "Fewest compares for N values = " << n - 1 << "\n"
        << "Most compares for N values = " << n * (n - 1) / 2 << "\n"
        << "Fewest swaps for N values = 0\n"
@@ -448,7 +452,9 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
     std::string input;
     std::vector<int> values;
     bool trace;
+    SortOrder order = SortOrder::largestFirst;
   };
+  const SortOrder smallestFirst = SortOrder::smallestFirst;
   const Case cases[] = {
       {"operands", {"5", "3", "9", "1", "7"}, "", {5, 3, 9, 1, 7}, true},
       {"negative operands after --", {"--", "-3", "4", "-5"}, "", {-3, 4, -5}, true},
@@ -474,15 +480,63 @@ TEST(ExploreTest, GivenValuesGiveTheirTranscripts) {
       {"--no-trace", {"--no-trace", "2", "1", "3"}, "", {2, 1, 3}, false},
       {"--no-trace after --trace", {"--trace", "--no-trace", "2", "3"}, "", {2, 3}, false},
       {"--trace after --no-trace", {"--no-trace", "--trace", "2", "3"}, "", {2, 3}, true},
+      {"smallest first",
+       {"--order", "smallest-first", "5", "3", "9", "1", "7"},
+       "",
+       {5, 3, 9, 1, 7},
+       true,
+       smallestFirst},
+      {"smallest first, the worked example on standard input",
+       {"--order=smallest-first"},
+       "7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8, \n",
+       kWorkedExample,
+       true,
+       smallestFirst},
+      {"smallest first, the ends of int",
+       {"--order", "smallest-first", "--", "2147483647", "-2147483648", "0", "-2147483648"},
+       "",
+       {2147483647, -2147483648, 0, -2147483648},
+       true,
+       smallestFirst},
+      {"smallest first, one value",
+       {"--order", "smallest-first", "42"},
+       "",
+       {42},
+       true,
+       smallestFirst},
+      {"the later --order wins",
+       {"--order", "smallest-first", "--order", "largest-first", "2", "1", "3"},
+       "",
+       {2, 1, 3},
+       true},
+      {"largest first named", {"--order", "largest-first", "2", "1", "3"}, "", {2, 1, 3}, true},
+      {"smallest first, 21 values: not traced",
+       {"--order", "smallest-first"},
+       asText(sampleValues(21)),
+       sampleValues(21),
+       false,
+       smallestFirst},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ProgramRun result = explore(c.args, c.input);
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("", result.err);
-    EXPECT_EQ(lines(expectedTranscript(c.values, c.trace)), lines(result.out));
-    EXPECT_EQ(expectedTranscript(c.values, c.trace), result.out);
+    EXPECT_EQ(lines(expectedTranscript(c.values, c.trace, "", c.order)), lines(result.out));
+    EXPECT_EQ(expectedTranscript(c.values, c.trace, "", c.order), result.out);
   }
+  // Worked by hand: smallest first, 5 3 9 1 7 costs 7 compares and 8 swaps
+  // (3 passes 5 to the front; 9 stays; 1 passes 9, 5, 3 to the front; 7
+  // passes 9 and stops at 5), and 5 of its pairs are inversions.
+  const ProgramRun worked =
+      explore({"--order", "smallest-first", "--no-trace", "5", "3", "9", "1", "7"});
+  EXPECT_NE(std::string::npos, worked.out.find("Our Insertion Sorted numbers:\n1, 3, 5, 7, 9, \n"))
+      << worked.out;
+  for (const char* line : {"Number of compares = 7", "Number of swaps = 8",
+                           "Inversions (pairs i < j with a[i] > a[j]) = 5"}) {
+    EXPECT_NE(std::string::npos, worked.out.find(std::string("\n") + line + "\n")) << line;
+  }
+  EXPECT_EQ(std::string::npos, worked.out.find("ERROR")) << worked.out;
 }
 
 // The first outputs of std::mt19937 seeded with its default, 5489, as the
@@ -661,6 +715,48 @@ TEST(ExploreTest, StepsTellEveryCompareAndPlacementOfTheWorkedCase) {
       << one.out;
 }
 
+// Smallest first, the words stay true: a held value smaller than its
+// neighbour moves the neighbour right; a greater or equal one stops it.
+TEST(ExploreTest, StepsOfSmallestFirstTellWhatMovesAndWhatStops) {
+  const ProgramRun result = explore({"--order", "smallest-first", "--steps", "2", "1", "3"});
+  EXPECT_EQ(0, result.status);
+  const std::string expected =
+      std::string(kSwapLine) +
+      "\n\n"
+      "pass 1: hold 1 (position 2)\n"
+      "  compare 1 with 2: smaller, 2 moves right         [compares 1, swaps 1]\n"
+      "  1 goes down at position 1                        [compares 1, swaps 2]\n"
+      "\n"
+      "pass 2: hold 3 (position 3)\n"
+      "  compare 3 with 2: greater, 3 stays at position 3 [compares 2, swaps 2]\n";
+  EXPECT_NE(std::string::npos, result.out.find("2, 1, 3, \n\n" + expected + "\nOur Insertion"))
+      << result.out;
+  // 1 passes 5; 5 stays against 5; 4 passes both 5s and stops at 1, which
+  // is smaller; 1 passes 5, 5 and 4 and stops at the equal 1.
+  const ProgramRun stops =
+      explore({"--order", "smallest-first", "--steps", "5", "1", "5", "4", "1"});
+  for (const char* line : {
+           "  compare 1 with 5: smaller, 5 moves right         [compares 1, swaps 1]",
+           "  compare 5 with 5: equal, 5 stays at position 3   [compares 2, swaps 2]",
+           "  compare 4 with 5: smaller, 5 moves right         [compares 3, swaps 3]",
+           "  compare 4 with 5: smaller, 5 moves right         [compares 4, swaps 4]",
+           "  compare 4 with 1: greater, 4 stops               [compares 5, swaps 4]",
+           "  4 goes down at position 2                        [compares 5, swaps 5]",
+           "  compare 1 with 4: smaller, 4 moves right         [compares 8, swaps 8]",
+           "  compare 1 with 1: equal, 1 stops                 [compares 9, swaps 8]",
+           "  1 goes down at position 2                        [compares 9, swaps 9]",
+       }) {
+    EXPECT_NE(std::string::npos, stops.out.find(std::string(line) + "\n")) << line;
+  }
+  // No line of it says what only largest first says.
+  EXPECT_EQ(std::string::npos, stops.out.find(": greater, 5 moves right")) << stops.out;
+  EXPECT_EQ(std::string::npos, stops.out.find(": smaller, 4 stops")) << stops.out;
+  const ProgramRun one = explore({"--order", "smallest-first", "--steps", "7"});
+  EXPECT_NE(std::string::npos,
+            one.out.find("7, \n\n" + std::string(kNothingToSortLine) + "\n\nOur Insertion"))
+      << one.out;
+}
+
 TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
   std::vector<int> thirty(30);
   for (std::size_t k = 0; k < thirty.size(); ++k) {
@@ -671,9 +767,22 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
     std::vector<std::string> args;
     std::string input;
     bool trace;
+    SortOrder order = SortOrder::largestFirst;
   };
   const Case cases[] = {
       {"operands", withOperands({"--steps"}, kWorkedExample), "", false},
+      {"smallest first", withOperands({"--order", "smallest-first", "--steps"}, kWorkedExample), "",
+       false, SortOrder::smallestFirst},
+      {"smallest first, its worst case",
+       {"--order", "smallest-first", "--steps", "--size", "9", "--shape", "descending"},
+       "",
+       false,
+       SortOrder::smallestFirst},
+      {"smallest first, with the trace",
+       {"--order", "smallest-first", "--steps", "--trace", "--size", "30", "--seed", "4"},
+       "",
+       true,
+       SortOrder::smallestFirst},
       {"standard input", {"--steps"}, asText(thirty), false},
       {"one value", {"--steps", "7"}, "", false},
       {"equal values", {"--steps", "--size", "6", "--shape", "equal"}, "", false},
@@ -701,10 +810,11 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
     ASSERT_FALSE(values.empty());
     // Everything else is the transcript without the steps.
     const std::size_t valuesLine = printed[1].rfind("Values: ", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(expectedTranscript(
-                  values, c.trace,
-                  valuesLine == 1 ? printed[1].substr(std::string("Values: ").size()) : ""),
-              rest);
+    EXPECT_EQ(
+        expectedTranscript(values, c.trace,
+                           valuesLine == 1 ? printed[1].substr(std::string("Values: ").size()) : "",
+                           c.order),
+        rest);
 
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(values.size() == 1 ? kNothingToSortLine : kSwapLine, steps.front().words);
@@ -721,7 +831,8 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
       if (!line.isStep) {
         // A heading: the previous pass is over, and has counted what it must.
         EXPECT_EQ(expectedCounts(std::vector<int>(values.begin(),
-                                                  values.begin() + static_cast<long>(pass) + 1)),
+                                                  values.begin() + static_cast<long>(pass) + 1),
+                                 c.order),
                   totals)
             << "after pass " << pass;
         ++pass;
@@ -743,7 +854,7 @@ TEST(ExploreTest, StepTotalsClimbByTheRulesAndEndAtTheResults) {
       totals = line.totals;
     }
     EXPECT_EQ(values.size() - 1, pass);
-    EXPECT_EQ(expectedCounts(values), totals);
+    EXPECT_EQ(expectedCounts(values, c.order), totals);
   }
 }
 
@@ -863,6 +974,296 @@ TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
   }
 }
 
+// ---- --versus: two runs side by side ----
+
+// The rows of the table of both runs, by label: the two columns' numbers;
+// the headings under "" .
+std::map<std::string, std::pair<std::string, std::string>> bothRuns(const std::string& out) {
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  const std::vector<std::string> printed = lines(out);
+  const auto start = std::find(printed.begin(), printed.end(), "Both runs:");
+  if (start == printed.end() || printed.end() - start < 10) {
+    ADD_FAILURE() << "no table of both runs in\n" << out;
+    return rows;
+  }
+  for (auto line = start + 1; line != start + 10; ++line) {
+    // The label is the line up to its first run of two spaces.
+    const std::size_t gap = line->find("  ");
+    const std::string label = line == start + 1 ? "" : line->substr(0, gap);
+    std::istringstream cells(line == start + 1 ? *line : line->substr(gap));
+    std::string first;
+    std::string second;
+    std::string word;
+    // The headings may be two words each ("as given"), the numbers one.
+    std::vector<std::string> words;
+    while (cells >> word) {
+      words.push_back(word);
+    }
+    if (line == start + 1) {
+      const std::string joined = line->substr(line->find_first_not_of(' '));
+      rows[label] = {joined, ""};
+    } else if (words.size() == 2) {
+      rows[label] = {words[0], words[1]};
+    } else {
+      ADD_FAILURE() << "a row of the table that is not two numbers: " << *line;
+    }
+  }
+  return rows;
+}
+
+TEST(ExploreVersusTest, EachKindSortsItsSecondRunBesideTheFirst) {
+  // 5 3 9 1 7 costs 8 compares and 7 swaps largest first, with 5 inversions.
+  // The second runs, worked by hand (compares, swaps, inversions):
+  struct Case {
+    const char* kind;
+    std::vector<std::string> more;  // other options
+    std::string heading;            // after "Beside it: "
+    std::vector<int> values;        // what the second run sorts
+    SortOrder order;                // and how
+    std::string columns;            // the table's heading line
+    long long compares;
+    long long swaps;
+    long long inversions;
+    std::string sentence;
+  };
+  const SortOrder largest = SortOrder::largestFirst;
+  const Case cases[] = {
+      // 9 7 5 3 1: one compare a pass, nothing moves.
+      {"in-order",
+       {},
+       "in order, largest first",
+       {9, 7, 5, 3, 1},
+       largest,
+       "as given  in order",
+       4,
+       0,
+       0,
+       "in order: 4 compares, 0.5 times the 8 of the values as given"},
+      // 1 3 5 7 9: each value passes all before it to the front.
+      {"reversed",
+       {},
+       "reversed, smallest first",
+       {1, 3, 5, 7, 9},
+       largest,
+       "as given  reversed",
+       10,
+       14,
+       10,
+       "reversed: 10 compares, 1.3 times the 8 of the values as given"},
+      // Shuffled by 5489: 5 3 1 7 9 (see ArrangementTest); 3 and 1 stay, 7
+      // passes three to the front (3, 4), 9 four (4, 5).
+      {"shuffled",
+       {"--seed", "5489"},
+       "shuffled by --seed 5489",
+       {5, 3, 1, 7, 9},
+       largest,
+       "as given  shuffled",
+       9,
+       9,
+       7,
+       "shuffled: 9 compares, 1.1 times the 8 of the values as given"},
+      {"equal",
+       {},
+       "all equal, copies of the first value",
+       {5, 5, 5, 5, 5},
+       largest,
+       "as given  all equal",
+       4,
+       0,
+       0,
+       "all equal: 4 compares, 0.5 times the 8 of the values as given"},
+      // Smallest first: 3 passes 5 to the front (1, 2); 9 stays (1, 0); 1
+      // passes three to the front (3, 4); 7 passes 9, stops at 5 (2, 2).
+      {"other-order",
+       {},
+       "the same values, sorted smallest first",
+       {5, 3, 9, 1, 7},
+       SortOrder::smallestFirst,
+       "largest first  smallest first",
+       7,
+       8,
+       5,
+       "smallest first: 7 compares, 0.9 times the 8 of largest first"},
+      // 8 passes 4 to the front (1, 2); 1 stays (1, 0).
+      {"4,8,1",
+       {},
+       "other values",
+       {4, 8, 1},
+       largest,
+       "as given  other values",
+       2,
+       2,
+       1,
+       "other values: 2 compares, 0.3 times the 8 of the values as given"},
+  };
+  const std::vector<int> first = {5, 3, 9, 1, 7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> args = {"--versus", c.kind};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const ProgramRun result = explore(withOperands(args, first));
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    // Both transcripts, each as one run alone gives it, the second under its heading.
+    const std::string second = expectedTranscript(c.values, true, "", c.order);
+    const std::string beside = expectedTranscript(first, true) + "\nBeside it: " + c.heading +
+                               "\n" + second.substr(second.find('\n') + 1) + "\nBoth runs:\n";
+    EXPECT_EQ(beside, result.out.substr(0, beside.size()));
+    EXPECT_EQ(c.inversions, slowInversions(c.values, c.order));
+    EXPECT_EQ((Counts{c.compares, c.swaps}), expectedCounts(c.values, c.order));
+    const auto rows = bothRuns(result.out);
+    ASSERT_EQ(9U, rows.size()) << result.out;
+    EXPECT_EQ(c.columns, rows.at("").first);
+    const auto n = static_cast<long long>(c.values.size());
+    const std::vector<std::pair<std::string, std::pair<long long, long long>>> expected = {
+        {"Number of elements (N)", {5, n}},
+        {"Number of compares", {8, c.compares}},
+        {"Number of swaps", {7, c.swaps}},
+        {"Inversions", {5, c.inversions}},
+        {"Fewest compares for N values", {4, n - 1}},
+        {"Most compares for N values", {10, n * (n - 1) / 2}},
+        {"Fewest swaps for N values", {0, 0}},
+        {"Most swaps for N values", {14, n * (n - 1) / 2 + n - 1}},
+    };
+    for (const auto& [label, numbers] : expected) {
+      EXPECT_EQ(std::make_pair(std::to_string(numbers.first), std::to_string(numbers.second)),
+                rows.at(label))
+          << label;
+    }
+    EXPECT_EQ("\n" + c.sentence + "\n", result.out.substr(result.out.rfind("\n\n") + 1));
+  }
+}
+
+TEST(ExploreVersusTest, TheTableStandsInColumnsUnderItsRuns) {
+  const ProgramRun result =
+      explore({"--no-trace", "--versus", "reversed", "5", "3", "9", "1", "7"});
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(
+      "\nBoth runs:\n"
+      "                              as given  reversed\n"
+      "Number of elements (N)               5         5\n"
+      "Number of compares                   8        10\n"
+      "Number of swaps                      7        14\n"
+      "Inversions                           5        10\n"
+      "Fewest compares for N values         4         4\n"
+      "Most compares for N values          10        10\n"
+      "Fewest swaps for N values            0         0\n"
+      "Most swaps for N values             14        14\n"
+      "\n"
+      "reversed: 10 compares, 1.3 times the 8 of the values as given\n",
+      result.out.substr(result.out.find("\nBoth runs:")));
+  // Smallest first, reversed is largest first; the columns widen to their
+  // headings and numbers.
+  const ProgramRun other = explore({"--no-trace", "--order", "smallest-first", "--versus",
+                                    "other-order", "--size", "12", "--shape", "descending"});
+  ASSERT_EQ(0, other.status) << other.err;
+  EXPECT_NE(std::string::npos,
+            other.out.find("\nBeside it: the same values, sorted largest first\n"));
+  EXPECT_EQ(
+      "\nBoth runs:\n"
+      "                              smallest first  largest first\n"
+      "Number of elements (N)                    12             12\n"
+      "Number of compares                        66             11\n"
+      "Number of swaps                           77              0\n"
+      "Inversions                                66              0\n"
+      "Fewest compares for N values              11             11\n"
+      "Most compares for N values                66             66\n"
+      "Fewest swaps for N values                  0              0\n"
+      "Most swaps for N values                   77             77\n"
+      "\n"
+      "largest first: 11 compares, 0.2 times the 66 of smallest first\n",
+      other.out.substr(other.out.find("\nBoth runs:")));
+}
+
+// One value makes no compare: the sentence sets none against none, or
+// some against none, and divides by nothing.
+TEST(ExploreVersusTest, NoCompareInTheFirstRunIsNoRatio) {
+  const ProgramRun none = explore({"--versus", "reversed", "7"});
+  ASSERT_EQ(0, none.status) << none.err;
+  EXPECT_EQ("\nreversed: 0 compares, as many as the 0 of the values as given\n",
+            none.out.substr(none.out.rfind("\n\n") + 1));
+  const ProgramRun some = explore({"--versus", "3,1", "7"});
+  ASSERT_EQ(0, some.status) << some.err;
+  EXPECT_EQ("\nother values: 1 compare, against the 0 of the values as given\n",
+            some.out.substr(some.out.rfind("\n\n") + 1));
+}
+
+// With --steps, each run tells its steps in its own transcript, the second
+// under its heading, in its own order's words.
+TEST(ExploreVersusTest, StepsTellBothRunsOneAfterTheOther) {
+  const ProgramRun result = explore({"--steps", "--versus", "other-order", "2", "1", "3"});
+  ASSERT_EQ(0, result.status) << result.err;
+  const std::size_t beside =
+      result.out.find("\nBeside it: the same values, sorted smallest first\n");
+  ASSERT_NE(std::string::npos, beside) << result.out;
+  const std::string firstRun = result.out.substr(0, beside);
+  const std::string secondRun = result.out.substr(beside);
+  EXPECT_NE(
+      std::string::npos,
+      firstRun.find("  compare 3 with 1: greater, 1 moves right         [compares 2, swaps 1]\n"))
+      << firstRun;
+  EXPECT_NE(
+      std::string::npos,
+      secondRun.find("2, 1, 3, \n\n" + std::string(kSwapLine) +
+                     "\n\npass 1: hold 1 (position 2)\n"
+                     "  compare 1 with 2: smaller, 2 moves right         [compares 1, swaps 1]\n"))
+      << secondRun;
+  // Each run's totals count from its own start.
+  EXPECT_NE(
+      std::string::npos,
+      secondRun.find("  compare 3 with 2: greater, 3 stays at position 3 [compares 2, swaps 2]\n"))
+      << secondRun;
+  EXPECT_NE(std::string::npos, secondRun.find("\nNumber of compares = 2\nNumber of swaps = 2\n"));
+}
+
+TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
+  const std::string kinds =
+      "the kinds are in-order, reversed, shuffled, equal, other-order, or give values such as "
+      "4,8,1";
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--versus", "revrsed", "5", "3"}, "'revrsed' (--versus) is not a kind; " + kinds},
+      {{"--versus", "In-order", "5", "3"}, "'In-order' (--versus) is not a kind; " + kinds},
+      {{"--versus", "4,x,1", "5", "3"}, "--versus '4,x,1': 'x' (value 2) is not an integer"},
+      {{"--versus", "4 99999999999", "5"},
+       "--versus '4 99999999999': '99999999999' (value 2) is outside int (-2147483648 to "
+       "2147483647)"},
+      {{"--versus", ",", "5", "3"}, "',' (--versus) holds no values; " + kinds},
+      {{"--versus", "", "5", "3"}, "'' (--versus) holds no values; " + kinds},
+      {{"5", "--versus"}, "option '--versus' needs a value"},
+      {{"--versus", "reversed", "--sweep", "8..16"},
+       "--versus cannot be given together with --sweep"},
+      {{"--versus", "reversed", "--svg", "p.svg", "5", "3"},
+       "--svg draws one run: it cannot be given together with --versus"},
+      {{"--versus", "reversed", "--seed", "3", "5", "3"},
+       "--seed needs --size: it describes generated values"},
+      {{"--order", "up", "5", "3"},
+       "'up' (--order) is not an order; the orders are largest-first, smallest-first"},
+      {{"--order", "Smallest-first", "5", "3"},
+       "'Smallest-first' (--order) is not an order; the orders are largest-first, smallest-first"},
+      {{"5", "--order"}, "option '--order' needs a value"},
+      {{"--steps", "--versus", asText(sampleValues(1001)), "5"},
+       "--steps shows at most 1000 values, not 1001 beside them (--versus)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: " + c.error + "\n" + kHint, result.err);
+    EXPECT_EQ("", result.out);
+  }
+  // --seed seeds the shuffle, so there it needs no --size.
+  const ProgramRun shuffled =
+      explore({"--versus", "shuffled", "--seed", "5489", "5", "3", "9", "1", "7"});
+  EXPECT_EQ(0, shuffled.status) << shuffled.err;
+  EXPECT_NE(std::string::npos,
+            shuffled.out.find("\nBeside it: shuffled by --seed 5489\n\n"
+                              "Our original list of numbers (unsorted):\n5, 3, 1, 7, 9, \n"));
+}
+
 TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun help = explore({"--help"});
   EXPECT_EQ(0, help.status);
@@ -870,7 +1271,8 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(
       std::string::npos,
       help.out.find("Usage: insertion-sort-explore [--steps] [--trace|--no-trace] [--svg FILE]\n"
-                    "           [--html FILE] [--] [VALUE...]\n"
+                    "           [--html FILE] [--order ORDER] [--versus KIND]\n"
+                    "           [--] [VALUE...]\n"
                     "       insertion-sort-explore --size N [--shape SHAPE]"));
   EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
   EXPECT_NE(std::string::npos, help.out.find("\n" + std::string(kSwapLine) + "\n"));
@@ -879,8 +1281,8 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
                           "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
-  for (const std::string option :
-       {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps", "--svg", "--html"}) {
+  for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps",
+                                   "--svg", "--html", "--order", "--versus"}) {
     const auto start = std::find_if(helpLines.begin(), helpLines.end(), [&](const std::string& l) {
       return l.rfind("  " + option + " ", 0) == 0;
     });

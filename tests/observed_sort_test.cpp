@@ -1,6 +1,6 @@
 // The sort that reports its steps: what it reports must replay, step by step,
-// into what it did to the array, and add up to what it counted; and the pass
-// trace, one observer of it, must read as it always has.
+// into what it did to the array, and add up to what it counted, in either
+// order; and the pass trace, one observer of it, must read as it always has.
 #include "observed_sort.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ namespace {
 // only a compare the held value won, a placement only a move.
 class Replay : public SortObserver {
  public:
-  explicit Replay(std::vector<int> input) : a_(std::move(input)) {}
+  explicit Replay(std::vector<int> input, SortOrder order = SortOrder::largestFirst)
+      : a_(std::move(input)), won_(order == SortOrder::largestFirst ? 1 : -1) {}
 
   void passBegins(int i, int key) {
     expect(!inPass_, "a pass began inside another");
@@ -46,7 +47,7 @@ class Replay : public SortObserver {
            "compare with a[" + std::to_string(j) + "], the hole being at " + std::to_string(hole_));
     expect(value == a_.at(static_cast<std::size_t>(j)), "compare with the wrong value");
     expect(result == (key_ > value ? 1 : key_ < value ? -1 : 0), "compare's result");
-    lastWon_ = result == 1;
+    lastWon_ = result == won_;
   }
   void shifted(int j) {
     ++writes_;
@@ -83,6 +84,7 @@ class Replay : public SortObserver {
   }
 
   std::vector<int> a_;
+  int won_;  // the result of a compare that moves the held value on
   std::string problem_;
   int pass_ = 0;
   int key_ = 0;
@@ -131,6 +133,104 @@ TEST(ObservedSortTest, StepsReplayToTheSortedArrayAndAddUpToTheCounts) {
     EXPECT_EQ(expectedCounts(c.input), counted);
     EXPECT_EQ(counted, replay.told());
     EXPECT_EQ(c.input.empty() ? 0 : static_cast<int>(c.input.size()) - 1, replay.passes());
+  }
+}
+
+// The sort in the order given at run time, as the explorer calls it.
+template <class Observer>
+void sortIn(SortOrder order, std::vector<int>& a, Observer& observer) {
+  if (order == SortOrder::smallestFirst) {
+    insertionSortObserved<SortOrder::smallestFirst>(a.data(), static_cast<int>(a.size()), observer);
+  } else {
+    insertionSortObserved(a.data(), static_cast<int>(a.size()), observer);
+  }
+}
+
+// Sorted smallest first, the held value moves on past every greater value:
+// input in non-decreasing order costs n - 1 compares and no write, strictly
+// decreasing input n(n-1)/2 compares and n(n-1)/2 + n - 1 writes.
+TEST(ObservedSortTest, SmallestFirstCountsWhatTheInputSays) {
+  struct Counted {
+    const char* what;
+    std::vector<int> input;
+    std::vector<int> sorted;
+    Counts counts;
+  };
+  const Counted cases[] = {
+      // Pass by pass (compares, writes): 3 passes 7 to the front (1, 2); 12
+      // stays (1, 0); 3 passes 12 and 7, stops at 3 (3, 3); 9 passes 12 (2,
+      // 2); 1 passes all five to the front (5, 6); 7 passes 12 and 9 (3, 3);
+      // 10 passes 12 (2, 2); 5 passes 7, 12, 9, 7 and 10 (6, 6); 12 stays
+      // (1, 0); 2 passes all but 1 (10, 10); 8 passes 12, 9, 10, 12 (5, 5).
+      {"the worked example",
+       {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8},
+       {1, 2, 3, 3, 5, 7, 7, 8, 9, 10, 12, 12},
+       {39, 39}},
+      {"descending, the worst case: 8 * 7 / 2 compares, 28 + 7 writes",
+       {8, 7, 6, 5, 4, 3, 2, 1},
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {28, 35}},
+      {"ascending, the best: n - 1 compares, no write",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {7, 0}},
+      {"non-decreasing with repeats: no write", {1, 1, 2, 2, 2, 9}, {1, 1, 2, 2, 2, 9}, {5, 0}},
+      {"all equal: one compare a pass", {6, 6, 6, 6}, {6, 6, 6, 6}, {3, 0}},
+      // 1 passes 2 to the front (1, 2); 3 stays against 2 (1, 0).
+      {"a pass to the front, then one that stays", {2, 1, 3}, {1, 2, 3}, {2, 2}},
+      // 1 passes 5 to the front (1, 2); 5 stays against 5 (1, 0); 4 passes
+      // both 5s, stops at 1 (3, 3); 1 passes 5, 5, 4, stops at 1 (4, 4).
+      {"equal values stop it", {5, 1, 5, 4, 1}, {1, 1, 4, 5, 5}, {9, 9}},
+      {"one value", {4}, {4}, {0, 0}},
+      {"empty", {}, {}, {0, 0}},
+      {"the ends of int", {INT_MAX, INT_MIN, 0}, {INT_MIN, 0, INT_MAX}, {3, 4}},
+  };
+  for (const Counted& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> a = c.input;
+    Replay replay(c.input, SortOrder::smallestFirst);
+    const int compares0 = compareCount;
+    const int swaps0 = swapCount;
+    insertionSortObserved<SortOrder::smallestFirst>(a.data(), static_cast<int>(a.size()), replay);
+    EXPECT_EQ(c.sorted, a);
+    EXPECT_EQ(c.counts, (Counts{compareCount - compares0, swapCount - swaps0}));
+    EXPECT_EQ("", replay.problem());
+    EXPECT_EQ(c.counts, replay.told());
+  }
+}
+
+// Every sequence of up to seven values over three, in both orders: the steps
+// replay into the array, which a stable sort of the standard library gives,
+// and the counts are the oracle's.
+TEST(ObservedSortTest, EveryShortSequenceSortsAsTheOracleSaysInEitherOrder) {
+  for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
+    for (std::size_t n = 0; n <= 7; ++n) {
+      std::vector<int> input(n, 0);
+      for (;;) {
+        SCOPED_TRACE(testing::PrintToString(input) +
+                     (order == SortOrder::largestFirst ? " largest first" : " smallest first"));
+        std::vector<int> a = input;
+        Replay replay(input, order);
+        const int compares0 = compareCount;
+        const int swaps0 = swapCount;
+        sortIn(order, a, replay);
+        std::vector<int> sorted = input;
+        stableSortInOrder(sorted.begin(), sorted.end(), order);
+        ASSERT_EQ(sorted, a);
+        ASSERT_EQ("", replay.problem());
+        ASSERT_EQ(expectedCounts(input, order),
+                  (Counts{compareCount - compares0, swapCount - swaps0}));
+        ASSERT_EQ(replay.told(), (Counts{compareCount - compares0, swapCount - swaps0}));
+        std::size_t k = 0;
+        while (k < n && input[k] == 2) {
+          input[k++] = 0;
+        }
+        if (k == n) {
+          break;
+        }
+        ++input[k];
+      }
+    }
   }
 }
 

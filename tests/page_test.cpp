@@ -18,10 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "count_oracle.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
 #include "program_run.h"
+#include "sort_order.h"
 #include "sorting.h"
 #include "test_support.h"
 
@@ -30,17 +32,22 @@ namespace {
 const std::vector<int> kWorkedExample = {7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8};
 
 // What pass i must record, from the input alone: it holds input[i], which
-// goes down after every earlier value at least as large; the neighbour that
-// stops it is the last of those, equal to it when any of them is.
-PassRecord expectedPass(const std::vector<int>& input, std::size_t i) {
+// goes down after every earlier value at least as large (largest first) or
+// at most as large (smallest first); the neighbour that stops it is the last
+// of those, equal to it when any of them is, else smaller (stop -1) largest
+// first and greater (stop 1) smallest first.
+PassRecord expectedPass(const std::vector<int>& input, std::size_t i,
+                        SortOrder order = SortOrder::largestFirst) {
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(i);
   const int key = input[i];
+  const bool largestFirst = order == SortOrder::largestFirst;
   PassRecord pass;
   pass.held = key;
-  pass.down = static_cast<int>(std::count_if(begin, end, [&](int v) { return v >= key; }));
+  pass.down = static_cast<int>(
+      std::count_if(begin, end, [&](int v) { return largestFirst ? v >= key : v <= key; }));
   if (pass.down > 0) {
-    pass.stop = std::find(begin, end, key) != end ? 0 : -1;
+    pass.stop = std::find(begin, end, key) != end ? 0 : largestFirst ? -1 : 1;
   }
   return pass;
 }
@@ -55,24 +62,28 @@ PassRecord played(int held, int down, int stop) {
   return pass;
 }
 
-std::vector<PassRecord> recordedPasses(std::vector<int> values, std::string& problem) {
-  PassRecorder recorder;
-  insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
+std::vector<PassRecord> recordedPasses(std::vector<int> values, std::string& problem,
+                                       SortOrder order) {
+  PassRecorder recorder(order);
+  sortInOrder(order, values.data(), static_cast<int>(values.size()), recorder);
   problem = recorder.problem();
   return recorder.passes();
 }
 
 void expectPassesOf(const std::vector<int>& input) {
-  std::string problem;
-  const std::vector<PassRecord> passes = recordedPasses(input, problem);
-  EXPECT_EQ("", problem);
-  ASSERT_EQ(input.empty() ? 0 : input.size() - 1, passes.size());
-  for (std::size_t i = 1; i < input.size(); ++i) {
-    const PassRecord expected = expectedPass(input, i);
-    const PassRecord& got = passes[i - 1];
-    EXPECT_EQ(expected.held, got.held) << "pass " << i;
-    EXPECT_EQ(expected.down, got.down) << "pass " << i;
-    EXPECT_EQ(expected.stop, got.stop) << "pass " << i;
+  for (const SortOrder order : kSortOrders) {
+    SCOPED_TRACE(orderName(order));
+    std::string problem;
+    const std::vector<PassRecord> passes = recordedPasses(input, problem, order);
+    EXPECT_EQ("", problem);
+    ASSERT_EQ(input.empty() ? 0 : input.size() - 1, passes.size());
+    for (std::size_t i = 1; i < input.size(); ++i) {
+      const PassRecord expected = expectedPass(input, i, order);
+      const PassRecord& got = passes[i - 1];
+      EXPECT_EQ(expected.held, got.held) << "pass " << i;
+      EXPECT_EQ(expected.down, got.down) << "pass " << i;
+      EXPECT_EQ(expected.stop, got.stop) << "pass " << i;
+    }
   }
 }
 
@@ -208,7 +219,7 @@ TEST(PassRecorderPageTest, SaysWhereAPassDoesNotReplayIntoItsCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PassRecorder recorder;
+    PassRecorder recorder(SortOrder::largestFirst);
     c.tell(recorder);
     EXPECT_EQ(c.problem, recorder.problem());
   }
@@ -242,14 +253,58 @@ TEST(PageDataTest, CarriesThePassesTheWordsAndTheScale) {
       "staysEqual": "compare {held} with {other}: equal, {held} stays at position {position}",
       "goesDown": "{held} goes down at position {position}",
       "nothingToSort": "1 value, in order already: the sort makes no compare and no swap.",
+      "compareLine": "compare(key, a[j − 1]) = 1: the held value is greater than its left neighbour, so the neighbour moves right",
       "swapMeaning": "A swap here is one element write: a shift one place right, or the put-down."
     })json"),
             data["words"]);
+  EXPECT_EQ("largest-first", data["order"]);
   // The bars' scale takes in zero and the values either side of it.
   EXPECT_EQ(nlohmann::json({{"lowest", -8}, {"highest", 5}}),
             pageData({{-3, 0, 5, -8}, {}, 0, 0})["range"]);
   EXPECT_EQ(nlohmann::json({{"lowest", -7}, {"highest", 0}}),
             pageData({{-7, -2}, {}, 0, 0})["range"]);
+}
+
+// Sorted smallest first, the data says so, and its words are that order's:
+// a held value smaller than its neighbour moves it right, a greater one stops.
+TEST(PageDataTest, CarriesTheOrderAndItsWords) {
+  // 2 1 3 smallest first: pass 1 holds 1, which passes 2 to the front; pass
+  // 2 holds 3, which stays against 2 (a greater held value: stop 1).
+  PageInput input{{2, 1, 3},
+                  {played(1, 0, PassRecord::kReachedFront), played(3, 2, 1)},
+                  2,
+                  2,
+                  SortOrder::smallestFirst};
+  const nlohmann::json data = pageData(input);
+  EXPECT_EQ("smallest-first", data["order"]);
+  EXPECT_EQ(nlohmann::json::parse(R"({"held": [1, 3], "down": [0, 2], "stop": [null, 1]})"),
+            data["passes"]);
+  EXPECT_EQ(nlohmann::json::parse(R"json({
+      "passHeading": "pass {pass}: hold {held} (position {position})",
+      "movesRight": "compare {held} with {other}: smaller, {other} moves right",
+      "stopsSmaller": "compare {held} with {other}: greater, {held} stops",
+      "stopsEqual": "compare {held} with {other}: equal, {held} stops",
+      "staysSmaller": "compare {held} with {other}: greater, {held} stays at position {position}",
+      "staysEqual": "compare {held} with {other}: equal, {held} stays at position {position}",
+      "goesDown": "{held} goes down at position {position}",
+      "nothingToSort": "1 value, in order already: the sort makes no compare and no swap.",
+      "compareLine": "compare(key, a[j − 1]) = −1: the held value is smaller than its left neighbour, so the neighbour moves right",
+      "swapMeaning": "A swap here is one element write: a shift one place right, or the put-down."
+    })json"),
+            data["words"]);
+  EXPECT_EQ(data.end(), data.find("versus"));
+  // A second run goes in whole, in its own order, under "versus".
+  const PageInput largest{{2, 1, 3},
+                          {played(1, 1, -1), played(3, 0, PassRecord::kReachedFront)},
+                          3,
+                          3,
+                          SortOrder::largestFirst};
+  const PageVersus beside{"other-order", 0, input};
+  const nlohmann::json both = pageData(largest, &beside);
+  EXPECT_EQ("largest-first", both["order"]);
+  EXPECT_EQ(nlohmann::json({{"kind", "other-order"}, {"run", data}}), both["versus"]);
+  const PageVersus shuffled{"shuffled", 4294967295U, input};
+  EXPECT_EQ(4294967295U, pageData(largest, &shuffled)["versus"]["seed"]);
 }
 
 TEST(ScriptSafeJsonTest, NothingInItCanEndTheScriptElement) {
@@ -346,6 +401,92 @@ TEST(ExploreHtmlTest, WritesThePageWithEveryWayInAndChangesNothingElse) {
     EXPECT_EQ(nlohmann::json(held), data["passes"]["held"]);
     EXPECT_EQ(nlohmann::json(down), data["passes"]["down"]);
   }
+}
+
+// What the page's data must hold of one run, from the values alone.
+void expectRunData(const nlohmann::json& data, const std::vector<int>& values, SortOrder order) {
+  EXPECT_EQ(orderName(order), data["order"]);
+  EXPECT_EQ(nlohmann::json(values), data["values"]);
+  nlohmann::json held = nlohmann::json::array();
+  nlohmann::json down = nlohmann::json::array();
+  nlohmann::json stop = nlohmann::json::array();
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const PassRecord pass = expectedPass(values, i, order);
+    held.push_back(pass.held);
+    down.push_back(pass.down);
+    stop.push_back(pass.stop == PassRecord::kReachedFront ? nlohmann::json()
+                                                          : nlohmann::json(pass.stop));
+  }
+  EXPECT_EQ(held, data["passes"]["held"]);
+  EXPECT_EQ(down, data["passes"]["down"]);
+  EXPECT_EQ(stop, data["passes"]["stop"]);
+  const Counts counts = expectedCounts(values, order);
+  EXPECT_EQ(nlohmann::json({{"compares", counts.compares}, {"swaps", counts.writes}}),
+            data["results"]);
+  EXPECT_EQ(order == SortOrder::largestFirst
+                ? "compare {held} with {other}: greater, {other} moves right"
+                : "compare {held} with {other}: smaller, {other} moves right",
+            data["words"]["movesRight"]);
+}
+
+TEST(ExploreHtmlTest, ThePageHoldsTheOrderAndTheRunBesideIt) {
+  struct Case {
+    std::vector<std::string> args;
+    SortOrder order;
+    const char* kind;  // nullptr: no second run
+    std::vector<int> beside;
+    SortOrder besideOrder;
+  };
+  const SortOrder largest = SortOrder::largestFirst;
+  const SortOrder smallest = SortOrder::smallestFirst;
+  const Case cases[] = {
+      {{"--order", "smallest-first"}, smallest, nullptr, {}, smallest},
+      {{"--order", "largest-first"}, largest, nullptr, {}, largest},
+      {{"--versus", "reversed"}, largest, "reversed", {1, 3, 5, 7, 9}, largest},
+      {{"--order", "smallest-first", "--versus", "in-order"},
+       smallest,
+       "in-order",
+       {1, 3, 5, 7, 9},
+       smallest},
+      {{"--versus", "other-order"}, largest, "other-order", {5, 3, 9, 1, 7}, smallest},
+      {{"--versus", "equal"}, largest, "equal", {5, 5, 5, 5, 5}, largest},
+      {{"--versus", "shuffled", "--seed", "5489"}, largest, "shuffled", {5, 3, 1, 7, 9}, largest},
+      {{"--versus", "4,8,1"}, largest, "values", {4, 8, 1}, largest},
+  };
+  const std::vector<int> values = {5, 3, 9, 1, 7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = {"--html", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun result = explore(operands(args, values));
+    ASSERT_EQ(0, result.status) << result.err;
+    const nlohmann::json data = dataOf(result.out);
+    expectRunData(data, values, c.order);
+    if (c.kind == nullptr) {
+      EXPECT_EQ(data.end(), data.find("versus"));
+      continue;
+    }
+    EXPECT_EQ(c.kind, data["versus"]["kind"]);
+    expectRunData(data["versus"]["run"], c.beside, c.besideOrder);
+    EXPECT_EQ(std::string(c.kind) == "shuffled" ? 1U : 0U, data["versus"].count("seed"));
+    if (std::string(c.kind) == "shuffled") {
+      EXPECT_EQ(5489, data["versus"]["seed"]);
+    }
+  }
+  // Beside a page of 1000 values, at most 1000 more.
+  TempFolder folder;
+  const std::string page = folder.file("p.html");
+  std::string many;
+  for (int k = 0; k < 1001; ++k) {
+    many += "1,";
+  }
+  const ProgramRun over = explore({"--html", page, "--versus", many, "3", "1"});
+  EXPECT_EQ(2, over.status);
+  EXPECT_EQ("insertion-sort-explore: '" + page +
+                "' (--html) shows at most 1000 values, not 1001 beside them (--versus)\n"
+                "Try 'insertion-sort-explore --help' for more information.\n",
+            over.err);
+  EXPECT_EQ(0U, folder.names().size());
 }
 
 // "-" is standard output, as for the picture: the page goes there, and

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "observed_sort.h"
+
 // A listing line as the programs print it: "7, 3, 12, " and the line end.
 inline std::string listing(const std::vector<int>& values) {
   std::string line;
@@ -44,25 +46,41 @@ inline std::vector<int> parseListing(const std::string& line) {
   return values;
 }
 
+// `values` stably sorted in the order, by the standard library.
+inline void stableSortInOrder(std::vector<int>::iterator begin, std::vector<int>::iterator end,
+                              SortOrder order) {
+  if (order == SortOrder::largestFirst) {
+    std::stable_sort(begin, end, std::greater<>());
+  } else {
+    std::stable_sort(begin, end, std::less<>());
+  }
+}
+
 // The array after each pass, from the input alone: pass i leaves the first
-// i + 1 values in stable non-increasing order and the rest untouched.
-inline std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input) {
+// i + 1 values in stable order (non-increasing largest first, non-decreasing
+// smallest first) and the rest untouched.
+inline std::vector<std::vector<int>> arraysAfterPasses(const std::vector<int>& input,
+                                                       SortOrder order = SortOrder::largestFirst) {
   std::vector<std::vector<int>> arrays;
   for (std::size_t i = 1; i < input.size(); ++i) {
     std::vector<int> after = input;
-    std::stable_sort(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                     std::greater<>());
+    stableSortInOrder(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1, order);
     arrays.push_back(after);
   }
   return arrays;
 }
 
-// The inversions counted pair by pair, with nothing clever to get wrong.
-inline long long slowInversions(const std::vector<int>& values) {
+// The inversions counted pair by pair, with nothing clever to get wrong: the
+// pairs i < j with values[i] < values[j] largest first, values[i] >
+// values[j] smallest first.
+inline long long slowInversions(const std::vector<int>& values,
+                                SortOrder order = SortOrder::largestFirst) {
   long long inversions = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     for (std::size_t j = i + 1; j < values.size(); ++j) {
-      inversions += values[i] < values[j] ? 1 : 0;
+      const bool inverted =
+          order == SortOrder::largestFirst ? values[i] < values[j] : values[i] > values[j];
+      inversions += inverted ? 1 : 0;
     }
   }
   return inversions;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "counts_since.h"
 #include "descriptor_input.h"
 #include "generate.h"
 #include "input_figures.h"
@@ -30,11 +31,14 @@
 #include "quoting.h"
 #include "report.h"
 #include "run_output.h"
+#include "sort_order.h"
 #include "sort_watch.h"
 #include "sorting.h"
 #include "stream_values.h"
 #include "svg_trace.h"
 #include "sweep_command.h"
+#include "transcript.h"
+#include "versus.h"
 
 namespace {
 
@@ -56,11 +60,15 @@ struct Request {
   std::string seed;
   std::string svg;
   std::string html;
+  std::string orderText;
+  std::string versusText;
+  SortOrder order = SortOrder::largestFirst;  // --order, read from orderText
   bool sizeGiven = false;
   bool shapeGiven = false;
   bool seedGiven = false;
   bool svgGiven = false;
   bool htmlGiven = false;
+  bool versusGiven = false;
   bool steps = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides
   SweepRequest sweep;
@@ -99,12 +107,13 @@ class Usage : public CLI::Formatter {
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
     return std::string("Usage: ") + kName +
            " [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE] [--] [VALUE...]\n"
+           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
+           "           [--] [VALUE...]\n"
            "       " +
            kName +
            " --size N [--shape SHAPE] [--seed K]\n"
            "           [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE]\n"
+           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
            "       " +
            kName +
            " --sweep FROM..TO [--shape SHAPE|all] [--repeat R]\n"
@@ -115,11 +124,12 @@ class Usage : public CLI::Formatter {
 // Wrapped by hand: CLI11 prints descriptions as they are, indenting the lines
 // after the first of an option's to its column.
 const char* const kDescription =
-    "Sorts integers into non-increasing order (largest first) with the counted\n"
-    "insertion sort and shows its work: the values, the array after every pass,\n"
-    "the sorted values, the results block of insertion-sort-practice, the input's\n"
+    "Sorts integers into non-increasing order (largest first), or with --order\n"
+    "smallest-first into non-decreasing order, with the counted insertion sort,\n"
+    "and shows its work: the values, the array after every pass, the sorted\n"
+    "values, the results block of insertion-sort-practice, the input's\n"
     "inversions and the fewest and most compares and swaps any input of its size\n"
-    "costs.\n"
+    "costs. --versus sorts a second input beside it and sets the two side by side.\n"
     "A swap here is one element write: a shift one place right, or the put-down.\n"
     "\n"
     "The values are the operands, or, without operands and --size, standard input;\n"
@@ -140,6 +150,7 @@ const char* const kExamples =
     "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"
     "  insertion-sort-explore --size 12 --shape ascending --svg worst.svg\n"
     "  insertion-sort-explore --html steps.html 7 3 12 3 9 1 7 10 5 12 2 8\n"
+    "  insertion-sort-explore --order smallest-first --versus reversed 5 3 9 1 7\n"
     "  insertion-sort-explore --sweep 8..4096 --shape all --repeat 20 --svg growth.svg\n";
 
 // The option of `app` that `arg` names ("--size" of "--size=5", "-h" of
@@ -281,7 +292,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                           "all         with --sweep: the five in turn");
   shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* seed = app.add_option("--seed", request.seed,
-                                     "Seed of random and few, 0 to 4294967295.\n"
+                                     "Seed of random and few, and of the shuffle\n"
+                                     "of --versus shuffled, 0 to 4294967295.\n"
                                      "Default: the clock, in seconds");
   seed->type_name("K")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* trace = app.add_flag("--trace",
@@ -319,6 +331,21 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                      "page to standard output, instead of the\n"
                                      "transcript. Default: no page");
   html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* order = app.add_option("--order", request.orderText,
+                                      "Sort into largest-first (non-increasing) or\n"
+                                      "smallest-first (non-decreasing) order.\n"
+                                      "Default: largest-first");
+  order->type_name("ORDER")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* versus = app.add_option("--versus", request.versusText,
+                                       "Sort a second input beside the first and\n"
+                                       "set the two side by side: in-order (the\n"
+                                       "values sorted), reversed (the other way\n"
+                                       "round), shuffled (by --seed), equal (copies\n"
+                                       "of the first value), other-order (the same\n"
+                                       "values, the other order), or values such\n"
+                                       "as 4,8,1. With --html the page holds both.\n"
+                                       "Default: one run");
+  versus->type_name("KIND")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   addSweepOptions(app, request.sweep);
   // Unknown options are reported in this program's own words below.
   app.allow_extras();
@@ -349,16 +376,26 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.seedGiven = seed->count() > 0;
   request.svgGiven = svg->count() > 0;
   request.htmlGiven = html->count() > 0;
+  request.versusGiven = versus->count() > 0;
   request.steps = steps->count() > 0;
+  if (order->count() > 0 && !parseOrder(request.orderText, request.order)) {
+    throw UsageProblem{quotedToken(request.orderText) +
+                       " (--order) is not an order; the orders are " + orderNames()};
+  }
   // A sweep makes its own inputs and shows no passes: what is listed here is
   // refused together with --sweep.
-  const std::string sweepMix = sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html});
+  const std::string sweepMix =
+      sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html, versus});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
   }
   const std::string clash = outputClash({svg, html});
   if (!clash.empty()) {
     throw UsageProblem{clash};
+  }
+  if (request.versusGiven && request.svgGiven) {
+    // The picture draws one run's passes; the second would be left out unsaid.
+    throw UsageProblem{"--svg draws one run: it cannot be given together with --versus"};
   }
   return request;
 }
@@ -449,11 +486,13 @@ std::string endOfInputKey() {
   return key == kDelete ? "Ctrl-?" : std::string(1, static_cast<char>(key));
 }
 
-Input readInput(const Request& request) {
+// `seedShuffles` says whether --seed has a use without --size: with
+// --versus shuffled, it seeds the shuffle.
+Input readInput(const Request& request, bool seedShuffles) {
   if (request.sizeGiven) {
     return generatedInput(request);
   }
-  if (request.shapeGiven || request.seedGiven) {
+  if (request.shapeGiven || (request.seedGiven && !seedShuffles)) {
     throw UsageProblem{std::string(request.shapeGiven ? "--shape" : "--seed") +
                        " needs --size: it describes generated values"};
   }
@@ -493,21 +532,41 @@ Input readInput(const Request& request) {
 }
 
 // A picture or a narration of more values than it can show is refused
-// before any output.
-void checkShowable(const Request& request, const Input& input) {
-  const std::size_t count = input.values.size();
+// before any output; `whose` follows the count when the values are not the
+// first run's (" beside them (--versus)").
+void checkShowable(const Request& request, const std::vector<int>& values, const char* whose = "") {
+  const std::size_t count = values.size();
   if (request.svgGiven && count > kMostDrawn) {
     throw UsageProblem{quotedPath(request.svg) + " (--svg) shows at most " +
-                       std::to_string(kMostDrawn) + " values, not " + std::to_string(count)};
+                       std::to_string(kMostDrawn) + " values, not " + std::to_string(count) +
+                       whose};
   }
   if (request.htmlGiven && count > static_cast<std::size_t>(kMostPageValues)) {
     throw UsageProblem{quotedPath(request.html) + " (--html) shows at most " +
-                       std::to_string(kMostPageValues) + " values, not " + std::to_string(count)};
+                       std::to_string(kMostPageValues) + " values, not " + std::to_string(count) +
+                       whose};
   }
   if ((request.steps || request.trace == 1) && count > kMostNarrated) {
     throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +
-                       std::to_string(kMostNarrated) + " values, not " + std::to_string(count)};
+                       std::to_string(kMostNarrated) + " values, not " + std::to_string(count) +
+                       whose};
   }
+}
+
+// --versus, read: nothing without it.
+std::optional<Versus> versusOf(const Request& request) {
+  if (!request.versusGiven) {
+    return std::nullopt;
+  }
+  Versus versus;
+  const std::string problem = parseVersus(request.versusText, versus);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
+  }
+  if (versus.kind == VersusKind::shuffled) {
+    versus.seed = seedOf(request);
+  }
+  return versus;
 }
 
 // A file the run writes besides its transcript: the picture or the page.
@@ -553,8 +612,8 @@ struct OutputFile {
 };
 
 // The heading, how generated values came about, and the unsorted listing.
-void printOpening(const Input& input) {
-  std::cout << "Insertion Sort - Descending (Explore) \n";
+void printOpening(const Input& input, const std::string& heading) {
+  std::cout << heading << "\n";
   if (!input.generatedBy.empty()) {
     std::cout << "Values: " << input.generatedBy << "\n";
   }
@@ -562,26 +621,114 @@ void printOpening(const Input& input) {
   printArr(input.values.data(), static_cast<int>(input.values.size()));
 }
 
-// The sorted listing, the results block, the input's figures and the order check.
-void printClosing(const std::vector<int>& sorted, const std::vector<int>& unsorted) {
-  const int N = static_cast<int>(sorted.size());
-  std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
-  printArr(sorted.data(), N);
-  printResults(N, LargeFigures::whole);
-  printInputFigures(unsorted);
-  printOrderCheck(sorted.data(), N);
+// The transcript's first line, as insertion-sort-practice heads its own.
+std::string runHeading(SortOrder order) {
+  return std::string("Insertion Sort - ") +
+         (order == SortOrder::smallestFirst ? "Ascending" : "Descending") + " (Explore) ";
 }
 
-int explore(const Request& request, Input input) {
+// One sort of the run: its values as given and as the sort left them, what
+// it counted, and the record of its passes where one was kept.
+struct SortRun {
+  std::vector<int> unsorted;
+  std::vector<int> sorted;
+  SortOrder order = SortOrder::largestFirst;
+  long long compares = 0;
+  long long swaps = 0;
+  std::vector<PassRecord> passes;
+  std::string problem;  // why the passes do not add up, if they do not
+};
+
+// What one sort shows as it goes.
+struct Showing {
+  bool transcript = false;  // the heading, the listings and the figures
+  bool record = false;      // the record of the passes, for the picture or the page
+};
+
+// Sorts the input into the order, with its transcript when it shows one:
+// the opening under `heading`, the trace or the steps as asked, the sorted
+// listing, the results block, the input's figures and the order check.
+SortRun sortInput(const Request& request, const Input& input, SortOrder order,
+                  const std::string& heading, const Showing& showing) {
+  // --steps takes the place of the pass listing, which --trace brings back.
+  const bool traceByDefault = !request.steps && input.values.size() <= kMostTraced;
+  const bool trace =
+      showing.transcript && (request.trace == 1 || (request.trace == -1 && traceByDefault));
+  SortRun run;
+  run.unsorted = input.values;
+  run.order = order;
+  if (showing.transcript) {
+    printOpening(input, heading);
+  }
+  std::vector<int> a = input.values;
+  const int N = static_cast<int>(a.size());
+  SortWatch watch;
+  PassListing passTrace(std::cout);
+  StepNarration narration(std::cout, run.unsorted, order);
+  // One record of the passes, which the picture and the page both read.
+  PassRecorder record(order);
+  watch.trace = trace ? &passTrace : nullptr;
+  watch.steps = showing.transcript && request.steps ? &narration : nullptr;
+  watch.record = showing.record ? &record : nullptr;
+  if (watch.steps != nullptr) {
+    narration.opening(a.size());
+  }
+  const CountsSince counted;
+  sortInOrder(order, a.data(), N, watch);
+  run.compares = counted.compares();
+  run.swaps = counted.swaps();
+  if (showing.transcript) {
+    std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
+    printArr(a.data(), N);
+    printResults(N, run.compares, run.swaps, LargeFigures::whole);
+    printInputFigures(run.unsorted, order);
+    printOrderCheck(a, order);
+  }
+  run.sorted = std::move(a);
+  run.passes = record.passes();
+  run.problem = record.problem();
+  return run;
+}
+
+PageInput pageInputOf(const SortRun& run) {
+  return {run.unsorted, run.passes, run.compares, run.swaps, run.order};
+}
+
+// The second run of --versus beside the first, and, in the transcript, the
+// table of both and the sentence that sets them against each other.
+SortRun sortBeside(const Request& request, const Versus& versus, const SortRun& first,
+                   const Showing& showing) {
+  Input input;
+  input.values = versusValues(versus, first.unsorted, first.sorted);
+  const SortOrder order = versusOrder(versus, first.order);
+  SortRun second = sortInput(request, input, order,
+                             "\nBeside it: " + versusHeading(versus, first.order), showing);
+  if (showing.transcript) {
+    RunSummary firstSummary;
+    RunSummary secondSummary;
+    nameRuns(versus, first.order, firstSummary, secondSummary);
+    const auto summarize = [](RunSummary& summary, const SortRun& run) {
+      summary.N = static_cast<int>(run.unsorted.size());
+      summary.compares = run.compares;
+      summary.swaps = run.swaps;
+      summary.inversions = countInversions(run.unsorted, run.order);
+    };
+    summarize(firstSummary, first);
+    summarize(secondSummary, second);
+    printSideBySide(firstSummary, secondSummary);
+    std::cout << '\n' << versusSentence(firstSummary, secondSummary) << std::endl;
+  }
+  return second;
+}
+
+int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
   // With --svg - or --html -, standard output is that file's, and the
   // transcript, steps included, has no place.
-  const bool transcript = !picture.toStandardOutput() && !page.toStandardOutput();
-  // --steps takes the place of the pass listing, which --trace brings back.
-  const bool traceByDefault = !request.steps && input.values.size() <= kMostTraced;
-  const bool trace = transcript && (request.trace == 1 || (request.trace == -1 && traceByDefault));
-  const std::vector<int> unsorted = input.values;
+  Showing showing;
+  showing.transcript = !picture.toStandardOutput() && !page.toStandardOutput();
+  showing.record = picture.asked || page.asked;
 
   // A file that cannot be written fails the run before any output.
   for (const OutputFile* output : {&picture, &page}) {
@@ -591,35 +738,26 @@ int explore(const Request& request, Input input) {
     }
   }
 
-  if (transcript) {
-    printOpening(input);
-  }
-  std::vector<int>& a = input.values;
-  SortWatch watch;
-  PassListing passTrace(std::cout);
-  StepNarration narration(std::cout, unsorted);
-  // One record of the passes, which the picture and the page both read.
-  PassRecorder record;
-  watch.trace = trace ? &passTrace : nullptr;
-  watch.steps = transcript && request.steps ? &narration : nullptr;
-  watch.record = picture.asked || page.asked ? &record : nullptr;
-  if (watch.steps != nullptr) {
-    narration.opening(a.size());
-  }
-  insertionSortObserved(a.data(), static_cast<int>(a.size()), watch);
-  if (transcript) {
-    printClosing(a, unsorted);
+  const SortRun first =
+      sortInput(request, input, request.order, runHeading(request.order), showing);
+  std::optional<SortRun> second;
+  if (versus) {
+    second = sortBeside(request, *versus, first, showing);
   }
 
   if (picture.asked) {
-    picture.prepare(record.problem().empty() ? svgTrace(unsorted, record.passes()) : "",
-                    "the passes do not add up: " + record.problem());
+    picture.prepare(
+        first.problem.empty() ? svgTrace(first.unsorted, first.passes, first.order) : "",
+        "the passes do not add up: " + first.problem);
   }
   if (page.asked) {
-    page.prepare(record.problem().empty()
-                     ? stepPage({unsorted, record.passes(), compareCount, swapCount})
-                     : "",
-                 "the steps do not add up: " + record.problem());
+    const std::string problem = second && first.problem.empty() ? second->problem : first.problem;
+    std::optional<PageVersus> beside;
+    if (second) {
+      beside = PageVersus{versusKindName(versus->kind), versus->seed, pageInputOf(*second)};
+    }
+    page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
+                 "the steps do not add up: " + problem);
   }
   picture.writeToStandardOutput();
   page.writeToStandardOutput();
@@ -655,14 +793,19 @@ int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
   Input input;
+  std::optional<Versus> versus;
   SweepPlan sweep;
   try {
     request = parseCommandLine(app, argc, argv);
     if (request.sweep.asked()) {
       sweep = sweepPlan(request);
     } else {
-      input = readInput(request);
-      checkShowable(request, input);
+      versus = versusOf(request);
+      input = readInput(request, versus && versus->kind == VersusKind::shuffled);
+      checkShowable(request, input.values);
+      if (versus && versus->kind == VersusKind::values) {
+        checkShowable(request, versus->values, " beside them (--versus)");
+      }
     }
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
@@ -681,7 +824,7 @@ int runExplore(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kName, failure.message.c_str());
     return 1;
   }
-  return request.sweep.asked() ? runSweep(sweep, kName) : explore(request, std::move(input));
+  return request.sweep.asked() ? runSweep(sweep, kName) : explore(request, input, versus);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -84,4 +85,34 @@ std::vector<int> generateValues(int N, Shape shape, std::uint32_t seed) {
     values[k] = static_cast<int>(value);
   }
   return values;
+}
+
+void shuffleValues(std::vector<int>& values, std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  for (std::size_t k = values.size(); k > 1; --k) {
+    const std::uint32_t other = uniformBelow(generator, static_cast<std::uint32_t>(k));
+    std::swap(values[k - 1], values[other]);
+  }
+}
+
+std::vector<int> arrangedValues(Arrangement how, const std::vector<int>& values,
+                                const std::vector<int>& sorted, std::uint32_t seed) {
+  std::vector<int> next;
+  switch (how) {
+    case Arrangement::inOrder:
+      next = sorted;
+      break;
+    case Arrangement::reversed:
+      next = sorted;
+      std::reverse(next.begin(), next.end());
+      break;
+    case Arrangement::equal:
+      next.assign(values.size(), values.empty() ? 0 : values.front());
+      break;
+    case Arrangement::shuffled:
+      next = values;
+      shuffleValues(next, seed);
+      break;
+  }
+  return next;
 }

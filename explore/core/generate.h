@@ -41,4 +41,24 @@ std::uint32_t uniformBelow(std::mt19937& generator, std::uint32_t bound);
 // The draws fill the values from the front, one or more outputs each.
 std::vector<int> generateValues(int N, Shape shape, std::uint32_t seed);
 
+// Shuffles the values by the seed, each order equally likely (Fisher and
+// Yates' shuffle, drawing with uniformBelow() from the last place down):
+// the same for the same seed on every machine.
+void shuffleValues(std::vector<int>& values, std::uint32_t seed);
+
+// New values made from others, as the page's arrangements and --versus make
+// them; the numbers are the module's codes for them.
+enum class Arrangement {
+  inOrder = 0,   // sorted in the run's order: the fewest compares
+  reversed = 1,  // the same the other way round: the most
+  equal = 2,     // as many copies of the first value
+  shuffled = 3,  // shuffled by the seed
+};
+
+// The values arranged: `sorted` is `values` as the sort left them, in the
+// order the arrangement is to be relative to; the seed matters only for
+// shuffled.
+std::vector<int> arrangedValues(Arrangement how, const std::vector<int>& values,
+                                const std::vector<int>& sorted, std::uint32_t seed);
+
 #endif  // EXPLORE_GENERATE_H

@@ -1,26 +1,27 @@
 #include "input_figures.h"
 
 #include <cstddef>
-#include <iostream>
+
+#include "sort_order.h"
 
 namespace {
 
-// Sorts values[begin, end) into non-increasing order through scratch and
-// returns the inversions within it.
+// Sorts values[begin, end) into the order through scratch and returns the
+// inversions within it.
 long long mergeCounting(std::vector<int>& values, std::vector<int>& scratch, std::size_t begin,
-                        std::size_t end) {
+                        std::size_t end, SortOrder order) {
   if (end - begin < 2) {
     return 0;
   }
   const std::size_t middle = begin + (end - begin) / 2;
-  long long inversions =
-      mergeCounting(values, scratch, begin, middle) + mergeCounting(values, scratch, middle, end);
+  long long inversions = mergeCounting(values, scratch, begin, middle, order) +
+                         mergeCounting(values, scratch, middle, end, order);
   std::size_t left = begin;
   std::size_t right = middle;
   std::size_t out = begin;
   while (left < middle && right < end) {
-    if (values[right] > values[left]) {
-      // It is larger than every left value not yet taken: one inversion each.
+    if (comesBefore(values[right], values[left], order)) {
+      // It comes before every left value not yet taken: one inversion each.
       inversions += static_cast<long long>(middle - left);
       scratch[out++] = values[right++];
     } else {
@@ -41,10 +42,15 @@ long long mergeCounting(std::vector<int>& values, std::vector<int>& scratch, std
 
 }  // namespace
 
-long long countInversions(const std::vector<int>& values) {
+long long countInversions(const std::vector<int>& values, SortOrder order) {
   std::vector<int> copy = values;
   std::vector<int> scratch(values.size());
-  return mergeCounting(copy, scratch, 0, copy.size());
+  return mergeCounting(copy, scratch, 0, copy.size(), order);
+}
+
+const char* inversionsLabel(SortOrder order) {
+  return order == SortOrder::smallestFirst ? "Inversions (pairs i < j with a[i] > a[j])"
+                                           : "Inversions (pairs i < j with a[i] < a[j])";
 }
 
 CostBounds costBounds(int N) {
@@ -58,14 +64,4 @@ CostBounds costBounds(int N) {
   bounds.fewestWrites = 0;
   bounds.mostWrites = n * (n - 1) / 2 + n - 1;
   return bounds;
-}
-
-void printInputFigures(const std::vector<int>& values) {
-  const CostBounds bounds = costBounds(static_cast<int>(values.size()));
-  std::cout << "Inversions (pairs i < j with a[i] < a[j]) = " << countInversions(values)
-            << std::endl;
-  std::cout << "Fewest compares for N values = " << bounds.fewestCompares << std::endl;
-  std::cout << "Most compares for N values = " << bounds.mostCompares << std::endl;
-  std::cout << "Fewest swaps for N values = " << bounds.fewestWrites << std::endl;
-  std::cout << "Most swaps for N values = " << bounds.mostWrites << std::endl;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "counts_since.h"
+#include "sort_order.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void PassRecorder::passBegins(int i, int key) {
 }
 
 void PassRecorder::compared(int /*j*/, int /*value*/, int result) {
-  if (result == 1) {
+  if (result == movesOnResult(order_)) {
     ++won_;
     wonAfterLoss_ = wonAfterLoss_ || lost_ > 0;
     return;

@@ -24,21 +24,26 @@ struct PassRecord {
   int pass = 0;              // i: the pass held the value that stood at index i
   int held = 0;              // that value
   int down = 0;              // where it went down (0-based; == pass when it stayed)
-  int stop = kReachedFront;  // the compare that stopped it: 0 equal, -1 smaller
+  int stop = kReachedFront;  // the compare that stopped it: 0 equal, else -1 (smaller)
+                             // largest first, 1 (greater) smallest first
   long long compares = 0;    // compares this pass made, read off the counters
   long long writes = 0;      // element writes this pass made, read off the counters
 };
 
-// Records every pass as the sort reports it, and checks it against what the
-// sort counted and did: the compares and writes it was told of must add up
-// to those read off the counters; and what the pass's numbers replay into
-// must too, with the won compares all before the one that stopped the value
-// and the held value standing where it went down. problem() says where not.
+// Records every pass as the sort in its order reports it, and checks it
+// against what the sort counted and did: the compares and writes it was told
+// of must add up to those read off the counters; and what the pass's numbers
+// replay into must too, with the won compares (1 largest first, -1 smallest
+// first) all before the one that stopped the value and the held value
+// standing where it went down. problem() says where not: the first pass
+// that does not.
 //
 // It keeps no array: the picture and the page both replay the passes from
 // the input, so that the page's WebAssembly module stays small.
 class PassRecorder : public SortObserver {
  public:
+  explicit PassRecorder(SortOrder order) : order_(order) {}
+
   void passBegins(int i, int key);
   void compared(int j, int value, int result);
   void shifted(int j);
@@ -52,6 +57,7 @@ class PassRecorder : public SortObserver {
  private:
   void fail(int i, const std::string& what);
 
+  SortOrder order_;
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;

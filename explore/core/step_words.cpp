@@ -21,33 +21,49 @@ const char* stepWordName(StepWord word) {
       return "goesDown";
     case StepWord::nothingToSort:
       return "nothingToSort";
+    case StepWord::compareLine:
+      return "compareLine";
   }
   return "";
 }
 
-const char* stepTemplate(StepWord word) {
+const char* stepTemplate(StepWord word, SortOrder order) {
+  // The two orders' words differ only where the held value is set against
+  // its neighbour: largest first it passes a smaller one, smallest first a
+  // greater one.
+  const bool largestFirst = order == SortOrder::largestFirst;
   switch (word) {
     case StepWord::passHeading:
       return "pass {pass}: hold {held} (position {position})";
     case StepWord::movesRight:
-      return "compare {held} with {other}: greater, {other} moves right";
+      return largestFirst ? "compare {held} with {other}: greater, {other} moves right"
+                          : "compare {held} with {other}: smaller, {other} moves right";
     case StepWord::stopsSmaller:
-      return "compare {held} with {other}: smaller, {held} stops";
+      return largestFirst ? "compare {held} with {other}: smaller, {held} stops"
+                          : "compare {held} with {other}: greater, {held} stops";
     case StepWord::stopsEqual:
       return "compare {held} with {other}: equal, {held} stops";
     case StepWord::staysSmaller:
-      return "compare {held} with {other}: smaller, {held} stays at position {position}";
+      return largestFirst
+                 ? "compare {held} with {other}: smaller, {held} stays at position {position}"
+                 : "compare {held} with {other}: greater, {held} stays at position {position}";
     case StepWord::staysEqual:
       return "compare {held} with {other}: equal, {held} stays at position {position}";
     case StepWord::goesDown:
       return "{held} goes down at position {position}";
     case StepWord::nothingToSort:
       return "1 value, in order already: the sort makes no compare and no swap.";
+    case StepWord::compareLine:
+      return largestFirst ? "compare(key, a[j \u2212 1]) = 1: the held value is greater than its "
+                            "left neighbour, so the neighbour moves right"
+                          : "compare(key, a[j \u2212 1]) = \u2212"  // U+2212, then the 1
+                            "1: the held value is smaller than its left neighbour, so the "
+                            "neighbour moves right";
   }
   return "";
 }
 
-std::string stepText(StepWord word, const StepFields& fields) {
+std::string stepText(StepWord word, const StepFields& fields, SortOrder order) {
   struct Field {
     const char* name;
     long long value;
@@ -57,7 +73,7 @@ std::string stepText(StepWord word, const StepFields& fields) {
                          {"{other}", fields.other},
                          {"{position}", fields.position}};
   std::string text;
-  for (const char* at = stepTemplate(word); *at != '\0';) {
+  for (const char* at = stepTemplate(word, order); *at != '\0';) {
     bool replaced = false;
     for (const Field& field : known) {
       const std::size_t length = std::strlen(field.name);
@@ -75,14 +91,14 @@ std::string stepText(StepWord word, const StepFields& fields) {
   return text;
 }
 
-std::size_t totalsColumn(std::size_t valueWidth, std::size_t positionWidth) {
+std::size_t totalsColumn(std::size_t valueWidth, std::size_t positionWidth, SortOrder order) {
   const StepWord steps[] = {StepWord::movesRight,   StepWord::stopsSmaller, StepWord::stopsEqual,
                             StepWord::staysSmaller, StepWord::staysEqual,   StepWord::goesDown};
   const char indent[] = "  ";
   std::size_t longest = 0;
   for (const StepWord word : steps) {
     std::size_t length = sizeof indent - 1;
-    for (const char* at = stepTemplate(word); *at != '\0';) {
+    for (const char* at = stepTemplate(word, order); *at != '\0';) {
       const bool value = std::strncmp(at, "{held}", 6) == 0 || std::strncmp(at, "{other}", 7) == 0;
       const bool position =
           std::strncmp(at, "{position}", 10) == 0 || std::strncmp(at, "{pass}", 6) == 0;

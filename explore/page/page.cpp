@@ -2,9 +2,10 @@
 
 #include "input_figures.h"
 #include "page_assets.h"
+#include "sort_order.h"
 #include "step_words.h"
 
-nlohmann::json pageData(const PageInput& input) {
+nlohmann::json pageData(const PageInput& input, const PageVersus* versus) {
   nlohmann::json held = nlohmann::json::array();
   nlohmann::json down = nlohmann::json::array();
   nlohmann::json stop = nlohmann::json::array();
@@ -16,12 +17,13 @@ nlohmann::json pageData(const PageInput& input) {
   }
   nlohmann::json templates = nlohmann::json::object();
   for (const StepWord word : kStepWords) {
-    templates[stepWordName(word)] = stepTemplate(word);
+    templates[stepWordName(word)] = stepTemplate(word, input.order);
   }
   templates["swapMeaning"] = kSwapMeaning;
   const CostBounds bounds = costBounds(static_cast<int>(input.values.size()));
   const PageRange range = pageRange(input.values);
-  return {
+  nlohmann::json data = {
+      {"order", orderName(input.order)},
       {"values", input.values},
       {"range", {{"lowest", range.lowest}, {"highest", range.highest}}},
       {"passes", {{"held", held}, {"down", down}, {"stop", stop}}},
@@ -33,6 +35,14 @@ nlohmann::json pageData(const PageInput& input) {
         {"fewestSwaps", bounds.fewestWrites},
         {"mostSwaps", bounds.mostWrites}}},
   };
+  if (versus != nullptr) {
+    nlohmann::json beside = {{"kind", versus->kind}, {"run", pageData(versus->run)}};
+    if (versus->kind == "shuffled") {
+      beside["seed"] = versus->seed;
+    }
+    data["versus"] = beside;
+  }
+  return data;
 }
 
 std::string scriptSafeJson(const nlohmann::json& data) {
@@ -49,6 +59,6 @@ std::string scriptSafeJson(const nlohmann::json& data) {
   return safe;
 }
 
-std::string stepPage(const PageInput& input) {
-  return std::string(kPageBeforeData) + scriptSafeJson(pageData(input)) + kPageAfterData;
+std::string stepPage(const PageInput& input, const PageVersus* versus) {
+  return std::string(kPageBeforeData) + scriptSafeJson(pageData(input, versus)) + kPageAfterData;
 }

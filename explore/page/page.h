@@ -4,34 +4,59 @@
 #ifndef EXPLORE_PAGE_H
 #define EXPLORE_PAGE_H
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
 
-// What the page is made from: the input, its passes, and the counts of the
-// results block, which the page's last step must reach.
+// What the page is made from: the input, its passes in the order it was
+// sorted into, and the counts of the results block, which the page's last
+// step must reach.
 struct PageInput {
   std::vector<int> values;
   std::vector<PassRecord> passes;
   long long compares = 0;
   long long swaps = 0;
+  SortOrder order = SortOrder::largestFirst;
 };
 
-// The data the page carries, as JSON: the values and the range its bars
-// span (zero included), the passes as three
-// arrays (held, down, stop; stop is null where the value reached the front),
-// the narration's templates by name, the results block's counts and the
-// fewest and most any input of this size costs.
-nlohmann::json pageData(const PageInput& input);
+// A second run, beside the first (--versus): its kind, as --versus names it
+// ("in-order", "reversed", "shuffled", "equal", "other-order"), or "values"
+// for values given; the seed of the shuffle, for "shuffled"; and the run.
+struct PageVersus {
+  std::string kind;
+  std::uint32_t seed = 0;
+  PageInput run;
+};
+
+// The data the page carries, as JSON, for one run:
+//   "order"     "largest-first" or "smallest-first", the order it was sorted into
+//   "values"    the input, and "range" the span its bars take ({"lowest",
+//               "highest"}, zero included)
+//   "passes"    three arrays, a pass each: "held", "down" (0-based) and "stop",
+//               the result of the compare that stopped the held value (0
+//               equal, -1 largest first, 1 smallest first), null where it
+//               reached the front
+//   "words"     the narration's templates by name (step_words.h) in that
+//               order's words, compareLine among them, and "swapMeaning"
+//   "results"   {"compares", "swaps"}: the results block's counts
+//   "bounds"    {"fewestCompares", "mostCompares", "fewestSwaps", "mostSwaps"}:
+//               what any input of this size costs
+// The inversions are the shifts: the sum over the passes of pass - down.
+// With a second run, the first run's data also has
+//   "versus"    {"kind": PageVersus's kind, "seed": for "shuffled" only,
+//                "run": the second run's data, the fields above}
+nlohmann::json pageData(const PageInput& input, const PageVersus* versus = nullptr);
 
 // `data` as text that can stand inside a <script> element: every '<' is
 // written \u003c, so no "</script>" or "<!--" can end or change the element.
 std::string scriptSafeJson(const nlohmann::json& data);
 
-// The whole page.
-std::string stepPage(const PageInput& input);
+// The whole page, of one run or of two.
+std::string stepPage(const PageInput& input, const PageVersus* versus = nullptr);
 
 #endif  // EXPLORE_PAGE_H

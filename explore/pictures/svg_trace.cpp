@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sort_order.h"
 #include "step_words.h"
 
 namespace {
@@ -222,8 +223,12 @@ Units legendWidth() {
 
 class Picture {
  public:
-  Picture(const std::vector<int>& input, const std::vector<PassRecord>& passes)
-      : input_(input), passes_(passes), scale_(input), count_(static_cast<Units>(input.size())) {
+  Picture(const std::vector<int>& input, const std::vector<PassRecord>& passes, SortOrder order)
+      : input_(input),
+        passes_(passes),
+        order_(order),
+        scale_(input),
+        count_(static_cast<Units>(input.size())) {
     slot_ =
         std::clamp<Units>(count_ > 0 ? barsWidth / count_ : widestSlot, narrowestSlot, widestSlot);
     barGap_ = std::max(narrowestBarGap, slot_ / slotsPerGap);
@@ -283,8 +288,8 @@ class Picture {
   }
 
   void describe() {
-    out_ << "<title>Insertion sort of " << countOf(count_, "value")
-         << ", largest first, pass by pass</title>\n<desc>Input:";
+    out_ << "<title>Insertion sort of " << countOf(count_, "value") << ", " << orderWords(order_)
+         << ", pass by pass</title>\n<desc>Input:";
     for (const int value : input_) {
       out_ << ' ' << value;
     }
@@ -299,8 +304,8 @@ class Picture {
 
   void header() {
     text(margin, margin + titleBaseline,
-         "Insertion sort, largest first: " + countOf(count_, "value") + ", " +
-             countOf(totalCompares_, "compare") + ", " + countOf(totalWrites_, "swap"),
+         "Insertion sort, " + std::string(orderWords(order_)) + ": " + countOf(count_, "value") +
+             ", " + countOf(totalCompares_, "compare") + ", " + countOf(totalWrites_, "swap"),
          attribute("font-size", "16") + attribute("font-weight", "bold"));
     Units x = margin;
     const Units y = margin + legendTop;
@@ -375,6 +380,7 @@ class Picture {
 
   const std::vector<int>& input_;
   const std::vector<PassRecord>& passes_;
+  SortOrder order_;
   Scale scale_;
   Units count_;
   Units slot_ = 0;
@@ -391,6 +397,7 @@ class Picture {
 
 }  // namespace
 
-std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes) {
-  return Picture(input, passes).document();
+std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes,
+                     SortOrder order) {
+  return Picture(input, passes, order).document();
 }

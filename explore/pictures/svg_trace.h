@@ -59,11 +59,14 @@
 #include <string>
 #include <vector>
 
+#include "observed_sort.h"
 #include "pass_record.h"
 
-// The whole SVG document for sorting `input`, whose passes 1..N-1 are
-// `passes` in order; the array after each pass is replayed from the input. Meant for up to 64
-// values.
-std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes);
+// The whole SVG document for sorting `input` into `order`, whose passes
+// 1..N-1 are `passes` in order; the array after each pass is replayed from
+// the input. The title and the description say the order ("largest first").
+// Meant for up to 64 values.
+std::string svgTrace(const std::vector<int>& input, const std::vector<PassRecord>& passes,
+                     SortOrder order = SortOrder::largestFirst);
 
 #endif  // EXPLORE_SVG_TRACE_H

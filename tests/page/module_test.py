@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The page's WebAssembly module, run by Node.js through the page's own glue
 (sort_module.js), against insertion-sort-explore itself: for a table of
-inputs, the data the module hands the page must be the data the program
-writes into the page it makes with --html, and a bad input must get the
-program's own message.
+inputs, in both orders, the data the module hands the page must be the data
+the program writes into the page it makes with --html, its arrangements the
+program's --versus, and a bad input must get the program's own message.
 
     /usr/bin/python3 module_test.py --explore PATH --module sort_module.wasm \\
         --glue sort_module.js [--node PATH]
@@ -28,8 +28,11 @@ vm.runInThisContext(fs.readFileSync(glue, "utf8"), { filename: glue });
 const requests = JSON.parse(fs.readFileSync(0, "utf8"));
 globalThis.sortModule.start(fs.readFileSync(wasm).toString("base64")).then((module) => {
   const answers = requests.map((r) =>
-    r.kind === "values" ? module.sortValues(r.text) : module.generate(r.size, r.shape, r.seed));
-  process.stdout.write(JSON.stringify({ shapes: module.shapes, answers: answers }));
+    r.kind === "values" ? module.sortValues(r.text, r.order)
+      : r.kind === "arrange" ? module.arrange(r.arrangement, r.seed, r.order)
+        : module.generate(r.size, r.shape, r.seed, r.order));
+  process.stdout.write(JSON.stringify(
+    { shapes: module.shapes, orders: module.orders, answers: answers }));
 });
 """
 
@@ -80,6 +83,44 @@ class ModuleTest(unittest.TestCase):
                 self.assertEqual(program_data(["--size", "37", "--shape", shape, "--seed", "7"]),
                                  answer["data"])
                 self.assertEqual(7 if shape in ("random", "few") else 0, answer["seed"])
+
+    def test_smallest_first_plays_what_the_program_writes(self):
+        typed = ["7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8", "4 4 4", "5",
+                 "2147483647 -2147483648 0 -2147483648",
+                 " ".join(str(v) for v in range(1000, 0, -1))]
+        requests = [{"kind": "values", "text": t, "order": "smallest-first"} for t in typed]
+        requests.append({"kind": "generate", "size": "40", "shape": 4, "seed": "3",
+                         "order": "smallest-first"})
+        found = ask_module(requests)
+        self.assertEqual(["largest-first", "smallest-first"], found["orders"])
+        answers = iter(found["answers"])
+        for text in typed:
+            with self.subTest(text=text[:40]):
+                self.assertEqual(
+                    program_data(["--order", "smallest-first", "--"] + text.replace(",", " ").split()),
+                    next(answers)["data"])
+        self.assertEqual(program_data(["--order", "smallest-first", "--size", "40", "--shape", "few",
+                                       "--seed", "3"]), next(answers)["data"])
+
+    def test_arrangements_are_the_programs_versus(self):
+        values = "5 3 9 1 7 3 12 -4 0 8"
+        kinds = {0: "in-order", 1: "reversed", 2: "equal", 3: "shuffled"}
+        cases = [(first, then, kind, seed)
+                 for first in ("largest-first", "smallest-first")
+                 for then in ("largest-first", "smallest-first")
+                 for kind in kinds for seed in ((5489, 7) if kind == 3 else (0,))]
+        requests = []
+        for first, then, kind, seed in cases:
+            requests.append({"kind": "values", "text": values, "order": first})
+            requests.append({"kind": "arrange", "arrangement": kind, "seed": seed, "order": then})
+        answers = ask_module(requests)["answers"][1::2]
+        for (first, then, kind, seed), answer in zip(cases, answers):
+            with self.subTest(first=first, then=then, kind=kinds[kind], seed=seed):
+                # An arrangement is relative to the order it is sorted into.
+                seeded = ["--seed", str(seed)] if kind == 3 else []
+                data = program_data(["--order", then, "--versus", kinds[kind]] + seeded +
+                                    ["--"] + values.split())
+                self.assertEqual(data["versus"]["run"], answer["data"])
 
     def test_bad_input_gets_the_programs_message(self):
         texts = ["5 3 x3 7", "1 2 2147483648", "-2147483649", "1 \x1b[31m", "7;8",

@@ -8,9 +8,10 @@
 //
 // Its functions work on one input at a time, held here: fill the texts with
 // text_buffer(), call sort_values() or generate(), then read what they left.
+// Each sort takes the order as its last argument: 0 largest first, 1
+// smallest first (order_name()).
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
+#include "sort_order.h"
 #include "step_words.h"
 #include "value_reader.h"
 
@@ -46,8 +48,9 @@ enum Figure : int {
 };
 
 struct Played {
+  SortOrder order = SortOrder::largestFirst;
   std::vector<int> values;  // as given, before the sort
-  std::vector<int> sorted;  // as the sort left them
+  std::vector<int> sorted;  // as the sort left them, in `order`
   std::vector<int> held;
   std::vector<int> down;
   std::vector<int> stop;  // PassRecord::kReachedFront where the value reached the front
@@ -56,14 +59,28 @@ struct Played {
 Played played;
 std::string message;
 
-// Sorts `values` with the page's recorder and keeps what the page plays;
-// false, with the message, if the passes do not add up.
-bool play(std::vector<int> values, std::uint32_t seed) {
+constexpr int kOrders = sizeof(kSortOrders) / sizeof(kSortOrders[0]);
+
+// The order numbered `code` (0 largest first, 1 smallest first); false, with
+// the message, for any other number.
+bool orderOf(int code, SortOrder& order) {
+  if (code < 0 || code >= kOrders) {
+    message = "no such order";
+    return false;
+  }
+  order = kSortOrders[code];
+  return true;
+}
+
+// Sorts `values` into the order with the page's recorder and keeps what the
+// page plays; false, with the message, if the passes do not add up.
+bool play(std::vector<int> values, std::uint32_t seed, SortOrder order) {
   Played next;
+  next.order = order;
   next.values = values;
-  PassRecorder recorder;
+  PassRecorder recorder(order);
   const CountsSince counted;
-  insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
+  sortInOrder(order, values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
     message = "the steps do not add up: " + recorder.problem();
     return false;
@@ -125,9 +142,13 @@ EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   return texts[which].data();
 }
 
-// Reads the values text and sorts it: 0, or 1 with message() saying what
-// was wrong, the values played before left as they were.
-EXPORTED(sort_values) int sortValues() {
+// Reads the values text and sorts it into the order: 0, or 1 with message()
+// saying what was wrong, the values played before left as they were.
+EXPORTED(sort_values) int sortValues(int orderCode) {
+  SortOrder order = SortOrder::largestFirst;
+  if (!orderOf(orderCode, order)) {
+    return 1;
+  }
   const ValueReading reading =
       readValues(texts[kValuesText], static_cast<std::size_t>(kMostPageValues));
   if (reading.problem != ReadProblem::none) {
@@ -138,14 +159,18 @@ EXPORTED(sort_values) int sortValues() {
     message = "no values to sort: type some, separated by spaces or commas";
     return 1;
   }
-  return play(reading.values, 0) ? 0 : 1;
+  return play(reading.values, 0, order) ? 0 : 1;
 }
 
 // Generates the values --size, --shape and --seed give from the size and
-// seed texts and shape `shape` (see shape_name), and sorts them: 0; 1 when
-// the size is wrong, 2 when the seed is, with message(); 3 when the steps do
-// not add up.
-EXPORTED(generate) int generate(int shape) {
+// seed texts and shape `shape` (see shape_name), and sorts them into the
+// order: 0; 1 when the size or the order is wrong, 2 when the seed is, with
+// message(); 3 when the steps do not add up.
+EXPORTED(generate) int generate(int shape, int orderCode) {
+  SortOrder order = SortOrder::largestFirst;
+  if (!orderOf(orderCode, order)) {
+    return 1;
+  }
   long long size = 0;
   long long seed = 0;
   if (!fieldNumber(kSizeText, "Size", 1, kMostPageValues, ", the most values the page plays",
@@ -158,40 +183,33 @@ EXPORTED(generate) int generate(int shape) {
     return 2;
   }
   const auto drawn = static_cast<std::uint32_t>(seed);
-  return play(generateValues(static_cast<int>(size), static_cast<Shape>(shape), drawn), drawn) ? 0
-                                                                                               : 3;
+  return play(generateValues(static_cast<int>(size), static_cast<Shape>(shape), drawn), drawn,
+              order)
+             ? 0
+             : 3;
 }
 
-// New values made from those played last, and sorted: 0 the sorted values
-// (largest first, the fewest compares), 1 the same the other way round (the
-// most), 2 as many copies of the first value, 3 the values shuffled by the
-// seed (each order equally likely). 0, or 1 when nothing was played yet.
-EXPORTED(arrange) int arrange(int kind, unsigned seed) {
+// New values made from those played last, and sorted into the order: 0 the
+// values sorted in that order (the fewest compares), 1 the same the other
+// way round (the most), 2 as many copies of the first value, 3 the values
+// shuffled by the seed (each order equally likely); see arrangedValues().
+// 0, or 1 when nothing was played yet or the order is wrong.
+EXPORTED(arrange) int arrange(int kind, unsigned seed, int orderCode) {
+  SortOrder order = SortOrder::largestFirst;
+  if (!orderOf(orderCode, order)) {
+    return 1;
+  }
   if (played.values.empty()) {
     message = "no values to arrange yet";
     return 1;
   }
-  std::vector<int> next = played.sorted;
-  switch (kind) {
-    case 1:
-      std::reverse(next.begin(), next.end());
-      break;
-    case 2:
-      next.assign(next.size(), played.values.front());
-      break;
-    case 3: {
-      next = played.values;
-      std::mt19937 generator(seed);
-      for (std::size_t k = next.size(); k > 1; --k) {
-        const std::uint32_t other = uniformBelow(generator, static_cast<std::uint32_t>(k));
-        std::swap(next[k - 1], next[other]);
-      }
-      break;
-    }
-    default:
-      break;
+  // Sorted the other way, the same values stand in the reverse order.
+  std::vector<int> sorted = played.sorted;
+  if (played.order != order) {
+    std::reverse(sorted.begin(), sorted.end());
   }
-  return play(next, 0) ? 0 : 1;
+  const auto how = kind >= 0 && kind <= 3 ? static_cast<Arrangement>(kind) : Arrangement::inOrder;
+  return play(arrangedValues(how, played.values, sorted, seed), 0, order) ? 0 : 1;
 }
 
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
@@ -213,9 +231,16 @@ EXPORTED(step_word_name) const char* stepWordNameAt(int k) {
   constexpr int kWords = sizeof(kStepWords) / sizeof(kStepWords[0]);
   return k >= 0 && k < kWords ? stepWordName(kStepWords[k]) : nullptr;
 }
-EXPORTED(step_template) const char* stepTemplateAt(int k) {
+// In the words of the order numbered `orderCode`; null for no order.
+EXPORTED(step_template) const char* stepTemplateAt(int k, int orderCode) {
   constexpr int kWords = sizeof(kStepWords) / sizeof(kStepWords[0]);
-  return k >= 0 && k < kWords ? stepTemplate(kStepWords[k]) : nullptr;
+  return k >= 0 && k < kWords && orderCode >= 0 && orderCode < kOrders
+             ? stepTemplate(kStepWords[k], kSortOrders[orderCode])
+             : nullptr;
+}
+// The orders, by number from 0 ("largest-first", "smallest-first"); "" past the last.
+EXPORTED(order_name) const char* orderNameAt(int orderCode) {
+  return orderCode >= 0 && orderCode < kOrders ? orderName(kSortOrders[orderCode]) : "";
 }
 // What a swap is, in the words the page shows beside its counts.
 EXPORTED(swap_meaning) const char* swapMeaning() { return kSwapMeaning; }

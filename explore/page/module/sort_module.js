@@ -46,22 +46,35 @@
       return decoder.decode(new Uint8Array(m.memory.buffer, m.message_text(), m.message_length()));
     }
 
-    const words = {};
-    for (let k = 0; m.step_word_name(k) !== 0; ++k) {
-      words[cString(m.step_word_name(k))] = cString(m.step_template(k));
+    // The orders by name, numbered as the module numbers them, and the
+    // words of the steps in each.
+    const orders = [];
+    for (let k = 0; cString(m.order_name(k)) !== ""; ++k) {
+      orders.push(cString(m.order_name(k)));
     }
-    words.swapMeaning = cString(m.swap_meaning());
+    const words = {};
+    orders.forEach((order, code) => {
+      const inOrder = {};
+      for (let k = 0; m.step_word_name(k) !== 0; ++k) {
+        inOrder[cString(m.step_word_name(k))] = cString(m.step_template(k, code));
+      }
+      inOrder.swapMeaning = cString(m.swap_meaning());
+      words[order] = inOrder;
+    });
+    // An order's number; largest first when none is named.
+    const orderCode = (order) => orders.indexOf(order === undefined ? orders[0] : order);
     const shapes = [];
     for (let k = 0; cString(m.shape_name(k)) !== ""; ++k) {
       shapes.push({ name: cString(m.shape_name(k)), usesSeed: m.shape_uses_seed(k) === 1 });
     }
 
-    // What the module played last, as the page's data.
-    function played() {
+    // What the module played last, into `order`, as the page's data.
+    function played(order) {
       const N = m.count();
       const reachedFront = m.reached_front();
       const figure = (name) => m.figure(figures[name]);
       return {
+        order: order,
         values: ints(m.values(), N),
         range: { lowest: figure("lowest"), highest: figure("highest") },
         passes: {
@@ -69,7 +82,7 @@
           down: ints(m.down(), N - 1),
           stop: ints(m.stop(), N - 1).map((stop) => (stop === reachedFront ? null : stop)),
         },
-        words: words,
+        words: words[order],
         results: { compares: figure("compares"), swaps: figure("swaps") },
         bounds: {
           fewestCompares: figure("fewestCompares"), mostCompares: figure("mostCompares"),
@@ -80,29 +93,33 @@
     // { data, seed } when it played (the seed generate() drew with), and
     // { problem, message } when not: problem 1 is the values or the size, 2
     // the seed.
-    function outcome(status) {
+    function outcome(status, order) {
       return status === 0
-        ? { data: played(), seed: m.figure(figures.seed) }
+        ? { data: played(order === undefined ? orders[0] : order), seed: m.figure(figures.seed) }
         : { problem: status, message: message() };
     }
 
+    // Each sort takes the order last, by name ("largest-first",
+    // "smallest-first", as in `orders`); left out, largest first.
     return {
       shapes: shapes,
+      orders: orders,
       mostValues: m.most_values(),
       // The values read from `text` as the program reads them.
-      sortValues(text) {
+      sortValues(text, order) {
         setText(texts.values, text);
-        return outcome(m.sort_values());
+        return outcome(m.sort_values(orderCode(order)), order);
       },
       // The values --size, --shape and --seed give; shape by number, as in `shapes`.
-      generate(size, shape, seed) {
+      generate(size, shape, seed, order) {
         setText(texts.size, size);
         setText(texts.seed, seed);
-        return outcome(m.generate(shape));
+        return outcome(m.generate(shape, orderCode(order)), order);
       },
-      // From the values played last: 0 in order, 1 reversed, 2 all equal, 3 shuffled by `seed`.
-      arrange(kind, seed) {
-        return outcome(m.arrange(kind, seed >>> 0));
+      // From the values played last, relative to the order: 0 in order, 1
+      // reversed, 2 all equal, 3 shuffled by `seed`.
+      arrange(kind, seed, order) {
+        return outcome(m.arrange(kind, seed >>> 0, orderCode(order)), order);
       },
     };
   }

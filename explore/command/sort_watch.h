@@ -1,8 +1,9 @@
 // What insertion-sort-explore watches the counted sort with: observers of
 // insertionSortObserved() (observed_sort.h) that narrate every step for
-// --steps and list the array after every pass for --trace, and one that
-// hands each event on to those asked for, the passes' record
-// (PassRecorder, pass_record.h) included.
+// --steps and list the array after every pass for --trace, writing to a
+// stream, and one that hands each event on to those asked for, the passes'
+// record (PassRecorder, pass_record.h) included. The words are the core's
+// (step_words.h); only the writing is here.
 #ifndef EXPLORE_SORT_WATCH_H
 #define EXPLORE_SORT_WATCH_H
 
@@ -14,14 +15,15 @@
 #include "observed_sort.h"
 #include "pass_record.h"
 
-// Writes one line per step to `out`: a heading for each pass, then each
+// Writes one line per step of the sort in `order` to `out`, in that order's
+// words: a heading for each pass, then each
 // compare (with the shift it causes) and the placement, each ending with the
 // running totals of this sort, "[compares C, swaps S]", in one column for
 // all the lines of the values it is made for. The totals count from the
 // counters as they stand when the narration is made.
 class StepNarration : public SortObserver {
  public:
-  StepNarration(std::ostream& out, const std::vector<int>& values);
+  StepNarration(std::ostream& out, const std::vector<int>& values, SortOrder order);
   // Before the steps: what a swap is, or, for one value, that there is
   // nothing to sort.
   void opening(std::size_t count);
@@ -36,6 +38,7 @@ class StepNarration : public SortObserver {
   void finishCompare();
 
   std::ostream& out_;
+  SortOrder order_;
   std::size_t column_;   // where the totals start
   CountsSince counted_;  // since the narration was made
   int pass_ = 0;

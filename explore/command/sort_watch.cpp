@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sort_order.h"
 #include "step_words.h"
 
 namespace {
@@ -16,11 +17,14 @@ std::size_t widestValue(const std::vector<int>& values) {
 
 }  // namespace
 
-StepNarration::StepNarration(std::ostream& out, const std::vector<int>& values)
-    : out_(out), column_(totalsColumn(widestValue(values), std::to_string(values.size()).size())) {}
+StepNarration::StepNarration(std::ostream& out, const std::vector<int>& values, SortOrder order)
+    : out_(out),
+      order_(order),
+      column_(totalsColumn(widestValue(values), std::to_string(values.size()).size(), order)) {}
 
 void StepNarration::opening(std::size_t count) {
-  out_ << '\n' << (count == 1 ? stepTemplate(StepWord::nothingToSort) : kSwapMeaning) << '\n';
+  out_ << '\n'
+       << (count == 1 ? stepTemplate(StepWord::nothingToSort, order_) : kSwapMeaning) << '\n';
 }
 
 void StepNarration::passBegins(int i, int key) {
@@ -29,12 +33,12 @@ void StepNarration::passBegins(int i, int key) {
   key_ = key;
   passSwaps0_ = counted_.swaps();
   shifts_ = 0;
-  out_ << '\n' << stepText(StepWord::passHeading, {i, key, 0, i + 1}) << '\n';
+  out_ << '\n' << stepText(StepWord::passHeading, {i, key, 0, i + 1}, order_) << '\n';
 }
 
 void StepNarration::compared(int j, int value, int result) {
   finishCompare();
-  if (result == 1) {
+  if (result == movesOnResult(order_)) {
     // Told as one step with the shift it causes, once that is reported.
     comparePending_ = true;
     pendingValue_ = value;
@@ -43,18 +47,19 @@ void StepNarration::compared(int j, int value, int result) {
   const bool moved = shifts_ > 0;
   const StepWord word = result == 0 ? (moved ? StepWord::stopsEqual : StepWord::staysEqual)
                                     : (moved ? StepWord::stopsSmaller : StepWord::staysSmaller);
-  step(stepText(word, {pass_, key_, value, j + 2}), passSwaps0_ + shifts_);
+  step(stepText(word, {pass_, key_, value, j + 2}, order_), passSwaps0_ + shifts_);
 }
 
 void StepNarration::shifted(int /*j*/) {
   comparePending_ = false;
   ++shifts_;
-  step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}), passSwaps0_ + shifts_);
+  step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}, order_),
+       passSwaps0_ + shifts_);
 }
 
 void StepNarration::placed(int j) {
   finishCompare();
-  step(stepText(StepWord::goesDown, {pass_, key_, 0, j + 1}), counted_.swaps());
+  step(stepText(StepWord::goesDown, {pass_, key_, 0, j + 1}, order_), counted_.swaps());
 }
 
 void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCompare(); }
@@ -71,7 +76,8 @@ void StepNarration::step(const std::string& words, long long swaps) {
 void StepNarration::finishCompare() {
   if (comparePending_) {
     comparePending_ = false;
-    step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}), passSwaps0_ + shifts_);
+    step(stepText(StepWord::movesRight, {pass_, key_, pendingValue_, 0}, order_),
+         passSwaps0_ + shifts_);
   }
 }
 
