@@ -729,6 +729,11 @@ TEST(ArrangementTest, ArrangesTheValuesAsAsked) {
   // 2, 2, 2, 1: a[4] with a[2], then a[3] with a[2]; the last two stay.
   EXPECT_EQ((std::vector<int>{5, 3, 1, 7, 9}),
             arrangedValues(Arrangement::shuffled, values, largestFirst, 5489));
+  // Three values: 3499211612 % 3 = 2 leaves a[2]; 581869302 % 2 = 0 swaps
+  // a[1] with a[0], the last swap the shuffle makes.
+  std::vector<int> three = {10, 20, 30};
+  shuffleValues(three, 5489);
+  EXPECT_EQ((std::vector<int>{20, 10, 30}), three);
   EXPECT_EQ(std::vector<int>{}, arrangedValues(Arrangement::equal, {}, {}, 0));
 }
 
