@@ -977,36 +977,29 @@ TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
 // ---- --versus: two runs side by side ----
 
 // The rows of the table of both runs, by label: the two columns' numbers;
-// the headings under "" .
+// under "", the line of the columns' headings.
 std::map<std::string, std::pair<std::string, std::string>> bothRuns(const std::string& out) {
   std::map<std::string, std::pair<std::string, std::string>> rows;
   const std::vector<std::string> printed = lines(out);
-  const auto start = std::find(printed.begin(), printed.end(), "Both runs:");
-  if (start == printed.end() || printed.end() - start < 10) {
+  const std::size_t start = static_cast<std::size_t>(
+      std::find(printed.begin(), printed.end(), "Both runs:") - printed.begin());
+  constexpr std::size_t kRows = 8;
+  if (start + 1 + kRows >= printed.size()) {
     ADD_FAILURE() << "no table of both runs in\n" << out;
     return rows;
   }
-  for (auto line = start + 1; line != start + 10; ++line) {
-    // The label is the line up to its first run of two spaces.
-    const std::size_t gap = line->find("  ");
-    const std::string label = line == start + 1 ? "" : line->substr(0, gap);
-    std::istringstream cells(line == start + 1 ? *line : line->substr(gap));
-    std::string first;
-    std::string second;
-    std::string word;
-    // The headings may be two words each ("as given"), the numbers one.
-    std::vector<std::string> words;
-    while (cells >> word) {
-      words.push_back(word);
-    }
-    if (line == start + 1) {
-      const std::string joined = line->substr(line->find_first_not_of(' '));
-      rows[label] = {joined, ""};
-    } else if (words.size() == 2) {
-      rows[label] = {words[0], words[1]};
-    } else {
-      ADD_FAILURE() << "a row of the table that is not two numbers: " << *line;
-    }
+  const std::string& headings = printed[start + 1];
+  rows[""] = {headings.substr(headings.find_first_not_of(' ')), ""};
+  for (std::size_t k = start + 2; k < start + 2 + kRows; ++k) {
+    // The label is the line up to its first run of two spaces; two numbers follow.
+    const std::string& line = printed[k];
+    const std::size_t gap = line.find("  ");
+    std::istringstream cells(line.substr(gap));
+    std::pair<std::string, std::string> numbers;
+    std::string more;
+    cells >> numbers.first >> numbers.second;
+    EXPECT_FALSE(cells >> more) << "more than two numbers: " << line;
+    rows[line.substr(0, gap)] = numbers;
   }
   return rows;
 }

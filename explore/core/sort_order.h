@@ -4,6 +4,8 @@
 #ifndef EXPLORE_SORT_ORDER_H
 #define EXPLORE_SORT_ORDER_H
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "observed_sort.h"
@@ -18,13 +20,13 @@ inline const char* orderName(SortOrder order) {
 
 // The order `name` names; false if it names none.
 inline bool parseOrder(const std::string& name, SortOrder& order) {
-  for (const SortOrder known : kSortOrders) {
-    if (name == orderName(known)) {
-      order = known;
-      return true;
-    }
+  const auto* const found = std::find_if(std::begin(kSortOrders), std::end(kSortOrders),
+                                         [&](SortOrder known) { return name == orderName(known); });
+  if (found == std::end(kSortOrders)) {
+    return false;
   }
-  return false;
+  order = *found;
+  return true;
 }
 
 // The names, separated by ", ", for messages.
