@@ -1350,18 +1350,21 @@ std::vector<int> fewOfSixtyFour() {
 // Row `pass` of the picture of sorting `input`: the array after the pass
 // (the input for row 0), and from pass 1 on each bar in its role and the
 // pass's compares and writes.
-void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass) {
+void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::size_t pass,
+                        SortOrder order = SortOrder::largestFirst) {
   const auto begin = input.begin();
   const auto end = begin + static_cast<std::ptrdiff_t>(pass);
-  const std::vector<int> after = pass == 0 ? input : arraysAfterPasses(input)[pass - 1];
+  const std::vector<int> after = pass == 0 ? input : arraysAfterPasses(input, order)[pass - 1];
   EXPECT_EQ(after, valuesOf(row));
   if (pass == 0) {
     return;
   }
-  // The held value lands after every earlier value at least as large, and
-  // the ones between there and its old place are shifted.
-  const auto landed =
-      static_cast<std::size_t>(std::count_if(begin, end, [&](int v) { return v >= input[pass]; }));
+  // The held value lands after every earlier value at least as large (at
+  // most as large, smallest first), and the ones between there and its old
+  // place are shifted.
+  const bool largestFirst = order == SortOrder::largestFirst;
+  const auto landed = static_cast<std::size_t>(std::count_if(
+      begin, end, [&](int v) { return largestFirst ? v >= input[pass] : v <= input[pass]; }));
   for (std::size_t k = 0; k < row.bars.size(); ++k) {
     const char* role = "unreached";
     if (k == landed) {
@@ -1373,7 +1376,7 @@ void expectRowShowsPass(const SvgRow& row, const std::vector<int>& input, std::s
     }
     EXPECT_EQ(role, row.bars[k].role) << "bar " << k;
   }
-  EXPECT_EQ(passCounts(input, pass), (Counts{row.compares, row.writes}));
+  EXPECT_EQ(passCounts(input, pass, order), (Counts{row.compares, row.writes}));
 }
 
 TEST(ExploreTest, PictureShowsEveryPass) {
@@ -1392,7 +1395,9 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     EXPECT_EQ(expectedTranscript(input, input.size() <= 20), result.out);
     EXPECT_EQ(std::vector<std::string>{"passes.svg"}, folder.names());
 
-    const std::vector<SvgRow> rows = readSvgRows(readFile(path));
+    const std::string picture = readFile(path);
+    EXPECT_NE(std::string::npos, picture.find(">Insertion sort, largest first: ")) << picture;
+    const std::vector<SvgRow> rows = readSvgRows(picture);
     ASSERT_EQ(input.size(), rows.size());
     Counts total;
     for (std::size_t pass = 0; pass < rows.size(); ++pass) {
@@ -1413,6 +1418,31 @@ TEST(ExploreTest, PictureShowsEveryPass) {
     EXPECT_EQ(0, rsvg.status) << rsvg.err;
     EXPECT_EQ("", rsvg.err);
     EXPECT_EQ("\x89PNG", readFile(folder.file("passes.png")).substr(0, 4));
+  }
+}
+
+// Smallest first, the rows replay that order's passes, and the picture's
+// words say so.
+TEST(ExploreTest, PictureShowsEveryPassSmallestFirst) {
+  for (const std::vector<int>& input :
+       std::vector<std::vector<int>>{kWorkedExample, {-3, 0, 5, -3, 2, -8, 0}, {4, 4, 4}}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    const ProgramRun result =
+        explore(withOperands({"--order", "smallest-first", "--svg", "-", "--"}, input));
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_NE(std::string::npos, result.out.find(">Insertion sort, smallest first: "));
+    EXPECT_NE(std::string::npos, result.out.find(", smallest first, pass by pass</title>"));
+    EXPECT_EQ(std::string::npos, result.out.find("largest first"));
+    const std::vector<SvgRow> rows = readSvgRows(result.out);
+    ASSERT_EQ(input.size(), rows.size());
+    Counts total;
+    for (std::size_t pass = 0; pass < rows.size(); ++pass) {
+      SCOPED_TRACE("row " + std::to_string(pass));
+      expectRowShowsPass(rows[pass], input, pass, SortOrder::smallestFirst);
+      total.compares += rows[pass].compares;
+      total.writes += rows[pass].writes;
+    }
+    EXPECT_EQ(expectedCounts(input, SortOrder::smallestFirst), total);
   }
 }
 

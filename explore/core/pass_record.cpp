@@ -1,5 +1,6 @@
 #include "pass_record.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "counts_since.h"
@@ -7,17 +8,24 @@
 
 namespace {
 
-// "<how> C compares and W writes but counted c and w", c and w the pass's.
-std::string countsOtherThanCounted(const char* how, long long compares, long long writes,
-                                   const PassRecord& pass) {
-  return how + std::to_string(compares) + " compares and " + std::to_string(writes) +
-         " writes but counted " + std::to_string(pass.compares) + " and " +
-         std::to_string(pass.writes);
+// `text` with each '#' in it replaced by the next of `numbers`, so that every
+// message below is made by this one loop.
+std::string filled(const char* text, std::initializer_list<long long> numbers) {
+  std::string made;
+  const long long* number = numbers.begin();
+  for (; *text != '\0'; ++text) {
+    if (*text == '#' && number != numbers.end()) {
+      made += std::to_string(*number++);
+    } else {
+      made += *text;
+    }
+  }
+  return made;
 }
 
 }  // namespace
 
-void PassRecorder::passBegins(int i, int key) {
+void PassRecorder::passBegins(int i, int key) noexcept {
   pass_ = PassRecord();
   pass_.pass = i;
   pass_.held = key;
@@ -30,7 +38,7 @@ void PassRecorder::passBegins(int i, int key) {
   wonAfterLoss_ = false;
 }
 
-void PassRecorder::compared(int /*j*/, int /*value*/, int result) {
+void PassRecorder::compared(int /*j*/, int /*value*/, int result) noexcept {
   if (result == movesOnResult(order_)) {
     ++won_;
     wonAfterLoss_ = wonAfterLoss_ || lost_ > 0;
@@ -40,9 +48,9 @@ void PassRecorder::compared(int /*j*/, int /*value*/, int result) {
   pass_.stop = result;
 }
 
-void PassRecorder::shifted(int /*j*/) { ++shifts_; }
+void PassRecorder::shifted(int /*j*/) noexcept { ++shifts_; }
 
-void PassRecorder::placed(int j) {
+void PassRecorder::placed(int j) noexcept {
   pass_.down = j;
   ++placements_;
 }
@@ -57,23 +65,24 @@ void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
   const long long compares = moved + (stopped ? 1 : 0);
   const long long writes = moved > 0 ? moved + 1 : 0;
   if (comparesTold != pass_.compares || writesTold != pass_.writes) {
-    fail(i, countsOtherThanCounted("reported ", comparesTold, writesTold, pass_));
+    fail(i, filled("reported # compares and # writes but counted # and #",
+                   {comparesTold, writesTold, pass_.compares, pass_.writes}));
   } else if (won_ != moved || shifts_ != moved) {
-    fail(i, "won " + std::to_string(won_) + " compares and shifted " + std::to_string(shifts_) +
-                " values but moved " + std::to_string(moved) + " places");
+    fail(i,
+         filled("won # compares and shifted # values but moved # places", {won_, shifts_, moved}));
   } else if (lost_ > 1 || wonAfterLoss_ || stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
   } else if (compares != pass_.compares || writes != pass_.writes) {
-    fail(i, countsOtherThanCounted("replays into ", compares, writes, pass_));
+    fail(i, filled("replays into # compares and # writes but counted # and #",
+                   {compares, writes, pass_.compares, pass_.writes}));
   } else if (a[pass_.down] != pass_.held) {
-    fail(i, "held " + std::to_string(pass_.held) + " but left " + std::to_string(a[pass_.down]) +
-                " where it went down");
+    fail(i, filled("held # but left # where it went down", {pass_.held, a[pass_.down]}));
   }
   passes_.push_back(pass_);
 }
 
 void PassRecorder::fail(int i, const std::string& what) {
   if (problem_.empty()) {
-    problem_ = "pass " + std::to_string(i) + " " + what;
+    problem_ = filled("pass # ", {i}) + what;
   }
 }

@@ -44,10 +44,12 @@ class PassRecorder : public SortObserver {
  public:
   explicit PassRecorder(SortOrder order) : order_(order) {}
 
-  void passBegins(int i, int key);
-  void compared(int j, int value, int result);
-  void shifted(int j);
-  void placed(int j);
+  // Nothing in a pass can throw, so the sort keeps no record of the pass for
+  // it (observed_sort.h); only passEnds() allocates.
+  void passBegins(int i, int key) noexcept;
+  void compared(int j, int value, int result) noexcept;
+  void shifted(int j) noexcept;
+  void placed(int j) noexcept;
   void passEnds(const int* a, int N, int i);
 
   [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
