@@ -900,7 +900,7 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun page = explore({"--html", "-", "3", "1"});
   ASSERT_EQ(0, page.status) << page.err;
   const bool panel =
-      page.out.find("<script type=\"application/wasm\" id=\"sort-module\">") != std::string::npos;
+      page.out.find(R"(<script type="application/wasm" id="sort-module">)") != std::string::npos;
   EXPECT_EQ(std::string("insertion-sort-explore ") + PROJECT_VERSION +
                 " (page input panel: " + (panel ? "yes" : "no") + ")\n",
             version.out);
