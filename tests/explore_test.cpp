@@ -1291,7 +1291,14 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun version = explore({"--version"});
   EXPECT_EQ(0, version.status);
   EXPECT_EQ("", version.err);
-  EXPECT_EQ(std::string("insertion-sort-explore ") + PROJECT_VERSION + "\n", version.out);
+  // Whether the pages carry the input panel, as the page the program writes shows.
+  const ProgramRun page = explore({"--html", "-", "3", "1"});
+  ASSERT_EQ(0, page.status) << page.err;
+  const bool panel =
+      page.out.find(R"(<script type="application/wasm" id="sort-module">)") != std::string::npos;
+  EXPECT_EQ(std::string("insertion-sort-explore ") + PROJECT_VERSION +
+                " (page input panel: " + (panel ? "yes" : "no") + ")\n",
+            version.out);
 }
 
 TEST(ExploreTest, UnwritableOutputFailsWithAReason) {

@@ -270,7 +270,9 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   usage->column_width(kHelpColumn);
   app.formatter(usage);
   app.footer(kExamples);
-  app.set_version_flag("--version", std::string(kName) + " " + INSERTION_SORT_VERSION,
+  app.set_version_flag("--version",
+                       std::string(kName) + " " + INSERTION_SORT_VERSION +
+                           " (page input panel: " + INSERTION_SORT_PAGE_PANEL + ")",
                        "Print the name and version and exit")
       ->disable_flag_override();
   app.add_option("VALUE", request.operands,

@@ -1,18 +1,23 @@
 # Writes the page's text into a C++ source file, run at build time:
-#   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp
-#         [-DMODULE=sort_module.wasm "-DPANEL_SCRIPTS=sort_module.js|input_panel.js"
-#          -DPANEL_STYLE=input_panel.css]
-#         -P embed.cmake
-# The style and the script go inside the HTML where it says @PAGE_STYLE@ and
-# @PAGE_SCRIPT@, byte for byte, and their SHA-256 digests, in base64 as a
-# Content-Security-Policy writes them, where it says @STYLE_HASH@ and
-# @SCRIPT_HASH@: the browser runs exactly that style and that script and
-# nothing else. The data go where it says @PAGE_DATA@, at run time.
+#   cmake -DHTML=page.html "-DSCRIPTS=page.js|..." "-DSTYLES=page.css|..."
+#         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm]
+#         [-DESBUILD=esbuild [-DWARNINGS_AS_ERRORS=ON]] -P embed.cmake
+# The scripts, joined in their order, go inside the HTML where it says
+# @PAGE_SCRIPT@, and the styles, joined likewise, where it says @PAGE_STYLE@;
+# their SHA-256 digests, in base64 as a Content-Security-Policy writes them,
+# go where it says @SCRIPT_HASH@ and @STYLE_HASH@: the browser runs exactly
+# that style and that script and nothing else. The data go where it says
+# @PAGE_DATA@, at run time.
+#
+# With ESBUILD, the joined script and style are minified by it (a third of
+# their size: the sources keep their comments); without, the page carries
+# them as written. Both are left next to OUT (page_script.js,
+# page_style.css), as the sources joined, for reading esbuild's messages by.
 #
 # With a MODULE, the page has its input panel: the markup between
 # @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
-# says @PAGE_MODULE@, the panel's scripts follow page.js in the same script,
-# and the policy lets that script compile WebAssembly ('wasm-unsafe-eval').
+# says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
+# ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
 
 # CMake computes the digest but writes it only in hex; this spells those
@@ -71,10 +76,59 @@ function(csp_hash text out)
   set(${out} "'sha256-${base64}'" PARENT_SCOPE)
 endfunction()
 
+# Each file's text, joined in the order given, a line feed between two.
+function(join_files list out)
+  string(REPLACE "|" ";" files "${list}")
+  set(text "")
+  set(separator "")
+  foreach(file IN LISTS files)
+    file(READ "${file}" file_text)
+    string(APPEND text "${separator}${file_text}")
+    set(separator "\n")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Minifies the text of the kind (js or css) with esbuild, from the file it
+# is left in; esbuild's warnings fail the build where warnings are errors.
+function(minify kind text out)
+  get_filename_component(work "${OUT}" DIRECTORY)
+  if(kind STREQUAL "js")
+    set(joined "${work}/page_script.js")
+  else()
+    set(joined "${work}/page_style.css")
+  endif()
+  file(WRITE "${joined}" "${text}")
+  if(NOT ESBUILD)
+    return()
+  endif()
+  execute_process(
+    COMMAND "${ESBUILD}" --loader=${kind} --minify --charset=utf8 --log-level=warning --color=false
+      "--sourcefile=${joined}"
+    INPUT_FILE "${joined}" OUTPUT_VARIABLE minified ERROR_VARIABLE complaints
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "esbuild could not minify the page's ${kind} (${joined}):\n${complaints}")
+  elseif(NOT complaints STREQUAL "")
+    if(WARNINGS_AS_ERRORS)
+      message(FATAL_ERROR "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
+    endif()
+    message(WARNING "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
+  endif()
+  set(${out} "${minified}" PARENT_SCOPE)
+endfunction()
+
 file(READ "${HTML}" page)
-file(READ "${STYLE}" style)
-file(READ "${SCRIPT}" script)
-set(script_sources "${SCRIPT}")
+join_files("${SCRIPTS}" script)
+join_files("${STYLES}" style)
+minify(js "${script}" script)
+minify(css "${style}" style)
+string(REPLACE "|" " or " script_sources "${SCRIPTS}")
+string(REPLACE "|" " or " style_sources "${STYLES}")
+if(ESBUILD)
+  set(script_sources "the page's script minified from ${script_sources}")
+  set(style_sources "the page's style minified from ${style_sources}")
+endif()
 set(policy_extra "")
 string(FIND "${page}" "@PANEL_BEGIN@" panel_begin)
 string(FIND "${page}" "@PANEL_END@" panel_end)
@@ -82,14 +136,6 @@ if(panel_begin LESS 0 OR panel_end LESS panel_begin)
   message(FATAL_ERROR "${HTML} has no @PANEL_BEGIN@ ... @PANEL_END@")
 endif()
 if(MODULE)
-  string(REPLACE "|" ";" panel_scripts "${PANEL_SCRIPTS}")
-  foreach(panel_script IN LISTS panel_scripts)
-    file(READ "${panel_script}" panel_text)
-    string(APPEND script "\n${panel_text}")
-    list(APPEND script_sources "${panel_script}")
-  endforeach()
-  file(READ "${PANEL_STYLE}" panel_style)
-  string(APPEND style "${panel_style}")
   file(READ "${MODULE}" module_hex HEX)
   base64_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
@@ -106,7 +152,9 @@ else()
 endif()
 
 # Put inside a <script> or <style> element, these would end it or change how
-# it is read, or would be taken for the place of the data.
+# it is read, or would be taken for the place of the data: judged on what the
+# page carries, after esbuild (which writes "</script" in a string as
+# "<\/script" and drops comments).
 foreach(embedded IN ITEMS style script)
   # HTML's tag names are read in any case.
   string(TOLOWER "${${embedded}}" lower)
@@ -114,43 +162,11 @@ foreach(embedded IN ITEMS style script)
     string(TOLOWER "${forbidden}" lower_forbidden)
     string(FIND "${lower}" "${lower_forbidden}" found)
     if(NOT found EQUAL -1)
-      if(embedded STREQUAL "style")
-        set(sources "${STYLE}")
-      else()
-        string(REPLACE ";" " or " sources "${script_sources}")
-      endif()
-      message(FATAL_ERROR "${sources} holds '${forbidden}', which cannot stand inside the page's "
-        "${embedded} element")
+      message(FATAL_ERROR "${${embedded}_sources} holds '${forbidden}', which cannot stand inside "
+        "the page's ${embedded} element")
     endif()
   endforeach()
 endforeach()
-
-# The page carries the script without the lines that are only comments and
-# without any line's indentation, and the style without indentation and
-# comments: a quarter of their size, which keeps the page with its module
-# within 96 KB. The commented sources are the files this reads. Only whole
-# comment lines of the script go, so no string or expression is touched (a
-# "//" inside a line stays); the style has no strings that hold "/*".
-string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
-string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
-string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
-# And the style's comments, which CSS cannot have inside a string of ours.
-set(bare_style "")
-string(FIND "${style}" "/*" opening)
-while(NOT opening EQUAL -1)
-  string(SUBSTRING "${style}" 0 ${opening} before)
-  string(APPEND bare_style "${before}")
-  math(EXPR after_opening "${opening} + 2")
-  string(SUBSTRING "${style}" ${after_opening} -1 style)
-  string(FIND "${style}" "*/" closing)
-  if(closing EQUAL -1)
-    message(FATAL_ERROR "${STYLE} has a comment that does not end")
-  endif()
-  math(EXPR after_closing "${closing} + 2")
-  string(SUBSTRING "${style}" ${after_closing} -1 style)
-  string(FIND "${style}" "/*" opening)
-endwhile()
-set(style "${bare_style}${style}")
 
 csp_hash("${style}" style_hash)
 csp_hash("${script}" script_hash)
