@@ -718,6 +718,160 @@ requestAnimationFrame(look);
         self.choose(place(7))
         self.until(lambda d: d.find_element(By.ID, "score").text == "Score: 1 of 1", "a new score")
 
+    def headings(self, run):
+        """Each pass's first step (its heading), by pass."""
+        return {step[3]: k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")}
+
+    @staticmethod
+    def place(values, i):
+        """Where pass i's value goes down: after every earlier value at least as large."""
+        return 1 + sum(1 for v in values[:i] if v >= values[i])
+
+    def test_predict_while_playing_waits_at_each_question(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        self.open(run, 0)
+        self.set_speed(Keys.END)
+        self.driver.find_element(By.ID, "predict").click()
+        # Everything the verdict line comes to say, and whether a question
+        # was open when it did.
+        self.driver.execute_script("""
+window.verdicts = [];
+const verdict = document.getElementById("verdict");
+new MutationObserver(() => window.verdicts.push(
+  [verdict.textContent, !document.getElementById("quiz").hidden])).observe(
+  verdict, {childList: true, characterData: true, subtree: true});""")
+        self.driver.execute_script("document.activeElement.blur()")
+        play = self.driver.find_element(By.ID, "play")
+        self.press(Keys.SPACE)
+        # The player stops at each question and waits there; each answer
+        # plays on to the next question.
+        explained = []
+        for i in (1, 2, 3, 4):
+            self.until(lambda d: self.quiz_shown() and play.text == "Play Space",
+                       f"the player waiting at pass {i}'s question")
+            self.expect_step(run, heading[i])
+            self.assertEqual(i - 1, self.shown()["rowsShown"])
+            choice = self.place(run.values, i) if i % 2 else 1 + self.place(run.values, i) % (i + 1)
+            self.choose(choice)
+            explained.append(("Right: " if i % 2 else f"Not this time: you chose position {choice}; ")
+                             + f"{run.values[i]} goes down at position {self.place(run.values, i)}.")
+        self.until(lambda d: self.quiz_shown() and play.text == "Play Space", "pass 5's question")
+        self.expect_step(run, heading[5])
+        # Each explanation stood until the next question was asked, and then
+        # went; nothing asked for a guess that nobody was asked for.
+        verdicts = self.driver.execute_script("return window.verdicts")
+        self.assertEqual([(False, True)] * 4, [(open_, next_[1]) for (_, open_), next_ in
+                                               zip(verdicts[::2], verdicts[1::2])])
+        self.assertEqual(["" for _ in explained], [text for text, _ in verdicts[1::2]])
+        self.assertEqual(explained, [text.split(". ")[0] + "." for text, _ in verdicts[::2]])
+
+    def test_an_open_question_holds_every_way_forward(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        self.open(run, heading[3])
+        self.driver.find_element(By.ID, "predict").click()
+        self.until(lambda d: self.quiz_shown(), "the question")
+        click = lambda id_: lambda: self.driver.find_element(By.ID, id_).click()  # noqa: E731
+        scrubber = self.driver.find_element(By.ID, "scrubber")
+
+        def slider_to_the_end():
+            ActionChains(self.driver).move_to_element_with_offset(
+                scrubber, scrubber.size["width"] // 2 - 2, 0).click().perform()
+
+        def blurred(*keys):
+            def send():
+                self.driver.execute_script("document.activeElement.blur()")
+                self.press(*keys)
+            return send
+
+        ways = [
+            ("Right", lambda: self.press(Keys.ARROW_RIGHT)),  # on the choice the page focused
+            ("Right, elsewhere", blurred(Keys.ARROW_RIGHT)),
+            ("PageDown", blurred(Keys.PAGE_DOWN)),
+            ("End", blurred(Keys.END)),
+            ("Space", blurred(Keys.SPACE)),
+            ("Forward", click("forward")),
+            ("Next pass", click("next-pass")),
+            ("Last", click("last")),
+            ("Play", click("play")),
+            ("the step slider", slider_to_the_end),
+            ("the address", lambda: self.driver.execute_script(f"location.hash = 'step={run.T}'")),
+        ]
+        nag = "Choose a position first, or turn Predict off."
+        verdict = self.driver.find_element(By.ID, "verdict")
+        for name, way in ways:
+            with self.subTest(way=name):
+                # Back and forward again: the question is asked afresh, with no
+                # request for a guess yet.
+                self.driver.execute_script("document.activeElement.blur()")
+                self.press(Keys.ARROW_LEFT)
+                self.expect_step(run, heading[3] - 1)
+                self.assertEqual(("", False), (verdict.text, self.quiz_shown()))
+                self.press(Keys.ARROW_RIGHT)
+                self.expect_step(run, heading[3])
+                self.until(lambda d: self.quiz_shown(), "the question again")
+                self.assertEqual("", verdict.text)
+                way()
+                self.until(lambda d: verdict.text == nag, "the request for a guess")
+                # Held where it was: the same step, address and question, the
+                # table still without this pass, the slider back, not playing.
+                self.expect_step(run, heading[3])
+                self.assertTrue(self.quiz_shown())
+                self.assertEqual(2, self.shown()["rowsShown"])
+                self.assertEqual(str(heading[3]), scrubber.get_attribute("value"))
+                self.assertEqual("Play Space", self.driver.find_element(By.ID, "play").text)
+        # A request for a guess goes with its question.
+        self.driver.execute_script("document.activeElement.blur()")
+        self.press(Keys.HOME)
+        self.expect_step(run, 0)
+        self.assertEqual(("", False), (verdict.text, self.quiz_shown()))
+
+        # On a focused choice, Space answers as Enter does: the first choice,
+        # which the page focuses, then the second, reached with Tab.
+        self.set_speed(Keys.END)
+        predict = self.driver.find_element(By.ID, "predict")
+        for i, keys, chosen in ((3, [Keys.SPACE], 1), (4, [Keys.TAB, Keys.ENTER], 2)):
+            with self.subTest(keys=keys):
+                # Predict off to go there, and on again to be asked there.
+                predict.click()
+                self.driver.execute_script(f"location.hash = 'step={heading[i]}'")
+                self.expect_step(run, heading[i])
+                predict.click()
+                self.until(lambda d: self.quiz_shown(), "the question")
+                self.press(*keys)
+                place = self.place(run.values, i)
+                self.until(lambda d: verdict.text.startswith(
+                    "Right:" if chosen == place else f"Not this time: you chose position {chosen};"),
+                    f"position {chosen} chosen")
+
+    def test_after_sort_or_generate_the_keys_step(self):
+        run = self.runs["worked example"]
+        self.open(run, 5)
+        if not self.driver.find_elements(By.ID, "input-panel"):
+            self.skipTest("the page was written without its input panel")
+        self.until(lambda d: d.execute_script("return document.documentElement.dataset.panel"),
+                   "the panel")
+        self.driver.find_element(By.CSS_SELECTOR, "#input-details summary").click()
+        field = self.driver.find_element(By.ID, "values-field")
+        position = self.driver.find_element(By.ID, "position")
+        for name, act in [
+            ("Enter in the Values field", lambda: (field.clear(), field.send_keys("5 3 9 1", Keys.ENTER))),
+            ("Sort", lambda: self.driver.find_element(By.ID, "sort-button").click()),
+            ("Generate", lambda: self.driver.find_element(By.ID, "generate-button").click()),
+        ]:
+            with self.subTest(act=name):
+                self.press(Keys.END)  # away from step 0
+                act()
+                self.until(lambda d: position.text.startswith("step 0 of "), "the new values")
+                self.assertEqual("bars", self.driver.execute_script("return document.activeElement.id"))
+                self.press(Keys.ARROW_RIGHT)
+                self.until(lambda d: position.text.startswith("step 1 of "), "a step")
+                self.press(Keys.SPACE)
+                self.until(lambda d: d.find_element(By.ID, "play").text == "Pause Space", "playing")
+                self.press(Keys.SPACE)
+                self.until(lambda d: d.find_element(By.ID, "play").text == "Play Space", "paused")
+
     def test_space_plays_on_a_button_and_page_keys_page_the_table(self):
         run = self.runs["30 values"]
         self.open(run, 5)
@@ -742,9 +896,12 @@ requestAnimationFrame(look);
                    "the table to scroll")
         self.assertEqual(step, self.driver.execute_script("return location.hash"))
 
-    def window(self, width, height):
+    def window(self, width, height, zoom=1):
+        """A window of width x height, zoomed as the browser's zoom does: the
+        page then has width / zoom x height / zoom CSS pixels."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+            "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
+            "mobile": width < 500})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
 
     def test_fits_a_projector_and_a_phone(self):
@@ -815,6 +972,118 @@ return [broken, [...code.children].filter((li) => li.scrollWidth > li.clientWidt
                         self.until(lambda d: self.quiz_shown(), "the question")
                         self.assertEqual([], self.driver.execute_script(
                             in_view, "#bars svg, #question, #choices"))
+
+    def test_present_view_is_large_and_on_one_screen(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        in_view = """
+const inside = (e) => { const r = e.getBoundingClientRect();
+  return r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight; };
+return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).map(
+  (e) => e.id || e.tagName + ' ' + e.textContent.slice(0, 40));
+"""
+        shown = """
+return [...document.querySelectorAll("#about, #input-panel, #counts, #legend, #listing-section, #pass-list")]
+  .filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.tagName);
+"""
+        # The smallest size on the screen, in CSS pixels, of each kind of text.
+        sizes = """
+const size = (selector) => Math.min(...[...document.querySelectorAll(selector)].map(
+  (e) => parseFloat(getComputedStyle(e).fontSize)));
+const svg = document.querySelector("#bars svg");
+const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+const drawn = (kind) => Math.min(...[...svg.querySelectorAll("text." + kind)]
+  .filter((t) => t.getAttribute("visibility") !== "hidden")
+  .map((t) => parseFloat(getComputedStyle(t).fontSize) * scale));
+return {narration: size("#narration"), variables: size("#variables"), code: size("#pseudocode li"),
+        values: drawn("value"), positions: drawn("position"), marks: drawn("marker")};
+"""
+        everything = "#bars svg, #narration, #variables, #pseudocode, #controls .buttons, #scrubber"
+        for width, height, zoom in ((1280, 720, 1), (1024, 768, 1), (1280, 720, 1.25), (1280, 720, 1.5)):
+            with self.subTest(size=f"{width}x{height}", zoom=zoom):
+                self.window(width, height, zoom)
+                self.open(run, 30)
+                self.driver.find_element(By.ID, "present").click()
+                self.assertEqual("true", self.driver.find_element(By.ID, "present").get_attribute("aria-pressed"))
+                self.assertEqual([], self.driver.execute_script(shown))
+                # The bars, the words and the code's line on one screen, at any zoom.
+                self.assertEqual([], self.driver.execute_script(
+                    in_view, "#bars svg, #narration, #pseudocode li.current"))
+                if zoom == 1:
+                    self.assertEqual([], self.driver.execute_script(in_view, everything))
+                if (width, zoom) == (1280, 1):
+                    # Large enough for the back row.
+                    self.assertEqual({"narration": True, "variables": True, "code": True,
+                                      "values": True, "positions": True, "marks": True},
+                                     {kind: size >= (32 if kind == "narration" else 24)
+                                      for kind, size in self.driver.execute_script(sizes).items()},
+                                     self.driver.execute_script(sizes))
+                    # Stepping, and asked where a value goes: the choices too.
+                    self.press(Keys.ARROW_RIGHT)
+                    self.expect_step(run, 31)
+                    self.driver.execute_script(f"location.hash = 'step={heading[10]}'")
+                    self.expect_step(run, heading[10])
+                    # Its checkbox is folded away with the rest.
+                    self.driver.execute_script("document.getElementById('predict').click()")
+                    self.until(lambda d: self.quiz_shown(), "the question")
+                    self.assertEqual([], self.driver.execute_script(in_view, everything + ", #choices"))
+                    self.assertEqual([], self.axe_violations())
+                # And back.
+                self.driver.execute_script("window.stepPage.setPresent(false)")
+                self.assertEqual("false", self.driver.find_element(By.ID, "present").get_attribute("aria-pressed"))
+                self.assertIn("about", self.driver.execute_script(shown))
+
+    def test_played_rate_is_the_rate_shown(self):
+        # The dearest 12 values (every one travels to the front), and 1000.
+        twelve = Run(self.folder.name, "ascending", [str(v) for v in range(1, 13)])
+        thousand = os.path.join(self.folder.name, "rate-1000.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", thousand, "--size", "1000", "--seed", "3"],
+                       capture_output=True, check=True)
+        # Plays at one speed from step 0, and notes each step drawn with the
+        # time of the frame it was drawn in (the clock the page steps by), for
+        # at least `least` milliseconds or to the end.
+        play = """
+const [index, least, done] = arguments;
+const speed = document.getElementById("speed");
+speed.value = String(index);
+speed.dispatchEvent(new Event("input"));
+const shown = document.getElementById("speed-text").textContent;
+const position = document.getElementById("position");
+const button = document.getElementById("play");
+const samples = [];
+const observer = new MutationObserver(() => samples.push(
+  [document.timeline.currentTime, Number(position.textContent.split(" ")[1])]));
+observer.observe(position, {childList: true, characterData: true, subtree: true});
+button.click();
+const check = () => {
+  const playing = button.textContent.startsWith("Pause");
+  const span = samples.length > 1 ? samples[samples.length - 1][0] - samples[0][0] : 0;
+  if (span >= least || (!playing && samples.length > 1)) {
+    if (playing) button.click();
+    observer.disconnect();
+    done([shown, samples]);
+  } else {
+    requestAnimationFrame(check);
+  }
+};
+requestAnimationFrame(check);
+"""
+        for name, url in (("12 values", twelve.url(0)), ("1000 values", "file://" + thousand + "#step=0")):
+            self.driver.get("about:blank")
+            self.driver.get(url)
+            for index in range(9):
+                with self.subTest(input=name, speed=index):
+                    self.driver.execute_script("document.activeElement.blur()")
+                    self.press(Keys.HOME)
+                    self.until(lambda d: d.find_element(By.ID, "position").text.startswith("step 0 "),
+                               "step 0")
+                    rate = 0.5 * 2 ** index
+                    shown, samples = self.driver.execute_async_script(play, index, max(600, 1000 / rate))
+                    self.assertEqual("1 step every 2 seconds" if index == 0 else
+                                     f"{int(rate)} step{'s' if rate > 1 else ''} a second", shown)
+                    (start, first), (end, last) = samples[0], samples[-1]
+                    played = (last - first) / (end - start) * 1000
+                    self.assertLess(abs(played / rate - 1), 0.1, (rate, played, len(samples)))
 
     def test_texts_on_the_bars_never_overlap(self):
         sixty = os.path.join(self.folder.name, "labels.html")
@@ -896,14 +1165,38 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
                                     (fill, stroke, width, paper, contrast(fill, paper)))
 
     def test_accessible(self):
-        for name, step in (("worked example", 30), ("30 values", 100), ("100 values", 1500),
-                           ("one value", 0)):
+        for name, step, present in (("worked example", 30, False), ("30 values", 100, False),
+                                    ("100 values", 1500, False), ("one value", 0, False),
+                                    ("worked example", 30, True), ("30 values", 100, True)):
             run = self.runs[name]
             for scheme in ("light", "dark"):
-                with self.subTest(input=name, scheme=scheme):
+                with self.subTest(input=name, scheme=scheme, present=present):
                     self.media([{"name": "prefers-color-scheme", "value": scheme}])
                     self.open(run, step)
+                    if present:
+                        self.driver.execute_script("window.stepPage.setPresent(true)")
                     self.assertEqual([], self.axe_violations())
+
+    def test_the_code_says_what_its_compare_asks(self):
+        # The sentence is the program's own where its data carries one.
+        given = "return JSON.parse(document.getElementById('sort-data').textContent).words.compareLine"
+        orders = [("largest-first", []), ("smallest-first", ["--order", "smallest-first"])]
+        for order, args in orders:
+            with self.subTest(order=order):
+                if args and subprocess.run([settings.explore, "--no-trace"] + args + ["1"],
+                                           capture_output=True).returncode != 0:
+                    self.skipTest("the program sorts largest first only")
+                run = Run(self.folder.name, order, args + ["--", "4", "9", "2"])
+                self.open(run, 2)
+                self.expect_step(run, 2)
+                sign = "1" if order == "largest-first" else f"{MINUS}1"
+                self.assertEqual(f"while j > 0 and compare(key, a[j {MINUS} 1]) = {sign}",
+                                 self.driver.find_element(By.CSS_SELECTOR, "[data-line=compare]").text.strip())
+                than = "greater" if order == "largest-first" else "smaller"
+                self.assertEqual(self.driver.execute_script(given) or
+                                 f"compare(key, a[j {MINUS} 1]) = {sign}: the held value is {than} than its "
+                                 "left neighbour, so the neighbour moves right.",
+                                 self.driver.find_element(By.ID, "compare-meaning").text)
 
     def test_every_control_is_reached_by_tab_with_a_visible_focus(self):
         self.open(self.runs["worked example"], 3)
