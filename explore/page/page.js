@@ -1,131 +1,43 @@
-
 "use strict";
-// Replays the steps of the counted sort from what the program recorded of
-// each pass: the value it held, where that value went down and the result of
-// the compare that stopped it. Nothing here compares two values: a pass that
-// moved its value `moved` places won `moved` compares, shifting one neighbour
-// right each time, then lost one unless it reached the front, and put the
-// value down if it moved. The words are the program's own templates.
+// The step-through page. A run (makeRun) replays the steps of the counted
+// sort of one input from what the program recorded of each pass: the value
+// it held, where that value went down and the result of the compare that
+// stopped it. Nothing here compares two values: a pass that moved its value
+// `moved` places won `moved` compares, shifting one neighbour right each
+// time, then lost one unless it reached the front, and put the value down if
+// it moved. The words are the program's own templates. Each run draws its
+// own bars, marks, narration, variables, counts, listing and pass table; the
+// page around the runs keeps one clock and one set of controls, the quiz and
+// the address.
 (function () {
-  // Everything below that depends on the values, set by load(data).
-  let data = null;
-  let values = [];
-  let N = 0;
-  let held = [];
-  let down = [];
-  let stop = [];
-  let P = 0; // passes: N - 1
-  let words = {};
-  // Each pass's first step (its heading) and the counts before it; one more
-  // entry than passes, for the end.
-  let firstStep = new Int32Array(1);
-  let comparesBefore = new Float64Array(1);
-  let swapsBefore = new Float64Array(1);
-  // What each pass did, from its record: the places its value moved, and
-  // the compares and swaps that cost.
-  let passMoved = new Int32Array(0);
-  let passCompares = new Float64Array(0);
-  let passSwaps = new Float64Array(0);
-  let T = 0; // steps after step 0
-  let addsUp = true;
+  const $ = (id) => document.getElementById(id);
+  const SVG = "http://www.w3.org/2000/svg";
+  const MINUS = "\u2212";
+  const NONE = "\u2014";
+  // What each bar can be, in the order they are drawn: the held value last,
+  // so that its outline is on top.
+  const ROLES = ["unreached", "sorted", "shifted", "compared", "held", "placed"];
+  // The marks under the bars, one row each, named as the code names them.
+  const MARKS = ["key", "j", "j " + MINUS + " 1", "i"];
+  const BRACKET = "a[0..i" + MINUS + "1] sorted";
+  // Where play, the keys and the address move the page from.
+  const BY_HAND = 0;
+  const PLAYER = 1;
+  const ADDRESS = 2;
 
-  // The array as it stood when pass `startPass` began, kept so that stepping
-  // within a pass, or on to the next, replays nothing twice.
-  let startPass = 0;
-  let start = new Int32Array(0);
-  function arrayAtPass(p) {
-    if (p < startPass) {
-      start.set(values);
-      startPass = 0;
+  function svgElement(name, attributes, parent) {
+    const element = document.createElementNS(SVG, name);
+    for (const key in attributes) {
+      element.setAttribute(key, String(attributes[key]));
     }
-    for (; startPass < p; ++startPass) {
-      const i = startPass + 1;
-      const d = down[startPass];
-      start.copyWithin(d + 1, d, i);
-      start[d] = held[startPass];
+    if (parent) {
+      parent.appendChild(element);
     }
-    return start;
+    return element;
   }
 
   function fill(template, fields) {
     return template.replace(/\{(pass|held|other|position)\}/g, (_, name) => String(fields[name]));
-  }
-
-  function passOf(step) {
-    // The last pass whose first step is at or before `step`.
-    let low = 0;
-    let high = P - 1;
-    while (low < high) {
-      const middle = (low + high + 1) >> 1;
-      if (firstStep[middle] <= step) {
-        low = middle;
-      } else {
-        high = middle - 1;
-      }
-    }
-    return low;
-  }
-
-  // What step `step` is: its pass, how far the held value has moved, its
-  // words, the counts after it, the lines of the code it runs and where the
-  // held value (the hole) and the neighbour it was compared with stand.
-  function describe(step) {
-    if (step === 0 || P === 0) {
-      return {
-        step: 0, pass: -1, moved: 0, kind: "start", compares: 0, swaps: 0, lines: [],
-        hole: -1, neighbour: -1, passEnds: false,
-      };
-    }
-    const p = passOf(step);
-    const i = p + 1;
-    const r = step - firstStep[p];
-    const moved = passMoved[p];
-    const a = arrayAtPass(p);
-    const fields = { pass: i, held: held[p], other: 0, position: 0 };
-    const s = { step: step, pass: p, moved: 0, neighbour: -1, compares: comparesBefore[p], swaps: swapsBefore[p] };
-    if (r === 0) {
-      s.kind = "heading";
-      s.word = "passHeading";
-      fields.position = i + 1;
-      s.lines = ["loop", "hold", "start"];
-    } else if (r <= moved) {
-      // The compare won, the neighbour copied one place right, j down by one.
-      s.kind = "shift";
-      s.moved = r;
-      s.word = "movesRight";
-      fields.other = a[i - r];
-      s.neighbour = i - r + 1;
-      s.compares += r;
-      s.swaps += r;
-      s.lines = ["compare", "shift", "left"];
-    } else if (r === moved + 1 && stop[p] !== null) {
-      s.kind = "stop";
-      s.moved = moved;
-      if (stop[p] === 0) {
-        s.word = moved > 0 ? "stopsEqual" : "staysEqual";
-      } else {
-        s.word = moved > 0 ? "stopsSmaller" : "staysSmaller";
-      }
-      fields.other = a[down[p] - 1];
-      fields.position = down[p] + 1;
-      s.neighbour = down[p] - 1;
-      s.compares += moved + 1;
-      s.swaps += moved;
-      // A value that stays is not put down: the test that it moved ends the pass.
-      s.lines = moved > 0 ? ["compare"] : ["compare", "moved"];
-    } else {
-      s.kind = "place";
-      s.moved = moved;
-      s.word = "goesDown";
-      fields.position = down[p] + 1;
-      s.compares += passCompares[p];
-      s.swaps += passSwaps[p];
-      s.lines = ["moved", "place"];
-    }
-    s.hole = i - s.moved;
-    s.words = fill(words[s.word], fields);
-    s.passEnds = step === firstStep[p + 1] - 1;
-    return s;
   }
 
   function listingOf(array) {
@@ -140,245 +52,625 @@
     return count + " " + (count === 1 ? one : many);
   }
 
-  // ---- what the page shows ----
-  const $ = (id) => document.getElementById(id);
-  const SVG = "http://www.w3.org/2000/svg";
-  // The bars stand between top and height - bottom; the marks of i, j and
-  // key, one row each, below them.
-  const view = { width: 960, height: 250, top: 20, bottom: 22, mark: 22 };
-  const markNames = ["i", "j", "key"];
-  const markTop = view.height + 4;
-  const fullHeight = markTop + markNames.length * view.mark;
-  // Sizes on the screen, in CSS pixels, whatever the bars are scaled to.
-  const labelPixels = { most: 14, fewest: 8, mark: 14 };
-  // Around the compare, the magnified window shows this many positions either side.
-  const zoomSide = 5;
-  const zoomSlot = view.width / (2 * zoomSide + 1);
-  const zoomMark = 26; // a row of marks in the window
-  const zoomHeight = markTop + markNames.length * zoomMark + 8;
-  let slot = 1;
-  let labelled = true;
-  let widest = 1; // characters of the widest value
-  let marked = true; // the marks go under the bars themselves
-  let unit = 1;
-  let zeroY = 0;
+  // Two decimals are finer than a pixel, and keep the bars' paths short.
+  const px = (x) => Math.round(x * 100) / 100;
 
-  function svgElement(name, attributes) {
-    const element = document.createElementNS(SVG, name);
-    for (const key in attributes) {
-      element.setAttribute(key, String(attributes[key]));
-    }
-    return element;
+  // The presentation view sizes its text in units of the screen: 1 at
+  // 1280x720, as the style's --u; never so small that a phone cannot read it.
+  let presenting = false;
+  function presentUnit() {
+    return Math.max(0.6, Math.min(innerWidth / 1280, innerHeight / 720));
   }
 
-  const svg = svgElement("svg", {
-    viewBox: "0 0 " + view.width + " " + fullHeight,
-    role: "img",
-    "aria-label": "The array as bars, one per value, in its order",
-  });
-  $("bars").appendChild(svg);
-  const zoomSvg = svgElement("svg", {
-    viewBox: "0 0 " + view.width + " " + zoomHeight,
-    role: "img",
-    "aria-label": "The positions around the compare, magnified",
-  });
-  $("zoom-bars").appendChild(zoomSvg);
-  let rects = [];
-  let labels = [];
-  let titles = [];
-  let marks = [];
-  let rows = [];
-  let rowsShown = 0; // the pass table shows rows[0 .. rowsShown - 1]
+  // The words that follow the order: largest first, a held value passes the
+  // smaller values and stops at a larger one.
+  function orderWords(order) {
+    const smallest = order === "smallest-first";
+    return {
+      name: smallest ? "smallest first" : "largest first",
+      passes: smallest ? "larger" : "smaller",
+      stops: smallest ? "smaller" : "larger",
+      sign: smallest ? MINUS + "1" : "1",
+      about: smallest ? "non-decreasing order (smallest first)" : "non-increasing order (largest first)",
+      compareLine:
+        "compare(key, a[j " + MINUS + " 1]) = " + (smallest ? MINUS + "1" : "1") + ": the held value is " +
+        (smallest ? "smaller" : "greater") + " than its left neighbour, so the neighbour moves right.",
+    };
+  }
 
+  // One run: the steps of one input, and the drawing of them into the
+  // elements `find(name)` gives (null for a part this run does not show).
+  function makeRun(find) {
+    const e = {};
+    for (const name of [
+      "position", "narration", "variables", "bars", "zoom", "zoom-bars", "zoom-caption", "compares",
+      "swaps", "compare-scale", "swap-scale", "swap-meaning", "listing-box", "listing-label", "listing",
+      "pass-box", "passes", "pass-note",
+    ]) {
+      e[name] = find(name);
+    }
+    const run = { T: 0, P: 0, N: 0 };
+    let values = [];
+    let N = 0;
+    let held = [];
+    let down = [];
+    let stop = [];
+    let P = 0;
+    let words = {};
+    let order = orderWords("");
+    // Each pass's first step (its heading) and the counts before it; one
+    // more entry than passes, for the end.
+    let firstStep = new Int32Array(1);
+    let comparesBefore = new Float64Array(1);
+    let swapsBefore = new Float64Array(1);
+    // What each pass did, from its record: the places its value moved, and
+    // the compares and swaps that cost.
+    let passMoved = new Int32Array(0);
+    let passCompares = new Float64Array(0);
+    let passSwaps = new Float64Array(0);
+    let T = 0;
+    let addsUp = true;
+    let opening = "";
+    let range = { lowest: 0, highest: 1 };
+    let last = null; // the step drawn last, to draw again at another size
+
+    // The array as it stood when pass `startPass` began, kept so that
+    // stepping within a pass, or on to the next, replays nothing twice.
+    let startPass = 0;
+    let start = new Int32Array(0);
+    function arrayAtPass(p) {
+      if (p < startPass) {
+        start.set(values);
+        startPass = 0;
+      }
+      for (; startPass < p; ++startPass) {
+        const i = startPass + 1;
+        const d = down[startPass];
+        start.copyWithin(d + 1, d, i);
+        start[d] = held[startPass];
+      }
+      return start;
+    }
+
+    function passOf(step) {
+      // The last pass whose first step is at or before `step`.
+      let low = 0;
+      let high = P - 1;
+      while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (firstStep[middle] <= step) {
+          low = middle;
+        } else {
+          high = middle - 1;
+        }
+      }
+      return low;
+    }
+
+    // What step `step` is: its pass, how far the held value has moved, its
+    // words, the counts after it, the lines of the code it runs, where the
+    // held value stands (the hole, the code's j once the step has run) and
+    // the neighbour it was compared with.
+    function describe(step) {
+      if (step === 0 || P === 0) {
+        return {
+          step: 0, pass: -1, moved: 0, kind: "start", compares: 0, swaps: 0, lines: [],
+          hole: -1, neighbour: -1, passEnds: false,
+        };
+      }
+      const p = passOf(step);
+      const i = p + 1;
+      const r = step - firstStep[p];
+      const moved = passMoved[p];
+      const a = arrayAtPass(p);
+      const fields = { pass: i, held: held[p], other: 0, position: 0 };
+      const s = { step: step, pass: p, moved: 0, neighbour: -1, compares: comparesBefore[p], swaps: swapsBefore[p] };
+      if (r === 0) {
+        s.kind = "heading";
+        s.word = "passHeading";
+        fields.position = i + 1;
+        s.lines = ["loop", "hold", "start"];
+      } else if (r <= moved) {
+        // The compare won, the neighbour copied one place right, j down by one.
+        s.kind = "shift";
+        s.moved = r;
+        s.word = "movesRight";
+        fields.other = a[i - r];
+        s.neighbour = i - r + 1;
+        s.compares += r;
+        s.swaps += r;
+        s.lines = ["compare", "shift", "left"];
+      } else if (r === moved + 1 && stop[p] !== null) {
+        s.kind = "stop";
+        s.moved = moved;
+        if (stop[p] === 0) {
+          s.word = moved > 0 ? "stopsEqual" : "staysEqual";
+        } else {
+          s.word = moved > 0 ? "stopsSmaller" : "staysSmaller";
+        }
+        fields.other = a[down[p] - 1];
+        fields.position = down[p] + 1;
+        s.neighbour = down[p] - 1;
+        s.compares += moved + 1;
+        s.swaps += moved;
+        // A value that stays is not put down: the test that it moved ends the pass.
+        s.lines = moved > 0 ? ["compare"] : ["compare", "moved"];
+      } else {
+        s.kind = "place";
+        s.moved = moved;
+        s.word = "goesDown";
+        fields.position = down[p] + 1;
+        s.compares += passCompares[p];
+        s.swaps += passSwaps[p];
+        s.lines = ["moved", "place"];
+      }
+      s.hole = i - s.moved;
+      s.words = fill(words[s.word], fields);
+      s.passEnds = step === firstStep[p + 1] - 1;
+      return s;
+    }
+
+    function roleOf(s, k) {
+      if (s.step === T) {
+        return "sorted";
+      }
+      if (s.pass < 0 || k > s.pass + 1) {
+        return "unreached";
+      }
+      if (k === s.hole) {
+        return s.kind === "place" ? "placed" : "held";
+      }
+      if (k === s.neighbour) {
+        return "compared";
+      }
+      return k > s.hole ? "shifted" : "sorted";
+    }
+
+    // Where each mark stands once the step has run, -1 for none: key and j
+    // at the hole, j - 1 left of it, i at the pass's position.
+    function markAt(s, m) {
+      if (s.pass < 0) {
+        return -1;
+      }
+      return m === 3 ? s.pass + 1 : m === 2 ? s.hole - 1 : s.hole;
+    }
+
+    // The array as this step leaves it, the held value drawn in its hole.
+    function shownArray(s) {
+      if (s.pass < 0) {
+        return values;
+      }
+      const a = Array.from(arrayAtPass(s.pass));
+      a.splice(s.pass + 1, 1);
+      a.splice(s.hole, 0, held[s.pass]);
+      return a;
+    }
+
+    // ---- the pictures: the bars, and where they are too many to tell
+    // apart, a magnified window of them round the held value ----
+    // A picture is drawn in CSS pixels, its viewBox the size it has on the
+    // screen, so that every size below is a size on the screen. Its bars
+    // are one path per role, however many there are.
+    function picture(box, label) {
+      const svg = svgElement("svg", { role: "img", "aria-label": label }, box);
+      const pic = { svg: svg, paths: {}, values: [], positions: [], width: 0, from: 0, count: 0 };
+      for (const role of ROLES) {
+        pic.paths[role] = svgElement("path", { class: role }, svg);
+      }
+      pic.zero = svgElement("line", { class: "zero" }, svg);
+      pic.bracket = svgElement("path", { class: "bracket" }, svg);
+      pic.bracketLabel = svgElement("text", { class: "bracket-label" }, svg);
+      pic.bracketLabel.textContent = BRACKET;
+      pic.texts = svgElement("g", {}, svg);
+      pic.marks = MARKS.map((name) => {
+        const mark = svgElement("text", { class: "marker" }, svg);
+        mark.textContent = name;
+        return mark;
+      });
+      return pic;
+    }
+    const main = e.bars ? picture(e.bars, "The array as bars, one per value, in its order") : null;
+    const zoom = e["zoom-bars"] ? picture(e["zoom-bars"], "The positions around the held value, magnified") : null;
+    // The window shows this many positions either side of the held value.
+    const zoomSide = 5;
+
+    // Sets a picture's sizes for `count` bars: the bars' height; with
+    // `detail`, the values over them where the widest fits its slot at a
+    // readable size (7.5 px at least) and the positions under them (every one, or every 2nd,
+    // 5th ... where they do not all fit); with `marked`, the marks' rows; on
+    // the main bars, the bracket over the sorted part.
+    function layOut(pic, count, detail, marked) {
+      const width = pic.svg.parentNode.clientWidth || pic.width || 960;
+      const u = presentUnit();
+      const most = presenting ? 25 * u : 14;
+      const markSize = presenting ? 25 * u : width < 500 ? 12 : 14;
+      // Room for the widest mark under the first bar (j - 1) and the last (key).
+      const room = (characters) => (marked ? Math.max(0, 0.32 * characters * markSize - width / count / 2) : 0);
+      const pad = room(5);
+      const slot = (width - pad - room(3)) / count;
+      const fits = (room, characters) => (room * 0.9) / (0.62 * characters);
+      let widest = 1;
+      for (const v of values) {
+        widest = Math.max(widest, String(v).length);
+      }
+      const valueSize = detail && fits(slot, widest) >= 7.5 ? Math.min(most, fits(slot, widest)) : 0;
+      let every = 1;
+      const digits = String(N).length;
+      for (const k of [1, 2, 5, 10, 20]) {
+        every = k;
+        if (fits(k * slot, digits) >= 7.5) {
+          break;
+        }
+      }
+      const positionSize = detail ? Math.min(most, fits(every * slot, digits)) : 0;
+      const bracketSize = markSize;
+      let y = pic === main ? bracketSize * 1.7 : 0;
+      const bracketY = y - bracketSize * 0.25;
+      y += valueSize ? valueSize + 4 : 4;
+      const barTop = y;
+      // Presenting, the window takes the height the bars leave.
+      const barsHeight = presenting
+        ? (pic === main && N > 20 ? 70 : N > 20 ? 110 : 160) * u
+        : Math.min(Math.max(0.2 * width, 70), pic === zoom ? 80 : 240);
+      const span = Math.max(range.highest - range.lowest, 1);
+      const unit = barsHeight / span;
+      const zeroY = barTop + range.highest * unit;
+      y = barTop + barsHeight + (range.lowest < 0 && valueSize ? valueSize + 4 : 0);
+      const positionY = y + positionSize * 1.1;
+      y += positionSize * 1.35;
+      const markY = y;
+      y += marked ? MARKS.length * markSize * 1.25 + 4 : 2;
+      Object.assign(pic, {
+        width: width, count: count, pad: pad, slot: slot, valueSize: valueSize, every: every,
+        positionSize: positionSize, markSize: markSize, bracketSize: bracketSize, bracketY: bracketY,
+        unit: unit, zeroY: zeroY, positionY: positionY, markY: markY, marked: marked,
+      });
+      pic.svg.setAttribute("viewBox", "0 0 " + px(width) + " " + px(y));
+      pic.zero.setAttribute("x1", "0");
+      pic.zero.setAttribute("x2", String(px(width)));
+      pic.zero.setAttribute("y1", String(px(zeroY)));
+      pic.zero.setAttribute("y2", String(px(zeroY)));
+      // The texts: a value and a position per bar where they are drawn.
+      pic.texts.textContent = "";
+      pic.values = [];
+      pic.positions = [];
+      for (let k = 0; k < (detail ? count : 0); ++k) {
+        const x = px(pad + (k + 0.5) * slot);
+        if (valueSize) {
+          pic.values.push(svgElement("text", { class: "value", x: x, "font-size": px(valueSize) }, pic.texts));
+        }
+        pic.positions.push(svgElement("text", { class: "position", x: x, y: px(positionY), "font-size": px(positionSize) }, pic.texts));
+      }
+      for (const mark of pic.marks) {
+        mark.setAttribute("font-size", String(px(markSize)));
+      }
+      pic.bracketLabel.setAttribute("font-size", String(px(bracketSize)));
+    }
+
+    // Draws positions from .. from + count - 1 of the array `shown` at step s.
+    function draw(pic, s, shown, from) {
+      pic.from = from;
+      const d = {};
+      for (const role of ROLES) {
+        d[role] = "";
+      }
+      const { slot, pad, unit, zeroY } = pic;
+      const w = px(Math.max(slot * 0.8, 0.5));
+      for (let k = 0; k < pic.count; ++k) {
+        const v = shown[from + k];
+        const height = Math.max(Math.abs(v) * unit, 1);
+        const y = v >= 0 ? zeroY - height : zeroY;
+        d[roleOf(s, from + k)] += "M" + px(pad + (k + 0.1) * slot) + " " + px(y) + "h" + w + "v" + px(height) + "h-" + w + "z";
+        if (pic.values.length) {
+          const label = pic.values[k];
+          label.textContent = String(v);
+          label.setAttribute("y", String(px(v >= 0 ? y - 4 : y + height + pic.valueSize)));
+        }
+        if (pic.positions.length) {
+          const position = from + k + 1;
+          pic.positions[k].textContent = pic.every === 1 || position % pic.every === 0 ? String(position) : "";
+        }
+      }
+      for (const role of ROLES) {
+        pic.paths[role].setAttribute("d", d[role]);
+      }
+      // The marks, each in its row, centred under the bar it names.
+      for (let m = 0; m < MARKS.length; ++m) {
+        const at = markAt(s, m) - from;
+        const mark = pic.marks[m];
+        const shows = pic.marked && at >= 0 && at < pic.count;
+        mark.setAttribute("visibility", shows ? "visible" : "hidden");
+        if (shows) {
+          mark.setAttribute("x", String(px(pad + (at + 0.5) * slot)));
+          mark.setAttribute("y", String(px(pic.markY + (m + 0.9) * pic.markSize * 1.25)));
+        }
+      }
+      // While a pass runs, a[0..i-1] is sorted: bracketed over the main bars.
+      const sortedPart = pic === main && s.pass >= 0 && s.step < T;
+      pic.bracket.setAttribute("visibility", sortedPart ? "visible" : "hidden");
+      pic.bracketLabel.setAttribute("visibility", sortedPart ? "visible" : "hidden");
+      if (sortedPart) {
+        const x0 = px(pad + 0.05 * slot);
+        const x1 = px(pad + (s.pass + 0.95) * slot);
+        const y = px(pic.bracketY);
+        const tick = px(pic.bracketSize * 0.35);
+        pic.bracket.setAttribute("d", "M" + x0 + " " + (y + tick) + "V" + y + "H" + x1 + "V" + (y + tick));
+        const half = BRACKET.length * 0.31 * pic.bracketSize;
+        const centre = Math.min(Math.max((x0 + x1) / 2, half), pic.width - half);
+        pic.bracketLabel.setAttribute("x", String(px(centre)));
+        pic.bracketLabel.setAttribute("y", String(px(pic.bracketY - pic.bracketSize * 0.3)));
+      }
+    }
+
+    // The bar under a click, as a position from 0, or -1.
+    function barAt(pic, event) {
+      const box = pic.svg.getBoundingClientRect();
+      const x = ((event.clientX - box.left) * pic.width) / Math.max(box.width, 1);
+      const k = Math.floor((x - pic.pad) / pic.slot);
+      return k >= 0 && k < pic.count ? pic.from + k : -1;
+    }
+
+    // Over 20 values the positions round the held value are magnified, and
+    // over 64 (or presenting) the marks are drawn only there.
+    function drawPictures(s, shown) {
+      if (main) {
+        draw(main, s, shown, 0);
+      }
+      if (zoom && !e.zoom.hidden) {
+        const centre = s.pass < 0 ? 0 : s.hole;
+        const from = Math.max(0, Math.min(centre - zoomSide, N - 1 - 2 * zoomSide));
+        draw(zoom, s, shown, from);
+        e["zoom-caption"].textContent =
+          "Positions " + (from + 1) + " to " + (from + zoom.count) + " of " + N + ", magnified around the held value.";
+      }
+    }
+
+    function fit() {
+      if (zoom) {
+        e.zoom.hidden = N <= 20;
+        if (N > 20) {
+          layOut(zoom, 2 * zoomSide + 1, true, N > 64 || presenting);
+        }
+      }
+      if (main) {
+        const detail = N <= 64 && !(presenting && N > 20);
+        layOut(main, Math.max(N, 1), detail, detail);
+      }
+      if (last !== null) {
+        drawPictures(last.s, last.shown);
+      }
+      built = "";
+      drawRows();
+    }
+
+    // ---- the table of passes: only the rows in view are built, and a
+    // spacer above and below stands for the rest ----
+    let rowsUpTo = 0; // the table shows passes 0 .. rowsUpTo - 1
+    let rowHeight = 0;
+    let headHeight = 0;
+    let shownPass = -1;
+    let built = ""; // the rows built, so that a scroll that shows the same builds nothing
+    const spacers = [0, 1].map(() => {
+      const row = document.createElement("tr");
+      row.className = "spacer";
+      row.setAttribute("aria-hidden", "true");
+      row.appendChild(document.createElement("td")).colSpan = 5;
+      return row;
+    });
+    function drawRows(all) {
+      const box = e["pass-box"];
+      if (!box) {
+        return;
+      }
+      let first = 0;
+      let end = rowsUpTo;
+      if (!all && rowHeight > 0) {
+        first = Math.max(0, Math.floor(box.scrollTop / rowHeight) - 10);
+        end = Math.min(rowsUpTo, first + Math.ceil(box.clientHeight / rowHeight) + 20);
+      } else if (!all) {
+        end = Math.min(rowsUpTo, 40);
+      }
+      const key = [first, end, rowsUpTo, shownPass, rowHeight].join();
+      if (key === built) {
+        return;
+      }
+      built = key;
+      const body = e.passes.tBodies[0];
+      body.textContent = "";
+      body.appendChild(spacers[0]);
+      for (let p = first; p < end; ++p) {
+        const row = body.insertRow();
+        row.setAttribute("aria-rowindex", String(p + 2));
+        for (const cell of [p + 1, held[p], down[p] + 1, passCompares[p], passSwaps[p]]) {
+          row.insertCell().textContent = String(cell);
+        }
+        if (p === shownPass) {
+          row.className = "current";
+          row.setAttribute("aria-current", "true");
+        }
+      }
+      body.appendChild(spacers[1]);
+      if (rowHeight === 0 && end > first) {
+        rowHeight = body.rows[1].getBoundingClientRect().height;
+        headHeight = e.passes.tHead.getBoundingClientRect().height;
+      }
+      spacers[0].style.height = first * rowHeight + "px";
+      spacers[1].style.height = (rowsUpTo - end) * rowHeight + "px";
+      e.passes.setAttribute("aria-rowcount", String(rowsUpTo + 1));
+    }
+    let rowsFrame = 0;
+    if (e["pass-box"]) {
+      e["pass-box"].addEventListener("scroll", () => {
+        if (rowsFrame === 0) {
+          rowsFrame = requestAnimationFrame(() => {
+            rowsFrame = 0;
+            drawRows();
+          });
+        }
+      });
+      // A printed page carries every row.
+      addEventListener("beforeprint", () => drawRows(true));
+      addEventListener("afterprint", () => {
+        built = "";
+        drawRows();
+      });
+    }
+
+    // The current pass's row, brought into view in the box when the pass changes.
+    function showPass(p) {
+      const box = e["pass-box"];
+      if (rowHeight === 0) {
+        drawRows(); // which measures a row
+      }
+      if (p !== shownPass && p >= 0 && p < rowsUpTo && rowHeight > 0) {
+        const top = headHeight + p * rowHeight;
+        if (top < box.scrollTop + headHeight || top + rowHeight > box.scrollTop + box.clientHeight) {
+          box.scrollTop = top - box.clientHeight / 2;
+        }
+      }
+      shownPass = p;
+      drawRows();
+    }
+
+    // Draws step `step`; while the reader predicts, the table shows only the
+    // passes already played, since the rest would give the answers away.
+    function render(step, predicting) {
+      const s = describe(step);
+      const shown = shownArray(s);
+      last = { s: s, shown: shown };
+      e.position.textContent = "step " + step + " of " + T;
+      let narration = s.pass < 0 ? opening : s.words;
+      if (step === T && P > 0) {
+        narration += ". The array is sorted, " + order.name + ".";
+      }
+      if (!addsUp && step === T) {
+        narration += " (These steps do not add up to the results block's counts.)";
+      }
+      e.narration.textContent = narration;
+      if (e.variables) {
+        e.variables.textContent = s.pass < 0
+          ? "i = " + NONE + ", j = " + NONE + ", key = " + NONE
+          : "i = " + (s.pass + 1) + ", j = " + s.hole + ", key = " + held[s.pass];
+      }
+      e.compares.textContent = "Number of compares = " + s.compares;
+      e.swaps.textContent = "Number of swaps = " + s.swaps;
+      if (e.listing) {
+        // Inside a pass, the array as the last pass left it.
+        const after = s.pass < 0 ? -1 : s.passEnds ? s.pass : s.pass - 1;
+        e["listing-label"].textContent = after < 0 ? "Our original list of numbers (unsorted):" : "After pass " + (after + 1) + ":";
+        e.listing.textContent = listingOf(s.passEnds ? shown : after < 0 ? values : arrayAtPass(s.pass));
+      }
+      drawPictures(s, shown);
+      if (e.passes) {
+        rowsUpTo = !predicting ? P : s.pass < 0 ? 0 : s.passEnds ? s.pass + 1 : s.pass;
+        e["pass-note"].hidden = rowsUpTo === P;
+        showPass(s.pass);
+      }
+      return s;
+    }
+
+    // Takes in a new input: everything that depends on the values is worked
+    // out here, once.
+    function load(data) {
+      values = data.values;
+      N = values.length;
+      held = data.passes.held;
+      down = data.passes.down;
+      stop = data.passes.stop;
+      P = held.length;
+      words = data.words;
+      order = orderWords(data.order);
+      range = data.range;
+
+      passMoved = new Int32Array(P);
+      passCompares = new Float64Array(P);
+      passSwaps = new Float64Array(P);
+      firstStep = new Int32Array(P + 1);
+      comparesBefore = new Float64Array(P + 1);
+      swapsBefore = new Float64Array(P + 1);
+      firstStep[0] = 1;
+      for (let p = 0; p < P; ++p) {
+        // A pass that moved its value `moved` places won `moved` compares and
+        // lost one unless the value reached the front; it swapped `moved`
+        // shifts and the put-down, if it moved.
+        const moved = p + 1 - down[p];
+        passMoved[p] = moved;
+        passCompares[p] = moved + (stop[p] === null ? 0 : 1);
+        passSwaps[p] = moved > 0 ? moved + 1 : 0;
+        // The heading, the compares, and the put-down if it moved.
+        firstStep[p + 1] = firstStep[p] + 1 + passCompares[p] + (moved > 0 ? 1 : 0);
+        comparesBefore[p + 1] = comparesBefore[p] + passCompares[p];
+        swapsBefore[p + 1] = swapsBefore[p] + passSwaps[p];
+      }
+      T = firstStep[P] - 1;
+      addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
+      startPass = 0;
+      start = Int32Array.from(values);
+      Object.assign(run, { T: T, P: P, N: N, held: held, down: down, stop: stop, firstStep: firstStep, passMoved: passMoved, order: order, words: words });
+
+      e["compare-scale"].textContent =
+        "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
+        ", most " + data.bounds.mostCompares + ")";
+      e["swap-scale"].textContent = "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
+      e["swap-meaning"].textContent = words.swapMeaning;
+      if (e["listing-box"]) {
+        // A long listing folds away, so that the table stays near the bars.
+        e["listing-box"].open = N <= 64;
+      }
+      opening =
+        N === 1
+          ? words.nothingToSort
+          : plural(N, "value", "values") + " to sort, " + order.name + ", in " +
+            plural(P, "pass", "passes") + ". Step forward to pick up the first held value.";
+      last = null;
+      shownPass = -1;
+      built = "";
+      rowsUpTo = 0;
+      if (e["pass-box"]) {
+        e["pass-box"].scrollTop = 0;
+      }
+      fit();
+    }
+
+    return Object.assign(run, {
+      load: load, render: render, describe: describe, passOf: passOf, arrayAtPass: arrayAtPass, fit: fit,
+      barAt: (event) => (main && main.svg.contains(event.target) ? barAt(main, event) : zoom && zoom.svg.contains(event.target) ? barAt(zoom, event) : -1),
+    });
+  }
+
+  // ---- the page: one clock and one set of controls for the runs shown ----
+  const runs = [makeRun($)];
+  // The run the quiz asks about, and the address names.
+  const first = runs[0];
+  const scrubber = $("scrubber");
   const codeLines = {};
   for (const li of $("pseudocode").children) {
     codeLines[li.dataset.line] = li;
   }
-  const scrubber = $("scrubber");
-  let opening = "";
 
-  // ---- the state ----
+  let T = 0; // the last step of the longest run
   let current = -1;
-  let shownPass = -2;
-  let playing = null;
-  let playUntil = 0; // the step the player stops at
-  let resumeAfterAnswer = false; // a question paused the player
-  let asking = -1; // the pass whose question is shown
   let inputInAddress = ""; // "values=...&" when the address names the input too
   const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
-  let answered = new Uint8Array(0); // 1 once a guess was made for the pass
+  // The quiz: a question at each pass's heading until it is answered.
+  let answered = new Uint8Array(0);
+  let asking = -1; // the pass whose question is shown
   let right = 0;
   let asked = 0;
+  let resumeAfterAnswer = false; // a question paused the player
+  let nagging = false; // the verdict line asks for a guess first
 
-  function roleOf(s, k) {
-    if (s.step === T) {
-      return "sorted";
+  function show(step) {
+    const predicting = $("predict").checked;
+    let s = null;
+    for (const run of runs) {
+      const shown = run.render(Math.min(step, run.T), predicting && run === first);
+      s = s || shown;
     }
-    if (s.pass < 0) {
-      return "unreached";
+    for (const name in codeLines) {
+      codeLines[name].classList.toggle("current", s.lines.indexOf(name) >= 0);
     }
-    if (k > s.pass + 1) {
-      return "unreached";
-    }
-    if (k === s.hole) {
-      return s.kind === "place" ? "placed" : "held";
-    }
-    if (k === s.neighbour) {
-      return "compared";
-    }
-    if (k > s.hole) {
-      return "shifted";
-    }
-    return "sorted";
-  }
-
-  // Where each mark stands at this step, -1 for none: i the pass's position,
-  // j the neighbour compared with, key the held value.
-  function markAt(s, name) {
-    if (s.pass < 0) {
-      return -1;
-    }
-    if (name === "i") {
-      return s.pass + 1;
-    }
-    return name === "j" ? s.neighbour : s.hole;
-  }
-
-  // The array as this step leaves it, the held value drawn in its hole.
-  function shownArray(s) {
-    if (s.pass < 0) {
-      return values;
-    }
-    const a = Array.from(arrayAtPass(s.pass));
-    a.splice(s.pass + 1, 1);
-    a.splice(s.hole, 0, held[s.pass]);
-    return a;
-  }
-
-  function barShape(v) {
-    const height = Math.max(Math.abs(v) * unit, 1);
-    return { y: v >= 0 ? zeroY - height : zeroY, height: height };
-  }
-  function labelY(v, shape) {
-    return v >= 0 ? shape.y - 5 : shape.y + shape.height + 14;
-  }
-
-  // What each bar shows now, so that a step redraws only the bars it changed.
-  let barValue = [];
-  let barRole = [];
-  function drawBars(s, shown) {
-    for (let k = 0; k < N; ++k) {
-      const v = shown[k];
-      const role = roleOf(s, k);
-      if (v === barValue[k] && role === barRole[k]) {
-        continue;
-      }
-      const rect = rects[k];
-      if (v !== barValue[k]) {
-        const shape = barShape(v);
-        rect.setAttribute("y", String(shape.y));
-        rect.setAttribute("height", String(shape.height));
-        if (marked) {
-          labels[k].textContent = String(v);
-          labels[k].setAttribute("y", String(labelY(v, shape)));
-        }
-      }
-      rect.setAttribute("class", role);
-      titles[k].textContent = "position " + (k + 1) + ": " + v + " (" + role + ")";
-      barValue[k] = v;
-      barRole[k] = role;
-    }
-    for (let m = 0; m < marks.length; ++m) {
-      const at = markAt(s, markNames[m]);
-      marks[m].setAttribute("visibility", at < 0 ? "hidden" : "visible");
-      marks[m].setAttribute("x", String(Math.max(at, 0) * slot + slot / 2));
-      marks[m].dataset.position = String(at);
-    }
-  }
-
-  // Where one bar is narrower than can be seen: the few positions around
-  // the held value, each labelled, with the marks under them.
-  function drawZoom(s, shown) {
-    const zoom = $("zoom");
-    zoom.hidden = marked;
-    if (marked) {
-      return;
-    }
-    const centre = s.pass < 0 ? 0 : s.hole;
-    const from = Math.max(0, Math.min(centre - zoomSide, N - 1 - 2 * zoomSide));
-    const to = Math.min(N - 1, from + 2 * zoomSide);
-    zoomSvg.textContent = "";
-    for (let k = from; k <= to; ++k) {
-      const x = (k - from) * zoomSlot;
-      const v = shown[k];
-      const shape = barShape(v);
-      const role = roleOf(s, k);
-      const rect = svgElement("rect", {
-        x: x + zoomSlot * 0.15, width: zoomSlot * 0.7, y: shape.y, height: shape.height, class: role,
-      });
-      rect.appendChild(svgElement("title", {})).textContent =
-        "position " + (k + 1) + ": " + v + " (" + role + ")";
-      zoomSvg.appendChild(rect);
-      const label = svgElement("text", { class: "value", x: x + zoomSlot / 2, y: labelY(v, shape), "font-size": 18 });
-      label.textContent = String(v);
-      zoomSvg.appendChild(label);
-      const position = svgElement("text", { class: "position", x: x + zoomSlot / 2, y: view.height - 4 });
-      position.textContent = "#" + (k + 1);
-      zoomSvg.appendChild(position);
-    }
-    zoomSvg.appendChild(svgElement("line", { class: "zero", x1: 0, x2: view.width, y1: zeroY, y2: zeroY }));
-    for (let m = 0; m < markNames.length; ++m) {
-      const at = markAt(s, markNames[m]);
-      if (at >= from && at <= to) {
-        const mark = svgElement("text", {
-          class: "marker", x: (at - from) * zoomSlot + zoomSlot / 2, y: markTop + (m + 1) * zoomMark,
-        });
-        mark.textContent = markNames[m];
-        mark.dataset.position = String(at);
-        zoomSvg.appendChild(mark);
-      }
-    }
-    $("zoom-caption").textContent =
-      "Positions " + (from + 1) + " to " + (to + 1) + " of " + N + ", magnified around the held value.";
-  }
-
-  function markPass(p) {
-    if (p === shownPass) {
-      return;
-    }
-    if (shownPass >= 0) {
-      rows[shownPass].classList.remove("current");
-      rows[shownPass].removeAttribute("aria-current");
-    }
-    shownPass = p;
-    if (p < 0) {
-      return;
-    }
-    const row = rows[p];
-    row.classList.add("current");
-    row.setAttribute("aria-current", "true");
-    if (row.hidden) {
-      return;
-    }
-    const box = $("pass-box");
-    const top = row.offsetTop;
-    if (top < box.scrollTop + 30 || top + row.offsetHeight > box.scrollTop + box.clientHeight) {
-      box.scrollTop = top - box.clientHeight / 2;
-    }
-  }
-
-  // While predicting, the table shows only the passes already played: what
-  // the rest did would give the answers away.
-  function showRows(s) {
-    let upTo = P;
-    if ($("predict").checked) {
-      upTo = s.pass < 0 ? 0 : s.passEnds ? s.pass + 1 : s.pass;
-    }
-    for (let p = Math.min(upTo, rowsShown); p < Math.max(upTo, rowsShown); ++p) {
-      rows[p].hidden = p >= upTo;
-    }
-    rowsShown = upTo;
-    $("pass-note").hidden = upTo === P;
+    showQuiz(s);
   }
 
   function askingPass(s) {
@@ -388,15 +680,26 @@
     return s.pass;
   }
 
+  function say(text, kind) {
+    $("verdict").className = kind;
+    $("verdict").textContent = text;
+    nagging = kind === "nag";
+  }
+
   function showQuiz(s) {
     const p = askingPass(s);
-    const quiz = $("quiz");
     if (p === asking) {
       return;
     }
     asking = p;
+    // A new question puts away the last one's explanation; a request for a
+    // guess goes with its question.
+    if (p >= 0 || nagging) {
+      say("", "");
+    }
+    const quiz = $("quiz");
+    quiz.hidden = p < 0;
     if (p < 0) {
-      quiz.hidden = true;
       return;
     }
     const i = p + 1;
@@ -410,117 +713,92 @@
       button.addEventListener("click", () => answer(p, position));
       choices.appendChild(button);
     }
-    quiz.hidden = false;
     $("question").textContent =
-      "Pass " + i + " holds " + held[p] + ". Where will it go down? Choose a position from 1 to " +
+      "Pass " + i + " holds " + first.held[p] + ". Where will it go down? Choose a position from 1 to " +
       (i + 1) + ".";
     // Where a screen reader meets the question: on its choices.
     choices.firstChild.focus();
   }
 
-  function render(step) {
-    const s = describe(step);
-    const shown = shownArray(s);
-    $("position").textContent = "step " + step + " of " + T;
-    let narration = s.pass < 0 ? opening : s.words;
-    if (step === T && P > 0) {
-      narration += ". The array is sorted, largest first.";
+  // The step a move on to `target` may reach: while predicting, never past
+  // a question not yet answered, so every way forward stops at the next
+  // question and none passes an open one.
+  function reachable(target) {
+    if (!$("predict").checked || target <= current) {
+      return target;
     }
-    if (!addsUp && step === T) {
-      narration += " (These steps do not add up to the results block's counts.)";
+    for (let p = current < 1 ? 0 : first.passOf(current); p < first.P && first.firstStep[p] <= target; ++p) {
+      if (first.firstStep[p] >= current && answered[p] === 0) {
+        return first.firstStep[p];
+      }
     }
-    $("narration").textContent = narration;
-    $("compares").textContent = "Number of compares = " + s.compares;
-    $("swaps").textContent = "Number of swaps = " + s.swaps;
-    if (s.pass < 0) {
-      $("listing-label").textContent = "Our original list of numbers (unsorted):";
-      $("listing").textContent = listingOf(values);
-    } else if (s.passEnds) {
-      $("listing-label").textContent = "After pass " + (s.pass + 1) + ":";
-      $("listing").textContent = listingOf(shown);
-    } else {
-      // Inside a pass, the array as the last pass left it.
-      $("listing-label").textContent =
-        s.pass === 0 ? "Our original list of numbers (unsorted):" : "After pass " + s.pass + ":";
-      $("listing").textContent = listingOf(arrayAtPass(s.pass));
-    }
-    drawBars(s, shown);
-    drawZoom(s, shown);
-    for (const name in codeLines) {
-      codeLines[name].classList.toggle("current", s.lines.indexOf(name) >= 0);
-    }
-    showRows(s);
-    markPass(s.pass);
-    scrubber.value = String(step);
-    scrubber.setAttribute("aria-valuetext", "step " + step + " of " + T);
-    showQuiz(s);
-    return s;
+    return target;
   }
 
-  function goTo(step, fromAddress) {
-    const target = Math.min(Math.max(step, 0), T);
-    if (target !== current) {
-      current = target;
-      render(target);
+  function goTo(step, by) {
+    const wanted = Math.min(Math.max(step, 0), T);
+    const target = reachable(wanted);
+    if (target < wanted && target === current && by !== PLAYER) {
+      // Held at a question: say so, where the answer is given.
+      stopPlaying();
+      say("Choose a position first, or turn Predict off.", "nag");
+      if ($("choices").firstChild) {
+        $("choices").firstChild.focus();
+      }
     }
-    const address = "#" + inputInAddress + "step=" + target;
-    if (!fromAddress || location.hash !== address) {
+    if (target !== current) {
+      if (by === BY_HAND) {
+        resumeAfterAnswer = false;
+      }
+      current = target;
+      show(current);
+    }
+    scrubber.value = String(current);
+    scrubber.setAttribute("aria-valuetext", "step " + current + " of " + T);
+    if (!playing) {
+      writeAddress();
+    }
+  }
+
+  // The one place the page writes its step into the address: when it moves
+  // by hand, and when play stops.
+  function writeAddress() {
+    const address = "#" + inputInAddress + "step=" + current;
+    if (location.hash !== address) {
       history.replaceState(null, "", address);
     }
   }
 
-  // Forward moves wait for a guess while one is asked for.
-  function blocked() {
-    if (askingPass(describe(current)) < 0) {
-      return false;
-    }
-    stopPlaying();
-    $("verdict").className = "";
-    $("verdict").textContent = "Choose a position first, or turn Predict off.";
-    const first = $("choices").querySelector("button");
-    if (first) {
-      first.focus();
-    }
-    return true;
-  }
-
   function forward() {
-    if (!blocked()) {
-      goTo(current + 1);
-    }
+    goTo(current + 1, BY_HAND);
   }
   function back() {
-    goTo(current - 1);
+    goTo(current - 1, BY_HAND);
   }
   function nextPass() {
-    if (blocked()) {
-      return;
-    }
-    const s = describe(current);
-    goTo(s.pass + 1 < P ? firstStep[s.pass + 1] : T);
+    const s = first.describe(current);
+    goTo(s.pass + 1 < first.P ? first.firstStep[s.pass + 1] : T, BY_HAND);
   }
   function previousPass() {
-    const s = describe(current);
-    if (s.pass < 0) {
-      goTo(0);
-    } else if (current > firstStep[s.pass]) {
-      goTo(firstStep[s.pass]);
-    } else {
-      goTo(s.pass > 0 ? firstStep[s.pass - 1] : 0);
-    }
+    const s = first.describe(current);
+    const at = s.pass < 0 ? 0 : current > first.firstStep[s.pass] ? first.firstStep[s.pass] : s.pass > 0 ? first.firstStep[s.pass - 1] : 0;
+    goTo(at, BY_HAND);
   }
 
-  // Why pass p's value went down where it did: the compare that stopped it,
-  // or the front.
+  // Why pass p's value went down where it did: the compare that stopped
+  // it, or the front.
   function why(p) {
-    if (stop[p] === null) {
-      return held[p] + " is larger than every value before it, so it passes them all to the front.";
+    const held = first.held[p];
+    const moved = first.passMoved[p];
+    const words = first.order;
+    if (first.stop[p] === null) {
+      return held + " is " + words.stops + " than every value before it, so it passes them all to the front.";
     }
-    const other = arrayAtPass(p)[down[p] - 1];
-    const passed = passMoved[p] === 0 ? "" : "passes " + plural(passMoved[p], "smaller value", "smaller values") + ", then ";
-    return stop[p] === 0
-      ? held[p] + " " + passed + "stops at " + other + ", which is equal: an equal value is never passed."
-      : held[p] + " " + passed + "stops at " + other + ", which is larger.";
+    const other = first.arrayAtPass(p)[first.down[p] - 1];
+    const passed = moved === 0 ? "" : "passes " + plural(moved, words.passes + " value", words.passes + " values") + ", then ";
+    return first.stop[p] === 0
+      ? held + " " + passed + "stops at " + other + ", which is equal: an equal value is never passed."
+      : held + " " + passed + "stops at " + other + ", which is " + words.stops + ".";
   }
 
   function answer(p, position) {
@@ -529,244 +807,172 @@
     }
     answered[p] = 1;
     ++asked;
-    const place = down[p] + 1;
-    const verdict = $("verdict");
+    const place = first.down[p] + 1;
+    const held = first.held[p];
+    show(current); // the question goes
     if (position === place) {
       ++right;
-      verdict.className = "right";
-      verdict.textContent = "Right: " + held[p] + " goes down at position " + place + ". " + why(p);
+      say("Right: " + held + " goes down at position " + place + ". " + why(p), "right");
     } else {
-      verdict.className = "wrong";
-      verdict.textContent =
-        "Not this time: you chose position " + position + "; " + held[p] + " goes down at position " +
-        place + ". " + why(p);
+      say("Not this time: you chose position " + position + "; " + held + " goes down at position " + place + ". " + why(p), "wrong");
     }
     const score = $("score");
     score.hidden = false;
     score.textContent = "Score: " + right + " of " + asked;
-    render(current); // the question goes
     $("play").focus();
     // The pass plays out at the chosen speed, on from there if it was playing.
-    startPlaying(resumeAfterAnswer ? T : firstStep[p + 1] - 1, delay());
+    startPlaying(resumeAfterAnswer ? T : first.firstStep[p + 1] - 1, interval());
     resumeAfterAnswer = false;
   }
 
-  function setPlayButton() {
-    $("play").firstChild.textContent = playing === null ? "Play " : "Pause ";
-  }
-  function stopPlaying() {
-    if (playing !== null) {
-      clearTimeout(playing);
-      playing = null;
-      setPlayButton();
-    }
-  }
-  function delay() {
+  // ---- the clock: play times each step by the clock, not by the time it
+  // took to draw the last one. Each frame shows the step due at its time,
+  // however many steps that is on from the last frame. ----
+  let playing = false;
+  let frame = 0;
+  let playUntil = 0; // the step the player stops at
+  let playFrom = 0; // the step the clock counts from
+  let playStart = -1; // the time of the first frame, once there is one
+  let playWait = 0; // milliseconds from that frame to the first step
+
+  function interval() {
     return 1000 / speeds[Number($("speed").value)];
   }
-  function tick() {
-    playing = null;
-    if (current < playUntil && askingPass(describe(current)) >= 0) {
+  function setPlayButton() {
+    $("play").firstChild.textContent = playing ? "Pause " : "Play ";
+  }
+  function stopPlaying() {
+    if (playing) {
+      cancelAnimationFrame(frame);
+      playing = false;
+      setPlayButton();
+      writeAddress();
+    }
+  }
+  function tick(time) {
+    if (playStart < 0) {
+      playStart = time;
+    }
+    const elapsed = time - playStart - playWait;
+    const due = elapsed < 0 ? 0 : Math.floor(elapsed / interval()) + 1;
+    goTo(Math.min(playFrom + due, playUntil), PLAYER);
+    if (current < playUntil && askingPass(first.describe(current)) >= 0) {
       // Paused by the question, to play on once it is answered.
       resumeAfterAnswer = true;
-      blocked();
+      stopPlaying();
+    } else if (current >= playUntil) {
+      stopPlaying();
+    } else {
+      frame = requestAnimationFrame(tick);
     }
-    if (current >= playUntil || askingPass(describe(current)) >= 0) {
-      setPlayButton();
-      return;
-    }
-    goTo(current + 1);
-    playing = setTimeout(tick, delay());
   }
-  // Plays on to step `until`, the first step after `wait` milliseconds.
+  // Plays on to step `until`, the first step `wait` milliseconds from now.
   function startPlaying(until, wait) {
     stopPlaying();
     playUntil = until;
-    playing = setTimeout(tick, wait);
+    playFrom = current;
+    playStart = -1;
+    playWait = wait;
+    playing = true;
+    frame = requestAnimationFrame(tick);
     setPlayButton();
   }
   function togglePlay() {
-    if (playing !== null) {
+    if (playing) {
       stopPlaying();
       return;
     }
     if (current >= T) {
-      goTo(0);
+      goTo(0, BY_HAND);
+    }
+    if (reachable(current + 1) === current) {
+      goTo(current + 1, BY_HAND); // held: it says why
+      return;
     }
     startPlaying(T, 0);
   }
   function showSpeed() {
     const speed = speeds[Number($("speed").value)];
-    $("speed-text").textContent = (speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second");
+    $("speed-text").textContent = speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
+    // At the new speed from here, the next step one new interval on.
+    if (playing) {
+      startPlaying(playUntil, interval());
+    }
   }
 
-  // Takes in a new input: everything that depends on the values is worked out
-  // here, once, and the page starts again from nothing at step `step`.
+  // ---- the presentation view: the bars, the words, the variables, the
+  // code and the step controls, large, and nothing else ----
+  function setPresent(on) {
+    presenting = Boolean(on);
+    document.documentElement.classList.toggle("present", presenting);
+    $("present").setAttribute("aria-pressed", String(presenting));
+    fitAll();
+    if (window.stepPage.onPresent) {
+      window.stepPage.onPresent(presenting);
+    }
+  }
+  function fitAll() {
+    for (const run of runs) {
+      run.fit();
+    }
+  }
+  addEventListener("resize", fitAll);
+  if (window.ResizeObserver) {
+    let width = 0;
+    new ResizeObserver((entries) => {
+      if (entries[0].contentRect.width !== width) {
+        width = entries[0].contentRect.width;
+        fitAll();
+      }
+    }).observe($("bars"));
+  }
+
+  // After new values from the panel, the keys step them.
+  function focusSteps() {
+    $("bars").focus();
+  }
+
+  // Takes in a new input, and starts again from nothing at step `step`.
   // `input` is how the address names these values ("" for the page's own).
-  function load(newData, step, input) {
+  function load(data, step, input) {
     stopPlaying();
-    data = newData;
-    values = data.values;
-    N = values.length;
-    held = data.passes.held;
-    down = data.passes.down;
-    stop = data.passes.stop;
-    P = held.length;
-    words = data.words;
     inputInAddress = input ? input + "&" : "";
-
-    passMoved = new Int32Array(P);
-    passCompares = new Float64Array(P);
-    passSwaps = new Float64Array(P);
-    firstStep = new Int32Array(P + 1);
-    comparesBefore = new Float64Array(P + 1);
-    swapsBefore = new Float64Array(P + 1);
-    firstStep[0] = 1;
-    for (let p = 0; p < P; ++p) {
-      // A pass that moved its value `moved` places won `moved` compares and
-      // lost one unless the value reached the front; it swapped `moved`
-      // shifts and the put-down, if it moved.
-      const moved = p + 1 - down[p];
-      passMoved[p] = moved;
-      passCompares[p] = moved + (stop[p] === null ? 0 : 1);
-      passSwaps[p] = moved > 0 ? moved + 1 : 0;
-      // The heading, the compares, and the put-down if it moved.
-      firstStep[p + 1] = firstStep[p] + 1 + passCompares[p] + (moved > 0 ? 1 : 0);
-      comparesBefore[p + 1] = comparesBefore[p] + passCompares[p];
-      swapsBefore[p + 1] = swapsBefore[p] + passSwaps[p];
+    first.load(data);
+    T = first.T;
+    for (const run of runs) {
+      T = Math.max(T, run.T);
     }
-    T = firstStep[P] - 1;
-    addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
-    startPass = 0;
-    start = Int32Array.from(values);
-
-    slot = view.width / Math.max(N, 1);
-    widest = 1;
-    for (const v of values) {
-      widest = Math.max(widest, String(v).length);
-    }
-    marked = N <= 64;
-    const span = Math.max(data.range.highest - data.range.lowest, 1);
-    unit = (view.height - view.top - view.bottom) / span;
-    zeroY = view.top + data.range.highest * unit;
-
-    svg.textContent = "";
-    // A colour that fades is easy to follow on a few bars, and only costs on many.
-    svg.classList.toggle("fading", marked);
-    rects = [];
-    labels = [];
-    titles = [];
-    marks = [];
-    for (let k = 0; k < N; ++k) {
-      const rect = svgElement("rect", { x: k * slot + slot * 0.1, width: Math.max(slot * 0.8, 0.5) });
-      rect.dataset.index = String(k);
-      const title = svgElement("title", {});
-      rect.appendChild(title);
-      svg.appendChild(rect);
-      rects.push(rect);
-      titles.push(title);
-      if (marked) {
-        const text = svgElement("text", { class: "value", x: k * slot + slot / 2 });
-        svg.appendChild(text);
-        labels.push(text);
-      }
-    }
-    svg.appendChild(svgElement("line", { class: "zero", x1: 0, x2: view.width, y1: zeroY, y2: zeroY }));
-    if (marked) {
-      for (let m = 0; m < markNames.length; ++m) {
-        const mark = svgElement("text", { class: "marker", y: markTop + (m + 1) * view.mark, visibility: "hidden" });
-        mark.textContent = markNames[m];
-        svg.appendChild(mark);
-        marks.push(mark);
-      }
-    }
-    // Room for the marks' rows only where they are drawn under the bars; set
-    // again for every input, since the panel may bring fewer values after many.
-    svg.setAttribute("viewBox", "0 0 " + view.width + " " + (marked ? fullHeight : view.height));
-
-    rows = [];
-    const tbody = $("passes").tBodies[0];
-    tbody.textContent = "";
-    for (let p = 0; p < P; ++p) {
-      const row = tbody.insertRow();
-      const cells = [p + 1, held[p], down[p] + 1, passCompares[p], passSwaps[p]];
-      for (const cell of cells) {
-        row.insertCell().textContent = String(cell);
-      }
-      rows.push(row);
-    }
-    rowsShown = P;
-
-    $("compare-scale").textContent =
-      "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
-      ", most " + data.bounds.mostCompares + ")";
-    $("swap-scale").textContent =
-      "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
-    $("swap-meaning").textContent = words.swapMeaning;
     scrubber.max = String(T);
-    // A long listing folds away, so that the table stays near the bars.
-    $("listing-box").open = N <= 64;
-
-    opening =
-      N === 1
-        ? words.nothingToSort
-        : plural(N, "value", "values") + " to sort, largest first, in " +
-          plural(P, "pass", "passes") + ". Step forward to pick up the first held value.";
-
-    answered = new Uint8Array(P);
+    const words = data.words;
+    $("compare-sign").textContent = first.order.sign;
+    $("order-name").textContent = first.order.about;
+    $("compare-meaning").textContent = words.compareLine || first.order.compareLine;
+    answered = new Uint8Array(first.P);
     asking = -1;
     resumeAfterAnswer = false;
     $("quiz").hidden = true;
-    barValue = new Array(N).fill(null);
-    barRole = new Array(N).fill(null);
-    shownPass = -2;
     current = -1;
-    goTo(step, true);
-    fitLabels();
+    goTo(step, ADDRESS);
+    if (document.activeElement && document.activeElement.closest("#input-panel")) {
+      focusSteps();
+    }
   }
 
-  // Values are written over their bars where the widest fits its slot at a
-  // readable size on the screen, and left out where not (each bar's title
-  // keeps its value); the marks keep their size on the screen too. Worked
-  // out again whenever the bars are drawn at another width.
-  function fitLabels() {
-    if (!marked) {
-      return;
-    }
-    const scale = Math.max(svg.getBoundingClientRect().width, 1) / view.width;
-    const fits = (slot * scale * 0.9) / (0.62 * widest);
-    labelled = fits >= labelPixels.fewest;
-    svg.classList.toggle("unlabelled", !labelled);
-    const size = Math.min(labelPixels.most, fits) / scale;
-    for (const label of labels) {
-      label.setAttribute("font-size", String(size));
-    }
-    const markSize = (scale * view.width < 500 ? 12 : labelPixels.mark) / scale;
-    const row = markSize * 1.2;
-    for (let m = 0; m < marks.length; ++m) {
-      marks[m].setAttribute("font-size", String(markSize));
-      marks[m].setAttribute("y", String(markTop + (m + 1) * row));
-    }
-    // Room above the bars for the tallest one's value.
-    const above = labelled ? Math.max(0, size + 6 - view.top) : 0;
-    svg.setAttribute(
-      "viewBox",
-      "0 " + -above + " " + view.width + " " + (above + markTop + markNames.length * row + 4 / scale),
-    );
-  }
-  window.addEventListener("resize", fitLabels);
-
-  $("first").addEventListener("click", () => goTo(0));
-  $("last").addEventListener("click", () => goTo(T));
+  $("first").addEventListener("click", () => goTo(0, BY_HAND));
+  $("last").addEventListener("click", () => goTo(T, BY_HAND));
   $("back").addEventListener("click", back);
   $("forward").addEventListener("click", forward);
   $("next-pass").addEventListener("click", nextPass);
   $("previous-pass").addEventListener("click", previousPass);
   $("play").addEventListener("click", togglePlay);
+  $("present").addEventListener("click", () => setPresent(!presenting));
   $("speed").addEventListener("input", showSpeed);
-  scrubber.addEventListener("input", () => goTo(Number(scrubber.value)));
+  scrubber.addEventListener("input", () => {
+    stopPlaying();
+    goTo(Number(scrubber.value), BY_HAND);
+  });
   $("predict").addEventListener("change", () => {
-    $("verdict").textContent = "";
+    say("", "");
     if ($("predict").checked) {
       // A new quiz, with a new score.
       answered.fill(0);
@@ -775,17 +981,18 @@
       $("score").hidden = true;
     }
     asking = -2;
-    render(current);
+    show(current);
   });
-  svg.addEventListener("click", (event) => {
-    const s = describe(current);
-    const p = askingPass(s);
-    const index = event.target.dataset ? event.target.dataset.index : undefined;
-    // Any position from the front to the held value's own.
-    if (p >= 0 && index !== undefined && Number(index) <= p + 1) {
-      answer(p, Number(index) + 1);
-    }
-  });
+  for (const box of [$("bars"), $("zoom-bars")]) {
+    box.addEventListener("click", (event) => {
+      const p = askingPass(first.describe(current));
+      const k = first.barAt(event);
+      // Any position from the front to the held value's own.
+      if (p >= 0 && k >= 0 && k <= p + 1) {
+        answer(p, k + 1);
+      }
+    });
+  }
 
   // Where typing goes, the keys are the field's own.
   function takesText(element) {
@@ -803,21 +1010,22 @@
     const actions = {
       ArrowRight: forward,
       ArrowLeft: back,
-      Home: () => goTo(0),
-      End: () => goTo(T),
+      Home: () => goTo(0, BY_HAND),
+      End: () => goTo(T, BY_HAND),
       PageDown: nextPass,
       PageUp: previousPass,
       " ": togglePlay,
     };
     const action = actions[event.key];
     // As in a media player, Space plays and pauses on any of the page's
-    // controls, a focused button included; but the speed slider keeps its
-    // own keys, the checkbox Space, and the pass table its paging.
+    // controls, a focused button included; but a choice of the quiz is
+    // answered with Space as with Enter, the speed slider keeps its own
+    // keys, the checkbox Space, and the pass table its paging.
     if (
       action === undefined ||
       takesText(target) ||
       target === $("speed") ||
-      (event.key === " " && target.type === "checkbox") ||
+      (event.key === " " && (target.type === "checkbox" || $("choices").contains(target))) ||
       ((event.key === "PageUp" || event.key === "PageDown") && $("pass-box").contains(target))
     ) {
       return;
@@ -836,14 +1044,18 @@
 
   // What the input panel, when the page has one, plays new values through;
   // the address as the page was opened at names the values it plays first.
-  window.stepPage = { load: load, startAddress: location.hash, onAddress: null };
-  window.addEventListener("hashchange", () => {
+  window.stepPage = {
+    load: load, startAddress: location.hash, onAddress: null, focusSteps: focusSteps,
+    setPresent: setPresent, onPresent: null,
+  };
+  addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
-      goTo(stepInAddress(), true);
+      stopPlaying();
+      goTo(stepInAddress(), ADDRESS);
     }
   });
 
   showSpeed();
-  load(JSON.parse(document.getElementById("sort-data").textContent), stepInAddress(), "");
+  load(JSON.parse($("sort-data").textContent), stepInAddress(), "");
   document.documentElement.dataset.ready = "true";
 })();

@@ -30,31 +30,65 @@ settings = None  # the command line, read in main()
 
 WORKED_EXAMPLE = [7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8]
 
+# A picture of the bars read as a reader sees it: the bars from their paths,
+# left to right, each with its role (the path's class); the values over them,
+# the positions under them and the marks, each the text of the bar it stands
+# under (the nearest centre) and how far off that centre; the bars the
+# bracket spans. null while the picture is hidden.
+READ_PICTURE = """
+const picture = (svg) => {
+  if (svg === null || svg.closest("[hidden]")) return null;
+  const bars = [];
+  for (const path of svg.querySelectorAll("path:not(.bracket)")) {
+    for (const m of (path.getAttribute("d") || "").matchAll(/M([-\\d.]+) [-\\d.]+h([\\d.]+)/g)) {
+      bars.push({centre: Number(m[1]) + Number(m[2]) / 2, role: path.getAttribute("class")});
+    }
+  }
+  bars.sort((a, b) => a.centre - b.centre);
+  const under = (x) => bars.reduce((best, bar, k) =>
+    Math.abs(bar.centre - x) < Math.abs(bars[best].centre - x) ? k : best, 0);
+  const texts = (kind) => [...svg.querySelectorAll("text." + kind)]
+    .filter((t) => t.getAttribute("visibility") !== "hidden" && t.textContent !== "")
+    .map((t) => { const x = Number(t.getAttribute("x")); const k = under(x);
+                  return [t.textContent, k, Math.abs(bars[k].centre - x)]; });
+  const bracket = svg.querySelector(".bracket");
+  let spans = null;
+  if (bracket.getAttribute("visibility") === "visible") {
+    const [x0, , , x1] = bracket.getAttribute("d").match(/[-\\d.]+/g).map(Number);
+    spans = bars.map((bar, k) => [bar.centre, k]).filter(([c]) => c > x0 && c < x1).map(([, k]) => k);
+  }
+  return {roles: bars.map((bar) => bar.role), centres: bars.map((bar) => bar.centre), values: texts("value"), positions: texts("position"),
+          marks: texts("marker"), bracket: spans, bracketLabel: texts("bracket-label")};
+};
+"""
+
 # What the page shows, read off its elements as a reader sees them.
-READ_PAGE = """
+READ_PAGE = READ_PICTURE + """
 const text = (id) => document.getElementById(id).textContent;
+const rows = [...document.querySelectorAll("#passes tbody tr:not(.spacer)")];
 return {
   position: text("position"), narration: text("narration"), compares: text("compares"),
   swaps: text("swaps"), listing: text("listing"), hash: location.hash,
+  variables: text("variables"),
   resources: performance.getEntriesByType("resource").map((entry) => entry.name),
   live: document.getElementById("narration").getAttribute("aria-live"),
   historyLength: history.length,
   listingLabel: text("listing-label"),
-  roles: [...document.querySelectorAll("#bars rect")].map((rect) => rect.getAttribute("class")),
-  marks: Object.fromEntries([...document.querySelectorAll("#now text.marker")]
-    .filter((mark) => mark.getAttribute("visibility") !== "hidden")
-    .map((mark) => [mark.textContent, Number(mark.dataset.position)])),
-  zoom: document.getElementById("zoom").hidden ? null : [...document.querySelectorAll("#zoom rect")].map(
-    (rect) => [rect.getAttribute("class"), rect.querySelector("title").textContent]),
-  rowsShown: [...document.querySelectorAll("#passes tbody tr")].filter((row) => !row.hidden).length,
+  bars: picture(document.querySelector("#bars svg")),
+  zoom: picture(document.querySelector("#zoom-bars svg")),
+  zoomCaption: text("zoom-caption"),
+  rowsShown: rows.length,
+  predicting: document.getElementById("predict").checked,
   currentPass: [...document.querySelectorAll("#passes tr[aria-current=true]")].map(
-    (row) => row.cells[0].textContent.replace(/\D/g, "")),
+    (row) => row.cells[0].textContent.replace(/\\D/g, "")),
   codeLine: [...document.querySelectorAll("#pseudocode li.current")].map(
     (line) => line.textContent.trim()),
-  table: [...document.querySelectorAll("#passes tbody tr")].map(
-    (row) => [...row.cells].map((cell) => Number(cell.textContent.replace(/[^-\d]/g, "")))),
+  table: rows.map((row) => [...row.cells].map((cell) => Number(cell.textContent.replace(/[^-\\d]/g, "")))),
 };
 """
+
+MINUS = "\u2212"
+NO_VALUE = "\u2014"
 
 
 def listing(values):
@@ -83,6 +117,7 @@ CODE_LINES = [
     ("goes down", ["if j ≠ i", "a[j] = key"]),
 ]
 
+BRACKET = f"a[0..i{MINUS}1] sorted"
 SWAP_LINE = "A swap here is one element write: a shift one place right, or the put-down."
 NOTHING_TO_SORT = "1 value, in order already: the sort makes no compare and no swap."
 
@@ -130,13 +165,52 @@ class Where:
                 roles.append("sorted")
         return roles
 
-    def marks(self):
-        if self.kind == "start":
-            return {}
-        marks = {"i": self.i, "key": self.hole}
-        if self.neighbour >= 0:
-            marks["j"] = self.neighbour
-        return marks
+
+def replay(values, order="largest-first"):
+    """The code's variables after each step, from running the pseudocode the
+    page lists on `values`: None for step 0, then (i, j, key, shown) once the
+    step has run, `shown` the array with the held value drawn in its hole.
+    Each turn of the while loop that moves a neighbour is one step; the
+    compare that ends it is one more (when j reached 0 there is none); the
+    put-down, when j moved, one more."""
+    a = list(values)
+    # compare(key, a[j - 1]) = 1 (or -1, smallest first): the loop goes on.
+    goes_on = (lambda key, other: key > other) if order == "largest-first" else (
+        lambda key, other: key < other)
+    steps = [None]
+
+    def step(i, j, key):
+        shown = list(a)
+        shown[j] = key
+        steps.append((i, j, key, shown))
+
+    for i in range(1, len(a)):
+        key = a[i]
+        j = i
+        step(i, j, key)
+        while j > 0:
+            if not goes_on(key, a[j - 1]):
+                step(i, j, key)
+                break
+            a[j] = a[j - 1]
+            j = j - 1
+            step(i, j, key)
+        if j != i:
+            a[j] = key
+            step(i, j, key)
+    return steps
+
+
+def code_marks(variables):
+    """Where the marks stand for the code's variables: key and j at the hole,
+    j - 1 left of it (while there is one), i at the pass's position."""
+    if variables is None:
+        return {}
+    i, j, key, _ = variables
+    marks = {"key": j, "j": j, "i": i}
+    if j > 0:
+        marks[f"j {MINUS} 1"] = j - 1
+    return marks
 
 
 class Run:
@@ -181,6 +255,11 @@ class Run:
         results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
         self.results = (int(results["compares"]), int(results["swaps"]))
         self.T = len(self.steps) - 1
+        self.opening = opening[0]
+        self.order = args[args.index("--order") + 1] if "--order" in args else "largest-first"
+        self.variables = replay(self.values, self.order)
+        # The pseudocode run here takes as many steps as the program prints.
+        assert len(self.variables) == len(self.steps), (len(self.variables), len(self.steps))
 
     def url(self, step=None):
         return "file://" + self.page + ("" if step is None else f"#step={step}")
@@ -233,6 +312,43 @@ class PageTest(unittest.TestCase):
     def shown(self):
         return self.driver.execute_script(READ_PAGE)
 
+    def whole_table(self):
+        """Every row of the pass table, read as a reader scrolls its box from
+        top to bottom: at each place, once a row stands at the box's middle."""
+        return self.driver.execute_async_script("""
+const done = arguments[arguments.length - 1];
+const box = document.getElementById("pass-box");
+const rows = new Map();
+box.scrollIntoView({block: "center"});
+const number = (cell) => Number(cell.textContent.replace(/[^-\\d]/g, ""));
+box.scrollTop = 0;
+const look = () => {
+  if (box.querySelector("tbody tr:not(.spacer)") === null) {
+    done([]);  // no passes
+    return;
+  }
+  const box_ = box.getBoundingClientRect();
+  const body = box.querySelector("tbody").getBoundingClientRect();
+  const middle = document.elementFromPoint(box_.left + box_.width / 2,
+                                           Math.min(box_.top + box_.height / 2, body.bottom - 2));
+  const row = middle && middle.closest("#passes tbody tr");
+  if (row === null || row.classList.contains("spacer")) {
+    requestAnimationFrame(look);  // not drawn yet
+    return;
+  }
+  for (const r of box.querySelectorAll("tbody tr:not(.spacer)")) {
+    rows.set(number(r.cells[0]), [...r.cells].map(number));
+  }
+  if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) {
+    done([...rows.keys()].sort((a, b) => a - b).map((k) => rows.get(k)));
+  } else {
+    box.scrollTop += box.clientHeight / 2;
+    requestAnimationFrame(look);
+  }
+};
+requestAnimationFrame(look);
+""")
+
     def press(self, *keys):
         """Sends the keys, and waits until the page has had each: a listener
         on the window hears a keydown after the page's own, on the document."""
@@ -261,7 +377,8 @@ class PageTest(unittest.TestCase):
             == [f"#step={step}", f"step {step} of {run.T}"], f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
-        """The page shows step `step` of `run`, as --steps told it, once its
+        """The page shows step `step` of `run`, as --steps told it, with the
+        code's variables as the pseudocode run here leaves them, once its
         address says it is there."""
         if shown is None:
             self.at_step(run, step)
@@ -273,15 +390,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(f"#step={step}", shown["hash"])
         last = step == run.T
         if step == 0:
-            self.assertIn(f"{len(run.values)} value", shown["narration"])
+            if len(run.values) == 1:
+                # One value: what --steps says of it, word for word, and no more.
+                self.assertEqual(run.opening, shown["narration"])
+            else:
+                self.assertIn(f"{len(run.values)} values", shown["narration"])
             self.assertEqual(listing(run.values), shown["listing"])
             self.assertEqual([], shown["currentPass"])
             self.assertEqual([], shown["codeLine"])
         else:
             # The last step says the array is sorted.
-            self.assertEqual(words + (". The array is sorted, largest first." if last else ""),
-                             shown["narration"])
-            self.assertEqual([str(pass_)], shown["currentPass"])
+            sorted_ = f". The array is sorted, {run.order.replace('-', ' ')}."
+            self.assertEqual(words + (sorted_ if last else ""), shown["narration"])
+            # The current pass's row, unless it is one the quiz still keeps back.
+            kept = shown["predicting"] and pass_ > shown["rowsShown"]
+            self.assertEqual([] if kept else [str(pass_)], shown["currentPass"])
             self.assertEqual([lines for key, lines in CODE_LINES if key in words][0],
                              shown["codeLine"])
         if ends:
@@ -292,31 +415,52 @@ class PageTest(unittest.TestCase):
             self.assertEqual(f"After pass {pass_ - 1}:" if pass_ > 1
                              else "Our original list of numbers (unsorted):", shown["listingLabel"])
             self.assertEqual(listing(after_pass(run.values, pass_ - 1)), shown["listing"])
-        where = run.where[step]
-        roles = where.roles(len(run.values), last)
-        self.assertEqual(roles, shown["roles"])
-        if shown["zoom"] is None:
-            self.assertLessEqual(len(run.values), 64)
-            self.assertEqual(where.marks(), shown["marks"])
+
+        # The code's variables once the step has run, in the code's terms.
+        variables = run.variables[step]
+        self.assertEqual(f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
+                         else "i = {}, j = {}, key = {}".format(*variables[:3]),
+                         shown["variables"])
+        count = len(run.values)
+        array = run.values if variables is None else variables[3]
+        marks = code_marks(variables)
+        roles = run.where[step].roles(count, last)
+        bars = shown["bars"]
+        self.assertEqual(roles, bars["roles"])
+        # While a pass runs, its sorted part a[0..i-1] is bracketed.
+        if variables is None or last:
+            self.assertIsNone(bars["bracket"])
         else:
-            # Too many bars to tell apart: the magnified window shows the
-            # positions around the held value, each with its value and role,
-            # and the marks that fall in it.
-            shown_array = shown["listing"] if ends else None
-            positions = []
-            for role, title in shown["zoom"]:
-                position, value = title.split(" (")[0].split(": ")
-                position = int(position.split()[1])
-                positions.append(position - 1)
-                self.assertEqual(roles[position - 1], role, title)
-                if shown_array is not None:
-                    self.assertEqual(listing(after_pass(run.values, pass_))
-                                     .split(", ")[position - 1], value, title)
-            self.assertGreater(len(run.values), 64)
-            if where.hole >= 0:
-                self.assertIn(where.hole, positions)
-            self.assertEqual({name: at for name, at in where.marks().items() if at in positions},
-                             shown["marks"])
+            self.assertEqual(list(range(variables[0])), bars["bracket"])
+            self.assertEqual([BRACKET], [label for label, *_ in bars["bracketLabel"]])
+        if count <= 64:
+            # Each mark centred under the bar the code's variable names; each
+            # position and value written is its bar's.
+            self.assertEqual(marks, {name: k for name, k, _ in bars["marks"]})
+            self.assertEqual([], [m for m in bars["marks"] if m[2] > 0.5])
+            self.assertEqual([], [p for p in bars["positions"] if p[0] != str(p[1] + 1)])
+            self.assertEqual([], [v for v in bars["values"] if v[0] != str(array[v[1]])])
+        else:
+            self.assertEqual(([], [], []), (bars["marks"], bars["positions"], bars["values"]))
+        if count <= 20:
+            self.assertIsNone(shown["zoom"])
+        else:
+            # The positions round the held value, magnified: each with its role,
+            # value and position, and over 64 values the marks that fall in it.
+            zoom = shown["zoom"]
+            start = int(re.match(rf"Positions (\d+) to \d+ of {count}, magnified",
+                                 shown["zoomCaption"]).group(1)) - 1
+            window = range(start, start + 11)
+            self.assertEqual(roles[start : start + 11], zoom["roles"])
+            self.assertEqual([(str(k + 1), k - start) for k in window],
+                             [(text, k) for text, k, _ in zoom["positions"]])
+            self.assertEqual([(str(array[k]), k - start) for k in window],
+                             [(text, k) for text, k, _ in zoom["values"]])
+            if variables is not None:
+                self.assertIn(variables[1], window)
+            self.assertEqual({name: at - start for name, at in marks.items() if at in window}
+                             if count > 64 else {},
+                             {name: k for name, k, _ in zoom["marks"]})
         self.assertEqual([], shown["resources"])
 
     def axe_violations(self):
@@ -336,7 +480,7 @@ class PageTest(unittest.TestCase):
                 self.open(run, run.T)
                 shown = self.shown()
                 self.assertEqual([pass_row(run.values, i) for i in range(1, len(run.values))],
-                                 shown["table"])
+                                 self.whole_table())
                 self.assertEqual(f"Number of compares = {run.results[0]}", shown["compares"])
                 self.assertEqual(f"Number of swaps = {run.results[1]}", shown["swaps"])
                 self.assertEqual(listing(sorted(run.values, reverse=True)), shown["listing"])
@@ -444,6 +588,16 @@ class PageTest(unittest.TestCase):
         choices = self.driver.find_elements(By.CSS_SELECTOR, "#choices button")
         choices[position - 1].click()
 
+    def click_bar(self, k):
+        """Clicks the bars' picture over the centre of bar k (from 0)."""
+        svg = self.driver.find_element(By.CSS_SELECTOR, "#bars svg")
+        offset = self.driver.execute_script(
+            READ_PICTURE + "const svg = document.querySelector('#bars svg');"
+            "const box = svg.getBoundingClientRect();"
+            "const scale = box.width / svg.viewBox.baseVal.width;"
+            "return picture(svg).centres[arguments[0]] * scale - box.width / 2;", k)
+        ActionChains(self.driver).move_to_element_with_offset(svg, int(round(offset)), 0).click().perform()
+
     def quiz_shown(self):
         return self.driver.find_element(By.ID, "quiz").is_displayed()
 
@@ -547,7 +701,7 @@ class PageTest(unittest.TestCase):
         self.expect_step(run, heading[6])
         self.until(lambda d: self.quiz_shown(), "the question of pass 6")
         # A click on the held value's own bar is an answer too: it can stay.
-        self.driver.find_element(By.CSS_SELECTOR, "#bars rect[data-index='6']").click()
+        self.click_bar(6)
         self.until(lambda d: d.find_element(By.ID, "score").text.endswith(" of 6"), "the answer counted")
         self.expect_step(run, heading[7])
         self.until(lambda d: self.quiz_shown(), "the question of pass 7, played on to")
@@ -563,6 +717,160 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.driver.find_element(By.ID, "score").is_displayed())
         self.choose(place(7))
         self.until(lambda d: d.find_element(By.ID, "score").text == "Score: 1 of 1", "a new score")
+
+    def headings(self, run):
+        """Each pass's first step (its heading), by pass."""
+        return {step[3]: k for k, step in enumerate(run.steps) if step[0] and step[0].startswith("pass ")}
+
+    @staticmethod
+    def place(values, i):
+        """Where pass i's value goes down: after every earlier value at least as large."""
+        return 1 + sum(1 for v in values[:i] if v >= values[i])
+
+    def test_predict_while_playing_waits_at_each_question(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        self.open(run, 0)
+        self.set_speed(Keys.END)
+        self.driver.find_element(By.ID, "predict").click()
+        # Everything the verdict line comes to say, and whether a question
+        # was open when it did.
+        self.driver.execute_script("""
+window.verdicts = [];
+const verdict = document.getElementById("verdict");
+new MutationObserver(() => window.verdicts.push(
+  [verdict.textContent, !document.getElementById("quiz").hidden])).observe(
+  verdict, {childList: true, characterData: true, subtree: true});""")
+        self.driver.execute_script("document.activeElement.blur()")
+        play = self.driver.find_element(By.ID, "play")
+        self.press(Keys.SPACE)
+        # The player stops at each question and waits there; each answer
+        # plays on to the next question.
+        explained = []
+        for i in (1, 2, 3, 4):
+            self.until(lambda d: self.quiz_shown() and play.text == "Play Space",
+                       f"the player waiting at pass {i}'s question")
+            self.expect_step(run, heading[i])
+            self.assertEqual(i - 1, self.shown()["rowsShown"])
+            choice = self.place(run.values, i) if i % 2 else 1 + self.place(run.values, i) % (i + 1)
+            self.choose(choice)
+            explained.append(("Right: " if i % 2 else f"Not this time: you chose position {choice}; ")
+                             + f"{run.values[i]} goes down at position {self.place(run.values, i)}.")
+        self.until(lambda d: self.quiz_shown() and play.text == "Play Space", "pass 5's question")
+        self.expect_step(run, heading[5])
+        # Each explanation stood until the next question was asked, and then
+        # went; nothing asked for a guess that nobody was asked for.
+        verdicts = self.driver.execute_script("return window.verdicts")
+        self.assertEqual([(False, True)] * 4, [(open_, next_[1]) for (_, open_), next_ in
+                                               zip(verdicts[::2], verdicts[1::2])])
+        self.assertEqual(["" for _ in explained], [text for text, _ in verdicts[1::2]])
+        self.assertEqual(explained, [text.split(". ")[0] + "." for text, _ in verdicts[::2]])
+
+    def test_an_open_question_holds_every_way_forward(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        self.open(run, heading[3])
+        self.driver.find_element(By.ID, "predict").click()
+        self.until(lambda d: self.quiz_shown(), "the question")
+        click = lambda id_: lambda: self.driver.find_element(By.ID, id_).click()  # noqa: E731
+        scrubber = self.driver.find_element(By.ID, "scrubber")
+
+        def slider_to_the_end():
+            ActionChains(self.driver).move_to_element_with_offset(
+                scrubber, scrubber.size["width"] // 2 - 2, 0).click().perform()
+
+        def blurred(*keys):
+            def send():
+                self.driver.execute_script("document.activeElement.blur()")
+                self.press(*keys)
+            return send
+
+        ways = [
+            ("Right", lambda: self.press(Keys.ARROW_RIGHT)),  # on the choice the page focused
+            ("Right, elsewhere", blurred(Keys.ARROW_RIGHT)),
+            ("PageDown", blurred(Keys.PAGE_DOWN)),
+            ("End", blurred(Keys.END)),
+            ("Space", blurred(Keys.SPACE)),
+            ("Forward", click("forward")),
+            ("Next pass", click("next-pass")),
+            ("Last", click("last")),
+            ("Play", click("play")),
+            ("the step slider", slider_to_the_end),
+            ("the address", lambda: self.driver.execute_script(f"location.hash = 'step={run.T}'")),
+        ]
+        nag = "Choose a position first, or turn Predict off."
+        verdict = self.driver.find_element(By.ID, "verdict")
+        for name, way in ways:
+            with self.subTest(way=name):
+                # Back and forward again: the question is asked afresh, with no
+                # request for a guess yet.
+                self.driver.execute_script("document.activeElement.blur()")
+                self.press(Keys.ARROW_LEFT)
+                self.expect_step(run, heading[3] - 1)
+                self.assertEqual(("", False), (verdict.text, self.quiz_shown()))
+                self.press(Keys.ARROW_RIGHT)
+                self.expect_step(run, heading[3])
+                self.until(lambda d: self.quiz_shown(), "the question again")
+                self.assertEqual("", verdict.text)
+                way()
+                self.until(lambda d: verdict.text == nag, "the request for a guess")
+                # Held where it was: the same step, address and question, the
+                # table still without this pass, the slider back, not playing.
+                self.expect_step(run, heading[3])
+                self.assertTrue(self.quiz_shown())
+                self.assertEqual(2, self.shown()["rowsShown"])
+                self.assertEqual(str(heading[3]), scrubber.get_attribute("value"))
+                self.assertEqual("Play Space", self.driver.find_element(By.ID, "play").text)
+        # A request for a guess goes with its question.
+        self.driver.execute_script("document.activeElement.blur()")
+        self.press(Keys.HOME)
+        self.expect_step(run, 0)
+        self.assertEqual(("", False), (verdict.text, self.quiz_shown()))
+
+        # On a focused choice, Space answers as Enter does: the first choice,
+        # which the page focuses, then the second, reached with Tab.
+        self.set_speed(Keys.END)
+        predict = self.driver.find_element(By.ID, "predict")
+        for i, keys, chosen in ((3, [Keys.SPACE], 1), (4, [Keys.TAB, Keys.ENTER], 2)):
+            with self.subTest(keys=keys):
+                # Predict off to go there, and on again to be asked there.
+                predict.click()
+                self.driver.execute_script(f"location.hash = 'step={heading[i]}'")
+                self.expect_step(run, heading[i])
+                predict.click()
+                self.until(lambda d: self.quiz_shown(), "the question")
+                self.press(*keys)
+                place = self.place(run.values, i)
+                self.until(lambda d: verdict.text.startswith(
+                    "Right:" if chosen == place else f"Not this time: you chose position {chosen};"),
+                    f"position {chosen} chosen")
+
+    def test_after_sort_or_generate_the_keys_step(self):
+        run = self.runs["worked example"]
+        self.open(run, 5)
+        if not self.driver.find_elements(By.ID, "input-panel"):
+            self.skipTest("the page was written without its input panel")
+        self.until(lambda d: d.execute_script("return document.documentElement.dataset.panel"),
+                   "the panel")
+        self.driver.find_element(By.CSS_SELECTOR, "#input-details summary").click()
+        field = self.driver.find_element(By.ID, "values-field")
+        position = self.driver.find_element(By.ID, "position")
+        for name, act in [
+            ("Enter in the Values field", lambda: (field.clear(), field.send_keys("5 3 9 1", Keys.ENTER))),
+            ("Sort", lambda: self.driver.find_element(By.ID, "sort-button").click()),
+            ("Generate", lambda: self.driver.find_element(By.ID, "generate-button").click()),
+        ]:
+            with self.subTest(act=name):
+                self.press(Keys.END)  # away from step 0
+                act()
+                self.until(lambda d: position.text.startswith("step 0 of "), "the new values")
+                self.assertEqual("bars", self.driver.execute_script("return document.activeElement.id"))
+                self.press(Keys.ARROW_RIGHT)
+                self.until(lambda d: position.text.startswith("step 1 of "), "a step")
+                self.press(Keys.SPACE)
+                self.until(lambda d: d.find_element(By.ID, "play").text == "Pause Space", "playing")
+                self.press(Keys.SPACE)
+                self.until(lambda d: d.find_element(By.ID, "play").text == "Play Space", "paused")
 
     def test_space_plays_on_a_button_and_page_keys_page_the_table(self):
         run = self.runs["30 values"]
@@ -588,9 +896,12 @@ class PageTest(unittest.TestCase):
                    "the table to scroll")
         self.assertEqual(step, self.driver.execute_script("return location.hash"))
 
-    def window(self, width, height):
+    def window(self, width, height, zoom=1):
+        """A window of width x height, zoomed as the browser's zoom does: the
+        page then has width / zoom x height / zoom CSS pixels."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+            "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
+            "mobile": width < 500})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
 
     def test_fits_a_projector_and_a_phone(self):
@@ -613,6 +924,24 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).ma
         sideways = ("return [document.documentElement.scrollWidth - document.documentElement.clientWidth,"
                     " [...document.querySelectorAll('th')].filter((th) => th.scrollWidth > th.clientWidth)"
                     ".map((th) => th.textContent)]")
+        # A heading's word on two lines, a line of the code wider than its box.
+        broken = """
+const broken = [];
+for (const th of document.querySelectorAll("#passes th")) {
+  const node = th.firstChild;
+  let at = 0;
+  for (const word of node.textContent.split(" ")) {
+    const range = document.createRange();
+    range.setStart(node, at);
+    range.setEnd(node, at + word.length);
+    if (range.getClientRects().length !== 1) broken.push(word);
+    at += word.length + 1;
+  }
+}
+const code = document.getElementById("pseudocode");
+return [broken, [...code.children].filter((li) => li.scrollWidth > li.clientWidth
+  || li.getBoundingClientRect().right > code.getBoundingClientRect().right).map((li) => li.textContent)];
+"""
         for name, url in pages.items():
             for width, height in ((1280, 720), (1024, 768), (1920, 1080), (375, 667)):
                 with self.subTest(input=name, size=f"{width}x{height}"):
@@ -624,14 +953,139 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).ma
                     overflow, clipped = self.driver.execute_script(sideways)
                     self.assertEqual(0, overflow)
                     self.assertEqual([], clipped)
+                    self.assertEqual([[], []], self.driver.execute_script(broken))
                     if height <= 768 and width >= 1024:
                         self.assertEqual([], self.driver.execute_script(in_view, wanted))
                     if width == 375:
                         # On a phone the bars, the narration and the controls share a screen.
                         self.assertEqual([], self.driver.execute_script(
                             in_view, "#bars svg, #narration, .buttons, #scrubber"))
+                    if width == 375 and name == "worked example":
+                        # Asked where the last pass's value goes (12 choices), the
+                        # choices and the bars share it too.
+                        run = self.runs["worked example"]
+                        heading = [k for k, step in enumerate(run.steps)
+                                   if step[0] and step[0].startswith("pass 11:")][0]
+                        self.driver.execute_script(f"location.hash = 'step={heading}'")
+                        self.expect_step(run, heading)
+                        self.driver.find_element(By.ID, "predict").click()
+                        self.until(lambda d: self.quiz_shown(), "the question")
+                        self.assertEqual([], self.driver.execute_script(
+                            in_view, "#bars svg, #question, #choices"))
 
-    def test_value_labels_never_overlap(self):
+    def test_present_view_is_large_and_on_one_screen(self):
+        run = self.runs["worked example"]
+        heading = self.headings(run)
+        in_view = """
+const inside = (e) => { const r = e.getBoundingClientRect();
+  return r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight; };
+return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).map(
+  (e) => e.id || e.tagName + ' ' + e.textContent.slice(0, 40));
+"""
+        shown = """
+return [...document.querySelectorAll("#about, #input-panel, #counts, #legend, #listing-section, #pass-list")]
+  .filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.tagName);
+"""
+        # The smallest size on the screen, in CSS pixels, of each kind of text.
+        sizes = """
+const size = (selector) => Math.min(...[...document.querySelectorAll(selector)].map(
+  (e) => parseFloat(getComputedStyle(e).fontSize)));
+const svg = document.querySelector("#bars svg");
+const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+const drawn = (kind) => Math.min(...[...svg.querySelectorAll("text." + kind)]
+  .filter((t) => t.getAttribute("visibility") !== "hidden")
+  .map((t) => parseFloat(getComputedStyle(t).fontSize) * scale));
+return {narration: size("#narration"), variables: size("#variables"), code: size("#pseudocode li"),
+        values: drawn("value"), positions: drawn("position"), marks: drawn("marker")};
+"""
+        everything = "#bars svg, #narration, #variables, #pseudocode, #controls .buttons, #scrubber"
+        for width, height, zoom in ((1280, 720, 1), (1024, 768, 1), (1280, 720, 1.25), (1280, 720, 1.5)):
+            with self.subTest(size=f"{width}x{height}", zoom=zoom):
+                self.window(width, height, zoom)
+                self.open(run, 30)
+                self.driver.find_element(By.ID, "present").click()
+                self.assertEqual("true", self.driver.find_element(By.ID, "present").get_attribute("aria-pressed"))
+                self.assertEqual([], self.driver.execute_script(shown))
+                # The bars, the words and the code's line on one screen, at any zoom.
+                self.assertEqual([], self.driver.execute_script(
+                    in_view, "#bars svg, #narration, #pseudocode li.current"))
+                if zoom == 1:
+                    self.assertEqual([], self.driver.execute_script(in_view, everything))
+                if (width, zoom) == (1280, 1):
+                    # Large enough for the back row.
+                    self.assertEqual({"narration": True, "variables": True, "code": True,
+                                      "values": True, "positions": True, "marks": True},
+                                     {kind: size >= (32 if kind == "narration" else 24)
+                                      for kind, size in self.driver.execute_script(sizes).items()},
+                                     self.driver.execute_script(sizes))
+                    # Stepping, and asked where a value goes: the choices too.
+                    self.press(Keys.ARROW_RIGHT)
+                    self.expect_step(run, 31)
+                    self.driver.execute_script(f"location.hash = 'step={heading[10]}'")
+                    self.expect_step(run, heading[10])
+                    # Its checkbox is folded away with the rest.
+                    self.driver.execute_script("document.getElementById('predict').click()")
+                    self.until(lambda d: self.quiz_shown(), "the question")
+                    self.assertEqual([], self.driver.execute_script(in_view, everything + ", #choices"))
+                    self.assertEqual([], self.axe_violations())
+                # And back.
+                self.driver.execute_script("window.stepPage.setPresent(false)")
+                self.assertEqual("false", self.driver.find_element(By.ID, "present").get_attribute("aria-pressed"))
+                self.assertIn("about", self.driver.execute_script(shown))
+
+    def test_played_rate_is_the_rate_shown(self):
+        # The dearest 12 values (every one travels to the front), and 1000.
+        twelve = Run(self.folder.name, "ascending", [str(v) for v in range(1, 13)])
+        thousand = os.path.join(self.folder.name, "rate-1000.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", thousand, "--size", "1000", "--seed", "3"],
+                       capture_output=True, check=True)
+        # Plays at one speed from step 0, and notes each step drawn with the
+        # time of the frame it was drawn in (the clock the page steps by), for
+        # at least `least` milliseconds or to the end.
+        play = """
+const [index, least, done] = arguments;
+const speed = document.getElementById("speed");
+speed.value = String(index);
+speed.dispatchEvent(new Event("input"));
+const shown = document.getElementById("speed-text").textContent;
+const position = document.getElementById("position");
+const button = document.getElementById("play");
+const samples = [];
+const observer = new MutationObserver(() => samples.push(
+  [document.timeline.currentTime, Number(position.textContent.split(" ")[1])]));
+observer.observe(position, {childList: true, characterData: true, subtree: true});
+button.click();
+const check = () => {
+  const playing = button.textContent.startsWith("Pause");
+  const span = samples.length > 1 ? samples[samples.length - 1][0] - samples[0][0] : 0;
+  if (span >= least || (!playing && samples.length > 1)) {
+    if (playing) button.click();
+    observer.disconnect();
+    done([shown, samples]);
+  } else {
+    requestAnimationFrame(check);
+  }
+};
+requestAnimationFrame(check);
+"""
+        for name, url in (("12 values", twelve.url(0)), ("1000 values", "file://" + thousand + "#step=0")):
+            self.driver.get("about:blank")
+            self.driver.get(url)
+            for index in range(9):
+                with self.subTest(input=name, speed=index):
+                    self.driver.execute_script("document.activeElement.blur()")
+                    self.press(Keys.HOME)
+                    self.until(lambda d: d.find_element(By.ID, "position").text.startswith("step 0 "),
+                               "step 0")
+                    rate = 0.5 * 2 ** index
+                    shown, samples = self.driver.execute_async_script(play, index, max(600, 1000 / rate))
+                    self.assertEqual("1 step every 2 seconds" if index == 0 else
+                                     f"{int(rate)} step{'s' if rate > 1 else ''} a second", shown)
+                    (start, first), (end, last) = samples[0], samples[-1]
+                    played = (last - first) / (end - start) * 1000
+                    self.assertLess(abs(played / rate - 1), 0.1, (rate, played, len(samples)))
+
+    def test_texts_on_the_bars_never_overlap(self):
         sixty = os.path.join(self.folder.name, "labels.html")
         subprocess.run([settings.explore, "--no-trace", "--html", sixty, "--", *[str((37 * k) % 64 + 10) for k in range(64)]],
                        capture_output=True, check=True)
@@ -639,21 +1093,43 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).ma
         wide = os.path.join(self.folder.name, "wide.html")
         subprocess.run([settings.explore, "--no-trace", "--html", wide, "--", *[str((37 * k) % 64 - 20) for k in range(64)]],
                        capture_output=True, check=True)
-        for page, width, shown in ((sixty, 1920, 64), (sixty, 1280, 64), (wide, 1280, 0)):
-            with self.subTest(page=page, width=width):
-                self.window(width, 1000)
+        # Where the held value is near the front, its marks crowd the first bars.
+        generated = os.path.join(self.folder.name, "generated.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", generated, "--size", "64", "--seed", "2"],
+                       capture_output=True, check=True)
+        boxes = """
+const texts = (svg) => [...svg.querySelectorAll("text")]
+  .filter((t) => t.getAttribute("visibility") !== "hidden" && t.textContent !== ""
+    && getComputedStyle(t).display !== "none")
+  .map((t) => { const r = t.getBoundingClientRect();
+    return [t.getAttribute("class") + " " + t.textContent, r.left, r.top, r.right, r.bottom]; });
+return [...document.querySelectorAll("#bars svg, #zoom-bars svg")].map(
+  (svg) => svg.closest("[hidden]") ? [] : texts(svg));
+"""
+        cases = [(sixty, 900, 1920, False, 64), (sixty, 900, 1280, False, 64), (wide, 900, 1280, False, 0),
+                 (generated, 400, 1280, False, None), (generated, 400, 1024, False, None),
+                 (generated, 400, 375, False, None), (generated, 400, 1280, True, None),
+                 (sixty, 3, 375, False, None), (self.runs["worked example"].page, 30, 1280, True, 12)]
+        for page, step, width, present, values in cases:
+            with self.subTest(page=os.path.basename(page), step=step, width=width, present=present):
+                self.window(width, 720)
                 self.driver.get("about:blank")
-                self.driver.get("file://" + page + "#step=900")
-                boxes = self.driver.execute_script(
-                    "return [...document.querySelectorAll('#bars text.value')]"
-                    ".filter((t) => getComputedStyle(t).display !== 'none')"
-                    ".map((t) => { const r = t.getBoundingClientRect();"
-                    " return [r.left, r.top, r.right, r.bottom]; });")
-                # Readable where there is room for them all, left out where not.
-                self.assertEqual(shown, len(boxes))
-                for a, b in zip(boxes, boxes[1:]):
-                    apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
-                    self.assertTrue(apart, (a, b))
+                self.driver.get("file://" + page + f"#step={step}")
+                if present:
+                    self.driver.execute_script("window.stepPage.setPresent(true)")
+                shown = self.shown()
+                if values is not None:
+                    # Readable where there is room for them all, left out where not.
+                    self.assertEqual(values, len(shown["bars"]["values"]))
+                if width >= 1280 and not present:
+                    # Up to 64 values, where they fit, every bar carries its position.
+                    self.assertEqual([str(k + 1) for k in range(len(shown["bars"]["roles"]))],
+                                     [text for text, *_ in shown["bars"]["positions"]])
+                for texts in self.driver.execute_script(boxes):
+                    for k, a in enumerate(texts):
+                        for b in texts[k + 1 :]:
+                            apart = a[3] <= b[1] or b[3] <= a[1] or a[4] <= b[2] or b[4] <= a[2]
+                            self.assertTrue(apart, (a, b))
 
     def test_each_role_stands_out_from_the_paper(self):
         run = self.runs["worked example"]
@@ -674,7 +1150,7 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => !inside(e)).ma
 const svg = document.querySelector('#bars svg');
 const paper = getComputedStyle(document.body).backgroundColor;
 return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((role) => {
-  const rect = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
+  const rect = document.createElementNS('http://www.w3.org/2000/svg', 'path');
   rect.setAttribute('class', role);
   svg.appendChild(rect);
   const s = getComputedStyle(rect);
@@ -689,19 +1165,43 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
                                     (fill, stroke, width, paper, contrast(fill, paper)))
 
     def test_accessible(self):
-        for name, step in (("worked example", 30), ("30 values", 100), ("100 values", 1500),
-                           ("one value", 0)):
+        for name, step, present in (("worked example", 30, False), ("30 values", 100, False),
+                                    ("100 values", 1500, False), ("one value", 0, False),
+                                    ("worked example", 30, True), ("30 values", 100, True)):
             run = self.runs[name]
             for scheme in ("light", "dark"):
-                with self.subTest(input=name, scheme=scheme):
+                with self.subTest(input=name, scheme=scheme, present=present):
                     self.media([{"name": "prefers-color-scheme", "value": scheme}])
                     self.open(run, step)
+                    if present:
+                        self.driver.execute_script("window.stepPage.setPresent(true)")
                     self.assertEqual([], self.axe_violations())
+
+    def test_the_code_says_what_its_compare_asks(self):
+        # The sentence is the program's own where its data carries one.
+        given = "return JSON.parse(document.getElementById('sort-data').textContent).words.compareLine"
+        orders = [("largest-first", []), ("smallest-first", ["--order", "smallest-first"])]
+        for order, args in orders:
+            with self.subTest(order=order):
+                if args and subprocess.run([settings.explore, "--no-trace"] + args + ["1"],
+                                           capture_output=True).returncode != 0:
+                    self.skipTest("the program sorts largest first only")
+                run = Run(self.folder.name, order, args + ["--", "4", "9", "2"])
+                self.open(run, 2)
+                self.expect_step(run, 2)
+                sign = "1" if order == "largest-first" else f"{MINUS}1"
+                self.assertEqual(f"while j > 0 and compare(key, a[j {MINUS} 1]) = {sign}",
+                                 self.driver.find_element(By.CSS_SELECTOR, "[data-line=compare]").text.strip())
+                than = "greater" if order == "largest-first" else "smaller"
+                self.assertEqual(self.driver.execute_script(given) or
+                                 f"compare(key, a[j {MINUS} 1]) = {sign}: the held value is {than} than its "
+                                 "left neighbour, so the neighbour moves right.",
+                                 self.driver.find_element(By.ID, "compare-meaning").text)
 
     def test_every_control_is_reached_by_tab_with_a_visible_focus(self):
         self.open(self.runs["worked example"], 3)
         wanted = {"first", "previous-pass", "back", "play", "forward", "next-pass", "last",
-                  "scrubber", "speed", "predict", "pass-box"}
+                  "present", "scrubber", "speed", "predict", "pass-box"}
         reached = set()
         for _ in range(len(wanted) + 5):
             self.driver.execute_script("window.focusBefore = document.activeElement")
@@ -719,12 +1219,8 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
 
     def test_reduced_motion_prints_and_stays_offline(self):
         run = self.runs["worked example"]
-        bar = "return getComputedStyle(document.querySelector('#bars rect')).transitionDuration"
-        self.open(run, 4)
-        self.assertNotEqual("0s", self.driver.execute_script(bar))
         self.media([{"name": "prefers-reduced-motion", "value": "reduce"}])
         self.open(run, 4)
-        self.assertEqual("0s", self.driver.execute_script(bar))
         self.press(Keys.ARROW_RIGHT)
         self.expect_step(run, 5)
 
