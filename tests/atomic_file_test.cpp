@@ -313,21 +313,19 @@ TEST(WriteFileWholeTest, TakesTheLongestFileNameAFolderHolds) {
   EXPECT_EQ((std::map<std::string, std::string>{{name, picture}}), folder.contents());
 }
 
-TEST(AtomicFileTest, CreatesItsTemporaryFileFirstAndRemovesItUnlessCommitted) {
+TEST(AtomicFileTest, NamesNothingUntilTheFileIsCommittedWhole) {
   const TempFolder folder;
   const fs::path target = fs::path(folder.path()) / "picture.svg";
   writeText(target, earlierPicture);
   {
     AtomicFile file;
     ASSERT_EQ("", file.create(target.string()));
-    // Beside the file, under a short name of its own; the file is untouched.
-    const std::vector<std::string> names = folder.names();
-    ASSERT_EQ(2U, names.size());
-    EXPECT_EQ(".insertion-sort-explore-", names[0].substr(0, names[0].size() - 6));
-    EXPECT_EQ("picture.svg", names[1]);
-    EXPECT_EQ(earlierPicture, readFile(target.string()));
+    // The new file has no name yet, so nothing can leave one behind; the
+    // earlier file is untouched.
+    EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierPicture}}),
+              folder.contents());
   }
-  // Never committed: gone, and the earlier file as it was.
+  // Never committed: the earlier file as it was.
   EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierPicture}}),
             folder.contents());
 
@@ -337,16 +335,119 @@ TEST(AtomicFileTest, CreatesItsTemporaryFileFirstAndRemovesItUnlessCommitted) {
   EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", "<svg>new</svg>\n"}}),
             folder.contents());
 
-  // What cannot be a picture's file is refused before anything is created:
-  // a named pipe (or a device) renamed over would be gone, not written to.
+  // A named pipe is written straight, as a redirect writes it, and opened
+  // only then: making ready neither waits for a reader nor replaces it.
   ASSERT_EQ(0, mkfifo(folder.file("pipe").c_str(), 0600));
   AtomicFile pipe;
-  EXPECT_EQ("not a regular file", pipe.create(folder.file("pipe")));
+  EXPECT_EQ("", pipe.create(folder.file("pipe")));
+  EXPECT_TRUE(pipe.writesStraight());
   AtomicFile nothing;
   EXPECT_EQ(std::strerror(ENOENT), nothing.create(""));
   EXPECT_EQ(
       (std::map<std::string, std::string>{{"picture.svg", "<svg>new</svg>\n"}, {"pipe", "?"}}),
       folder.contents());
+}
+
+struct FileStatus {
+  ino_t inode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0;
+};
+
+FileStatus statusOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(0, stat(path.c_str(), &status)) << path;
+  return {status.st_ino, status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+TEST(WriteFileWholeTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root may give a file to another user";
+  }
+  const TempFolder folder;
+  const fs::path target = fs::path(folder.path()) / "picture.svg";
+  writeText(target, earlierPicture);
+  ASSERT_EQ(0, chown(target.c_str(), kNobody, kNoGroup));
+  ASSERT_EQ(0, chmod(target.c_str(), 0640));
+  const FileStatus before = statusOf(target);
+
+  EXPECT_EQ("", writeFileWhole(target.string(), "<svg>root's picture</svg>\n"));
+
+  const FileStatus after = statusOf(target);
+  EXPECT_NE(before.inode, after.inode) << "written in place, not replaced";
+  EXPECT_EQ(kNobody, after.owner);
+  EXPECT_EQ(kNoGroup, after.group);
+  EXPECT_EQ(mode_t{0640}, after.mode);
+  EXPECT_EQ("<svg>root's picture</svg>\n", readFile(target.string()));
+}
+
+// A file replaced is a new file: its other names keep the earlier text, as
+// after an editor's save.
+TEST(WriteFileWholeTest, LeavesAnotherNameOfTheFileItReplacesAsItWas) {
+  const TempFolder folder;
+  const fs::path target = fs::path(folder.path()) / "picture.svg";
+  writeText(target, earlierPicture);
+  fs::create_hard_link(target, fs::path(folder.path()) / "other-name.svg");
+
+  EXPECT_EQ("", writeFileWhole(target.string(), "<svg>new</svg>\n"));
+
+  EXPECT_EQ((std::map<std::string, std::string>{{"other-name.svg", earlierPicture},
+                                                {"picture.svg", "<svg>new</svg>\n"}}),
+            folder.contents());
+}
+
+// Where the user may write the file but not replace it, it is written in
+// place, as a redirect writes it: the same file, its other names too, with
+// the new text, and nothing else in the folder.
+TEST(WriteFileWholeTest, WritesInPlaceAFileTheUserMayWriteButNotReplace) {
+  struct Case {
+    const char* name;
+    fs::perms folderMode;  // of the folder the file is in, the test's own
+    bool byAnotherUser;    // whether it holds only when the file is not the writer's
+  };
+  const fs::perms enter = fs::perms::others_read | fs::perms::others_exec;
+  const Case cases[] = {
+      {"a folder the user may not write",
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+           fs::perms::group_exec | enter,
+       false},
+      // The sticky bit keeps others' files from being renamed over (/tmp).
+      {"a sticky folder anyone may write", fs::perms::all | fs::perms::sticky_bit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.byAnotherUser && geteuid() != 0) {
+      continue;  // run as root only, whose files the test then writes as nobody
+    }
+    const TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | enter);
+    const fs::path inner = fs::path(folder.path()) / "inner";
+    fs::create_directory(inner);
+    const fs::path target = inner / "picture.svg";
+    writeText(target, earlierPicture);
+    fs::create_hard_link(target, inner / "other-name.svg");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                fs::perms::group_read | fs::perms::group_write |
+                                fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(inner, c.folderMode);
+    const FileStatus before = statusOf(target);
+    const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
+
+    EXPECT_EQ("", writeAsAnotherUser(target.string(), picture));
+
+    EXPECT_EQ((std::map<std::string, std::string>{{"inner", "/"},
+                                                  {"inner/other-name.svg", picture},
+                                                  {"inner/picture.svg", picture}}),
+              folder.contents());
+    const FileStatus after = statusOf(target);
+    EXPECT_EQ(before.inode, after.inode);
+    EXPECT_EQ(before.owner, after.owner);
+    EXPECT_EQ(before.mode, after.mode);
+  }
 }
 
 }  // namespace

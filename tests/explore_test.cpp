@@ -1562,8 +1562,6 @@ TEST(ExploreTest, ARunEndedBySignalLeavesTheEarlierFilesAndNothingElse) {
 TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
   TempFolder folder;
   writeFile(folder.file("plain"), "a file, not a folder");
-  // Not a file a picture can replace; renamed over, it would be gone.
-  ASSERT_EQ(0, mkfifo(folder.file("pipe").c_str(), 0600));
   struct Case {
     std::string path;
     std::string error;
@@ -1573,7 +1571,6 @@ TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
       {folder.file("plain/x.svg"), "'" + folder.file("plain/x.svg") + "': Not a directory"},
       {folder.path(), "'" + folder.path() + "': Is a directory"},
       {"", "'': No such file or directory"},
-      {folder.file("pipe"), "'" + folder.file("pipe") + "': not a regular file"},
       // The name is shown, not let act on the terminal.
       {folder.file("missing/a\x1b[2J\n.svg"),
        "'" + folder.file("missing/a\\x1b[2J\\x0a.svg") + "': No such file or directory"},
@@ -1585,7 +1582,7 @@ TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
     EXPECT_EQ("insertion-sort-explore: cannot write " + c.error + "\n", result.err);
     EXPECT_EQ("", result.out);
   }
-  EXPECT_EQ((std::vector<std::string>{"pipe", "plain"}), folder.names());
+  EXPECT_EQ(std::vector<std::string>{"plain"}, folder.names());
 }
 
 TEST(ExploreTest, PictureToStandardOutputTakesThePlaceOfTheTranscript) {

@@ -1,25 +1,62 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr mode_t newFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
-constexpr mode_t permissionBits = 0777;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-constexpr int mostLinks = 40;  // links followed before giving up, as the kernel does
-constexpr const char* temporaryName = ".insertion-sort-explore-XXXXXX";
+constexpr mode_t kNewFileMode = 0666;  // what open() with O_CREAT asks for, before the umask
+constexpr mode_t kPermissionBits = 0777;
+constexpr int kMostLinks = 40;  // links followed before giving up, as the kernel does
+constexpr const char* kTemporaryPrefix = ".insertion-sort-explore-";
+constexpr int kTemporaryNameTries = 100;
+
+// Not held: those no process can hold, those whose default neither ends nor
+// could end a run (stopping it is not ending it), and those the kernel sends
+// for a fault of the program itself, which it delivers held or not.
+constexpr int kSignalsNotHeld[] = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
+                                   SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
+                                   SIGBUS,  SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
+
+// One open file descriptor, closed when the object goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+ private:
+  int fd_;
+};
 
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
@@ -30,52 +67,139 @@ mode_t currentUmask() {
 
 std::string reasonFor(int error) { return std::strerror(error); }
 
-// The folder part of a path with its final slash ("a/b/" of "a/b/c"), or ""
-// for a name in the current folder.
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+bool isSameFile(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// What the symbolic link at `link` holds, or false with errno set.
-bool readLink(const std::string& link, std::string& target) {
+// "a/b/c" as the folder "a/b" and the name "c"; a bare name is in ".".
+std::pair<std::string, std::string> folderAndName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return {".", path};
+  }
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The folder `folder` (from the folder `at`), opened only to stand for it.
+Descriptor openFolder(int at, const std::string& folder) {
+  return Descriptor(openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// What the symbolic link `name` in the folder `at` holds, or false with errno set.
+bool readLink(int at, const std::string& name, std::string& text) {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
-    const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = readlinkat(at, name.c_str(), buffer.data(), buffer.size());
     if (length < 0) {
       return false;
     }
     if (static_cast<std::size_t>(length) < buffer.size()) {
-      target.assign(buffer.data(), static_cast<std::size_t>(length));
+      text.assign(buffer.data(), static_cast<std::size_t>(length));
       return true;
     }
     buffer.resize(2 * buffer.size());
   }
 }
 
-// The file `path` names once every symbolic link on the way is followed (a
-// relative link from the link's own folder); it need not exist. "" with
-// `error` set when a link cannot be read or there are too many.
-std::string fileNamedBy(const std::string& path, int& error) {
-  std::string current = path;
+// What a path leads to, once the kernel has followed every link.
+struct Target {
+  enum class Kind { named, nameless, notRegular };
+  Kind kind = Kind::named;
+  int error = 0;  // why it cannot be found; the rest means nothing then
+  // With Kind::named: the folder the file is, or is to be, named in, and
+  // the name; whether there is a file of that name, and its status.
+  Descriptor folder;
+  std::string name;
+  bool exists = false;
+  struct stat status {};
+};
+
+Target failed(int error) {
+  Target target;
+  target.error = error;
+  return target;
+}
+
+Target ofKind(Target::Kind kind) {
+  Target target;
+  target.kind = kind;
+  return target;
+}
+
+// The file `path` leads to. The kernel finds it (through links into /proc
+// too, whose words, such as "pipe:[1234]" or "/tmp/a (deleted)", are no
+// path); where it is a regular file, its folder and name are found by
+// following the links one at a time, each only where its text leads to the
+// file the kernel found. A file none does is nameless, for all the program
+// knows. Where there is no file yet, the links lead to the name to create,
+// as they do for a redirect.
+Target findTarget(const std::string& path) {
+  if (path.empty()) {
+    return failed(ENOENT);
+  }
+  struct stat found {};
+  bool exists = false;
+  {
+    const Descriptor followed(open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (followed.valid()) {
+      if (fstat(followed.get(), &found) != 0) {
+        return failed(errno);
+      }
+      if (S_ISDIR(found.st_mode)) {
+        return failed(EISDIR);
+      }
+      if (!S_ISREG(found.st_mode)) {
+        return ofKind(Target::Kind::notRegular);
+      }
+      exists = true;
+    } else if (errno != ENOENT) {
+      return failed(errno);
+    }
+  }
+  auto [folderPart, name] = folderAndName(path);
+  Descriptor folder = openFolder(AT_FDCWD, folderPart);
   for (int links = 0;; ++links) {
-    struct stat status {};
-    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return current;
+    if (!folder.valid()) {
+      return failed(errno);
     }
-    std::string next;
-    if (links == mostLinks) {
-      error = ELOOP;
-      return "";
+    if (name.empty() || name == "." || name == "..") {
+      return failed(EISDIR);  // as a redirect to "new/" fails
     }
-    if (!readLink(current, next)) {
-      error = errno;
-      return "";
+    struct stat here {};
+    const bool named = fstatat(folder.get(), name.c_str(), &here, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!named && errno != ENOENT) {
+      return failed(errno);
     }
-    if (next.empty() || next[0] != '/') {
-      next.insert(0, folderOf(current));
+    if (!named || !S_ISLNK(here.st_mode)) {
+      if (exists != named || (exists && !isSameFile(here, found))) {
+        // The file is not where the links' words lead (or went meanwhile):
+        // it is written through the kernel's way to it. Where there was no
+        // file, one found now came meanwhile, or is one of the program's
+        // own descriptors that /proc/self/fd shows to it alone.
+        return exists ? ofKind(Target::Kind::nameless) : failed(ENOENT);
+      }
+      Target target;
+      target.folder = std::move(folder);
+      target.name = name;
+      target.exists = exists;
+      target.status = found;
+      return target;
     }
-    current = next;
+    std::string text;
+    if (links == kMostLinks) {
+      return failed(ELOOP);
+    }
+    if (!readLink(folder.get(), name, text)) {
+      return failed(errno);
+    }
+    struct stat reached {};
+    if (exists && (fstatat(folder.get(), text.c_str(), &reached, 0) != 0 ||
+                   !isSameFile(reached, found))) {
+      return ofKind(Target::Kind::nameless);
+    }
+    auto [nextFolder, nextName] = folderAndName(text);
+    folder = openFolder(folder.get(), nextFolder);
+    name = nextName;
   }
 }
 
@@ -99,20 +223,16 @@ FileIdentity identityOf(const struct stat& status, std::string name) {
 }
 
 FileIdentity identityOf(const std::string& path) {
-  int error = 0;
-  const std::string target = fileNamedBy(path, error);
   struct stat status {};
-  if (target.empty()) {
-    return {};
-  }
-  if (stat(target.c_str(), &status) == 0) {
+  if (stat(path.c_str(), &status) == 0) {
     return identityOf(status, "");
   }
-  const std::string folder = folderOf(target);
-  if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0) {
+  const Target target = findTarget(path);
+  if (target.error != 0 || target.kind != Target::Kind::named || target.exists ||
+      fstat(target.folder.get(), &status) != 0) {
     return {};
   }
-  return identityOf(status, target.substr(folder.size()));
+  return identityOf(status, target.name);
 }
 
 bool writeAll(int fd, const std::string& contents) {
@@ -132,6 +252,86 @@ bool writeAll(int fd, const std::string& contents) {
   return true;
 }
 
+// A name for a temporary file: the prefix and six letters or digits.
+std::string temporaryName() {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::uint64_t kChoices = sizeof kLetters - 1;
+  constexpr int kLength = 6;
+  static std::uint64_t drawn = 0;
+  std::uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    // Only for telling names apart: the clock and a count do.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    bits = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32U);
+  }
+  bits += ++drawn * 0x9E3779B97F4A7C15U;  // apart even where the draw fails twice alike
+  std::string name = kTemporaryPrefix;
+  for (int i = 0; i < kLength; ++i) {
+    name += kLetters[bits % kChoices];
+    bits /= kChoices;
+  }
+  return name;
+}
+
+// A new empty file under a temporary name of its own in the folder `folder`,
+// private until its mode is set; the name goes to `name`. -1 with errno set
+// where none can be made.
+int createNamedTemporary(int folder, std::string& name) {
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    name = temporaryName();
+    const int fd =
+        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Whether a new file can be had unnamed in the folder `folder`: -1 with errno
+// set where the file system does not make such files or the folder cannot
+// take one.
+int createUnnamed(int folder, mode_t mode) {
+  const int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    return -1;
+  }
+  // It is linked into place through /proc, which a chroot may not have.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+    close(fd);
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return fd;
+}
+
+// The owner and group of the file replaced, where the user may give them:
+// root any, another user a group of theirs. Otherwise the file is the
+// user's, as an editor's save makes it.
+void keepOwner(int fd, const struct stat& earlier) {
+  struct stat now {};
+  if (fstat(fd, &now) != 0 || (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid)) {
+    return;
+  }
+  if (fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+  }
+}
+
+// Written straight, as a redirect writes it: a pipe, a terminal, a device.
+std::string writeStraight(const std::string& path, const std::string& contents) {
+  Descriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+  if (!out.valid() || !writeAll(out.get(), contents)) {
+    return reasonFor(errno);
+  }
+  if (close(out.release()) != 0) {
+    return reasonFor(errno);
+  }
+  return "";
+}
+
 }  // namespace
 
 AtomicFile::~AtomicFile() { discard(); }
@@ -142,84 +342,186 @@ void AtomicFile::discard() {
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
+    unlinkat(folder_, temporary_.c_str(), 0);
     temporary_.clear();
   }
+  if (folder_ >= 0) {
+    close(folder_);
+    folder_ = -1;
+  }
+  way_ = Way::none;
+}
+
+std::string AtomicFile::openInPlace(int folder, const std::string& name) {
+  fd_ = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) {
+    const int error = errno;
+    discard();
+    return reasonFor(error);
+  }
+  way_ = Way::inPlace;
+  return "";
 }
 
 std::string AtomicFile::create(const std::string& path) {
   discard();
-  if (path.empty()) {
-    return reasonFor(ENOENT);
+  Target target = findTarget(path);
+  if (target.error != 0) {
+    return reasonFor(target.error);
   }
-  int error = 0;
-  target_ = fileNamedBy(path, error);
-  if (target_.empty()) {
-    return reasonFor(error);
+  path_ = path;
+  if (target.kind == Target::Kind::notRegular) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return reasonFor(errno);
+    }
+    way_ = Way::straight;
+    return "";
   }
-  mode_t mode = newFileMode & ~currentUmask();
-  struct stat status {};
-  if (stat(target_.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) {
-      return reasonFor(EISDIR);
-    }
-    // Renamed over, a device or a pipe would be gone rather than written to.
-    if (!S_ISREG(status.st_mode)) {
-      return "not a regular file";
-    }
+  if (target.kind == Target::Kind::nameless) {
+    return openInPlace(AT_FDCWD, path);
+  }
+  folder_ = target.folder.release();
+  name_ = target.name;
+  replacing_ = target.exists;
+  mode_t mode = kNewFileMode & ~currentUmask();
+  if (replacing_) {
     // The folder's permissions let the rename replace a file that the user
     // may not write; a redirect would refuse it, and so is it refused here.
-    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-      return reasonFor(errno);
+    if (faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
+      const int error = errno;
+      discard();
+      return reasonFor(error);
     }
     // The permission bits carry over, not set-user-ID and the like, which a
     // write by anyone but root clears too.
-    mode = status.st_mode & permissionBits;
+    mode = target.status.st_mode & kPermissionBits;
   }
-  std::string temporary = folderOf(target_) + temporaryName;
-  fd_ = mkstemp(temporary.data());
+  way_ = Way::unnamed;
+  fd_ = createUnnamed(folder_, mode);
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without unnamed files (EISDIR from a kernel that
+    // predates them): a named temporary file, removed unless renamed.
+    way_ = Way::named;
+    fd_ = createNamedTemporary(folder_, temporary_);
+    if (fd_ < 0) {
+      temporary_.clear();
+    }
+  }
   if (fd_ < 0) {
-    return reasonFor(errno);
+    const int error = errno;
+    if ((error == EACCES || error == EPERM) && replacing_) {
+      // A folder the user may not write, but a file in it the user may.
+      return openInPlace(folder_, name_);
+    }
+    discard();
+    return reasonFor(error);
   }
-  temporary_ = temporary;
-  // mkstemp creates the file private (0600); the picture is an ordinary file.
+  if (replacing_) {
+    keepOwner(fd_, target.status);
+  }
+  // An unnamed file gets the bits less the umask, a named one 0600.
   if (fchmod(fd_, mode) != 0) {
-    error = errno;
+    const int error = errno;
     discard();
     return reasonFor(error);
   }
   return "";
 }
 
-std::string AtomicFile::commit(const std::string& contents) {
-  if (fd_ < 0) {
-    return reasonFor(EBADF);
-  }
-  bool done = writeAll(fd_, contents) && fsync(fd_) == 0;
+std::string AtomicFile::writeInPlace(const std::string& contents) {
+  bool done = ftruncate(fd_, 0) == 0 && writeAll(fd_, contents) && fsync(fd_) == 0;
   int error = errno;
-  // A failed close can be the first news of a failed write.
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 && done) {
+  if (close(std::exchange(fd_, -1)) != 0 && done) {
     done = false;
     error = errno;
   }
-  if (done) {
-    if (std::rename(temporary_.c_str(), target_.c_str()) == 0) {
-      temporary_.clear();
-      return "";
+  discard();
+  return done ? "" : reasonFor(error);
+}
+
+// No call links a file over another: the new file is linked under a
+// temporary name and renamed over the earlier one at once; only SIGKILL or
+// the system stopping between the two calls can leave that name behind.
+// 0 or the error.
+int AtomicFile::linkIntoPlace() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (!replacing_) {
+    if (linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return 0;
     }
+    if (errno != EEXIST) {
+      return errno;
+    }
+    // Made meanwhile: replaced like any other.
+  }
+  for (int tries = 0; temporary_.empty(); ++tries) {
+    const std::string name = temporaryName();
+    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+    } else if (errno != EEXIST || tries == kTemporaryNameTries) {
+      return errno;
+    }
+  }
+  return renameIntoPlace();
+}
+
+int AtomicFile::renameIntoPlace() {
+  if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+    return errno;
+  }
+  temporary_.clear();
+  return 0;
+}
+
+std::string AtomicFile::commit(const std::string& contents) {
+  switch (way_) {
+    case Way::none:
+      return reasonFor(EBADF);
+    case Way::straight: {
+      const std::string path = path_;
+      discard();
+      return writeStraight(path, contents);
+    }
+    case Way::inPlace:
+      return writeInPlace(contents);
+    case Way::unnamed:
+    case Way::named:
+      break;
+  }
+  int error = 0;
+  if (!writeAll(fd_, contents) || fsync(fd_) != 0) {
     error = errno;
+  } else if (way_ == Way::unnamed) {
+    // fsync has told of any failed write; the file is linked while open.
+    error = linkIntoPlace();
+  } else if (close(std::exchange(fd_, -1)) != 0) {
+    // A failed close can be the first news of a failed write.
+    error = errno;
+  } else {
+    error = renameIntoPlace();
+  }
+  if ((error == EPERM || error == EACCES) && replacing_) {
+    // A sticky folder (/tmp) keeps others' files from being renamed over,
+    // not from being written: the file is written in place.
+    if (!temporary_.empty()) {
+      unlinkat(folder_, temporary_.c_str(), 0);
+      temporary_.clear();
+    }
+    if (fd_ >= 0) {
+      close(std::exchange(fd_, -1));
+    }
+    const std::string problem = openInPlace(folder_, name_);
+    return problem.empty() ? writeInPlace(contents) : problem;
   }
   discard();
-  return reasonFor(error);
+  return error == 0 ? "" : reasonFor(error);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : kEndingSignals) {
-    sigaddset(&held, signal);
+  sigfillset(&held);
+  for (const int signal : kSignalsNotHeld) {
+    sigdelset(&held, signal);
   }
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
@@ -243,8 +545,15 @@ std::string checkWritable(const std::string& path) {
 }
 
 std::string writeFileWhole(const std::string& path, const std::string& contents) {
-  const EndingSignalsHeld held;
+  std::optional<EndingSignalsHeld> held(std::in_place);
   AtomicFile file;
   const std::string problem = file.create(path);
-  return problem.empty() ? file.commit(contents) : problem;
+  if (!problem.empty()) {
+    return problem;
+  }
+  if (file.writesStraight()) {
+    // Ctrl-C must still end a run whose pipe is never read.
+    held.reset();
+  }
+  return file.commit(contents);
 }
