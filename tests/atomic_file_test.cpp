@@ -430,19 +430,19 @@ TEST(WriteFileWholeTest, WritesInPlaceAFileTheUserMayWriteButNotReplace) {
     const fs::path target = inner / "picture.svg";
     writeText(target, earlierPicture);
     fs::create_hard_link(target, inner / "other-name.svg");
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::group_write |
-                                fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read |
+                                fs::perms::others_write);
     fs::permissions(inner, c.folderMode);
     const FileStatus before = statusOf(target);
     const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
 
     EXPECT_EQ("", writeAsAnotherUser(target.string(), picture));
 
-    EXPECT_EQ((std::map<std::string, std::string>{{"inner", "/"},
-                                                  {"inner/other-name.svg", picture},
-                                                  {"inner/picture.svg", picture}}),
-              folder.contents());
+    EXPECT_EQ(
+        (std::map<std::string, std::string>{
+            {"inner", "/"}, {"inner/other-name.svg", picture}, {"inner/picture.svg", picture}}),
+        folder.contents());
     const FileStatus after = statusOf(target);
     EXPECT_EQ(before.inode, after.inode);
     EXPECT_EQ(before.owner, after.owner);

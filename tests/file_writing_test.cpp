@@ -7,6 +7,7 @@
 // filter that refuses them as a file system without them would, without.
 // strace makes the signal come at the moment the file is being written.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -27,7 +28,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <map>
 #include <optional>
 #include <regex>
@@ -113,12 +113,15 @@ struct Start {
   // A program the explore program runs under, with its arguments (strace).
   std::vector<std::string> wrapper;
   Files files = Files::unnamed;
-  int standardOutput = -1;  // a descriptor of ours, or -1 for a pipe read back
-  int descriptor3 = -1;     // given to the run as descriptor 3 where >= 0
+  int standardOutput = -1;    // a descriptor of ours, or -1 for a pipe read back
+  int descriptor3 = -1;       // given to the run as descriptor 3 where >= 0
   std::vector<int> ignoring;  // signals it starts ignoring, as under nohup
   bool asNobody = false;      // when the tests run as root
   rlim_t fileSizeLimit = RLIM_INFINITY;
   std::string namedPipe;  // read while the run goes on, where not empty
+  // Called with the run's process once the first bytes are in the named
+  // pipe, before any is read: the run is then inside its write.
+  std::function<void(pid_t)> whileWritingThePipe;
 };
 
 struct Ended {
@@ -144,6 +147,90 @@ bool readSome(int fd, std::string& into) {
 // The exit status of a run that exited, else -1.
 int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
+// Pointers to the strings, ending with a null one, as execve() takes them.
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& string : strings) {
+    pointers.push_back(string.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child, between fork() and exec: only system calls.
+[[noreturn]] void becomeTheRun(const Start& start, int out, int err, bool dropRoot,
+                               const UnnamedFilesRefused& refusal, char* const argv[],
+                               char* const envp[]) {
+  bool ready = dup2(out, STDOUT_FILENO) == STDOUT_FILENO &&
+               dup2(err, STDERR_FILENO) == STDERR_FILENO &&
+               (start.descriptor3 < 0 || dup2(start.descriptor3, 3) == 3);
+  // dup2() of a descriptor onto itself keeps its close-on-exec.
+  ready = ready && (start.descriptor3 != 3 || fcntl(3, F_SETFD, 0) == 0);
+  sigset_t none;
+  sigemptyset(&none);
+  ready = ready && sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  for (const int signal : start.ignoring) {
+    ready = ready && sigaction(signal, &ignore, nullptr) == 0;
+  }
+  const rlimit noCore = {0, 0};
+  const rlimit size = {start.fileSizeLimit, start.fileSizeLimit};
+  ready = ready && setrlimit(RLIMIT_CORE, &noCore) == 0 && setrlimit(RLIMIT_FSIZE, &size) == 0;
+  if (dropRoot) {
+    constexpr uid_t kNobody = 65534;
+    ready = ready && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  }
+  if (start.files == Files::namedOnly) {
+    ready = ready && refusal.install();
+  }
+  if (ready) {
+    execve(argv[0], argv, envp);
+  }
+  _exit(127);
+}
+
+// Reads standard error (and standard output, where it is a pipe) to the end
+// of the run, and the named pipe meanwhile, which the run may wait on.
+void readToTheEnd(const Start& start, pid_t pid, int out, int err, int pipe, Ended& ended) {
+  bool outOpen = out >= 0;
+  bool errOpen = true;
+  bool pipeOpen = pipe >= 0;
+  const auto readFromThePipe = [&] {
+    if (ended.fromPipe.empty() && start.whileWritingThePipe) {
+      start.whileWritingThePipe(pid);
+    }
+    readSome(pipe, ended.fromPipe);
+  };
+  while (outOpen || errOpen) {
+    std::array<pollfd, 3> watched = {{{errOpen ? err : -1, POLLIN, 0},
+                                      {outOpen ? out : -1, POLLIN, 0},
+                                      {pipeOpen ? pipe : -1, POLLIN, 0}}};
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ADD_FAILURE() << "poll: " << std::strerror(errno);
+      return;
+    }
+    if (watched[0].revents != 0) {
+      errOpen = readSome(err, ended.err);
+    }
+    if (watched[1].revents != 0) {
+      outOpen = readSome(out, ended.out);
+    }
+    if ((watched[2].revents & POLLIN) != 0) {
+      readFromThePipe();
+    } else if (watched[2].revents != 0) {
+      pipeOpen = false;  // its writer has been and gone
+    }
+  }
+  // Whatever the run wrote to the named pipe before it ended.
+  while (pipe >= 0 && readSome(pipe, ended.fromPipe)) {
+  }
+}
+
 Ended run(const Start& start) {
   Ended ended;
   const UnnamedFilesRefused refusal;
@@ -155,20 +242,12 @@ Ended run(const Start& start) {
   std::vector<std::string> argStrings = start.wrapper;
   argStrings.push_back(copy ? copy->path() : kExplore);
   argStrings.insert(argStrings.end(), start.args.begin(), start.args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStrings) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = pointersTo(argStrings);
   // LeakSanitizer cannot run under ptrace.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::vector<std::string> envStrings = environmentWith(
       {std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"});
-  std::vector<char*> envp;
-  for (std::string& setting : envStrings) {
-    envp.push_back(setting.data());
-  }
-  envp.push_back(nullptr);
+  const std::vector<char*> envp = pointersTo(envStrings);
 
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
@@ -178,40 +257,16 @@ Ended run(const Start& start) {
   }
   Descriptor pipeReader;
   if (!start.namedPipe.empty()) {
-    // Open before the run, so that the run's open finds its reader.
+    // Open before the run, so that the run's open finds its reader; as
+    // small as a pipe can be, so that the run waits inside its write.
     pipeReader = Descriptor(open(start.namedPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     EXPECT_GE(pipeReader.fd(), 0) << std::strerror(errno);
+    fcntl(pipeReader.fd(), F_SETPIPE_SZ, 4096);
   }
   const pid_t pid = fork();
   if (pid == 0) {
-    const int given = start.standardOutput >= 0 ? start.standardOutput : out[1];
-    bool ready = dup2(given, STDOUT_FILENO) == STDOUT_FILENO &&
-                 dup2(err[1], STDERR_FILENO) == STDERR_FILENO &&
-                 (start.descriptor3 < 0 || dup2(start.descriptor3, 3) == 3);
-    // dup2() of a descriptor onto itself keeps its close-on-exec.
-    ready = ready && (start.descriptor3 != 3 || fcntl(3, F_SETFD, 0) == 0);
-    sigset_t none;
-    sigemptyset(&none);
-    ready = ready && sigprocmask(SIG_SETMASK, &none, nullptr) == 0;
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    for (const int signal : start.ignoring) {
-      ready = ready && sigaction(signal, &ignore, nullptr) == 0;
-    }
-    const rlimit noCore = {0, 0};
-    const rlimit size = {start.fileSizeLimit, start.fileSizeLimit};
-    ready = ready && setrlimit(RLIMIT_CORE, &noCore) == 0 && setrlimit(RLIMIT_FSIZE, &size) == 0;
-    if (dropRoot) {
-      constexpr uid_t kNobody = 65534;
-      ready = ready && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-    }
-    if (start.files == Files::namedOnly) {
-      ready = ready && refusal.install();
-    }
-    if (ready) {
-      execve(argv[0], argv.data(), envp.data());
-    }
-    _exit(127);
+    becomeTheRun(start, start.standardOutput >= 0 ? start.standardOutput : out[1], err[1], dropRoot,
+                 refusal, argv.data(), envp.data());
   }
   close(out[1]);
   close(err[1]);
@@ -221,37 +276,8 @@ Ended run(const Start& start) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return ended;
   }
-  // Standard error is the run's to the end; the named pipe may be written
-  // by it meanwhile, and waits to be read.
-  bool outOpen = start.standardOutput < 0;
-  bool errOpen = true;
-  bool pipeOpen = pipeReader.fd() >= 0;
-  while (outOpen || errOpen) {
-    std::array<pollfd, 3> watched = {{{errOpen ? errReader.fd() : -1, POLLIN, 0},
-                                      {outOpen ? outReader.fd() : -1, POLLIN, 0},
-                                      {pipeOpen ? pipeReader.fd() : -1, POLLIN, 0}}};
-    if (poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      ADD_FAILURE() << "poll: " << std::strerror(errno);
-      break;
-    }
-    if (watched[0].revents != 0) {
-      errOpen = readSome(errReader.fd(), ended.err);
-    }
-    if (watched[1].revents != 0) {
-      outOpen = readSome(outReader.fd(), ended.out);
-    }
-    if ((watched[2].revents & POLLIN) != 0) {
-      readSome(pipeReader.fd(), ended.fromPipe);
-    } else if (watched[2].revents != 0) {
-      pipeOpen = false;  // its writer has been and gone
-    }
-  }
-  // Whatever the run wrote to the named pipe before it ended.
-  while (pipeReader.fd() >= 0 && readSome(pipeReader.fd(), ended.fromPipe)) {
-  }
+  readToTheEnd(start, pid, start.standardOutput < 0 ? outReader.fd() : -1, errReader.fd(),
+               pipeReader.fd(), ended);
   while (waitpid(pid, &ended.waitStatus, 0) < 0 && errno == EINTR) {
   }
   return ended;
@@ -277,8 +303,8 @@ std::vector<std::string> withValues(std::vector<std::string> options) {
 // strace with the signal `signal` sent at the flush to disk of the new
 // file, while it is being written and has no place yet, and its log in `log`.
 std::vector<std::string> signalAtFlush(int signal, const std::string& log) {
-  return {STRACE_PATH, "-f", "-o", log, "-e", "trace=fsync",
-          "-e", "inject=fsync:signal=" + std::to_string(signal)};
+  return {STRACE_PATH, "-f",          "-o", log,
+          "-e",        "trace=fsync", "-e", "inject=fsync:signal=" + std::to_string(signal)};
 }
 
 TEST(ExploreFilesTest, ASignalWhileAFileIsWrittenEndsTheRunOnceTheFileIsWhole) {
@@ -384,17 +410,17 @@ std::string flushedBeforeNamed(const std::vector<std::string>& log, const std::s
 TEST(ExploreFilesTest, TheFileIsOnTheDiskBeforeItTakesItsName) {
   struct Case {
     const char* what;
-    bool earlier;
     Files files;
+    bool earlier;
     bool inLockedFolder;  // which nobody may not write, written in place
   };
   const std::string picture = pictureOf(values);
   const Case cases[] = {
-      {"a new file", false, Files::unnamed, false},
-      {"replacing a file", true, Files::unnamed, false},
-      {"a new file, without unnamed files", false, Files::namedOnly, false},
-      {"replacing a file, without unnamed files", true, Files::namedOnly, false},
-      {"in place, in a folder the user may not write", true, Files::unnamed, true},
+      {"a new file", Files::unnamed, false, false},
+      {"replacing a file", Files::unnamed, true, false},
+      {"a new file, without unnamed files", Files::namedOnly, false, false},
+      {"replacing a file, without unnamed files", Files::namedOnly, true, false},
+      {"in place, in a folder the user may not write", Files::unnamed, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,8 +474,7 @@ TEST(ExploreFilesTest, AFileTooLargeForUlimitEndsTheRunAndIsGone) {
     const Ended ended = run(start);
     ASSERT_TRUE(WIFSIGNALED(ended.waitStatus)) << ended.waitStatus << ": " << ended.err;
     EXPECT_EQ(SIGXFSZ, WTERMSIG(ended.waitStatus));
-    EXPECT_EQ((std::map<std::string, std::string>{{"passes.svg", earlierFile}}),
-              folder.contents());
+    EXPECT_EQ((std::map<std::string, std::string>{{"passes.svg", earlierFile}}), folder.contents());
   }
 }
 
@@ -482,6 +507,23 @@ TEST(ExploreFilesTest, ALinkToStandardOutputWritesIntoItAfterTheTranscript) {
   EXPECT_EQ("", ended.out);
 }
 
+// The signals among INT, TERM, HUP and QUIT that a process's
+// /proc/PID/status shows in the mask `field` (SigBlk, SigIgn), by name.
+std::string signalMask(pid_t pid, const std::string& field) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line) && line.compare(0, field.size() + 1, field + ":") != 0) {
+  }
+  const unsigned long long mask = std::stoull(line.substr(field.size() + 1), nullptr, 16);
+  std::string names;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if ((mask >> (signal - 1) & 1U) != 0) {
+      names += (names.empty() ? "" : " ") + std::string(strsignal(signal));
+    }
+  }
+  return names;
+}
+
 TEST(ExploreFilesTest, ANamedPipeOrADeviceIsWrittenStraightAndStays) {
   const std::string picture = pictureOf(values);
   const TempFolder folder;
@@ -494,6 +536,24 @@ TEST(ExploreFilesTest, ANamedPipeOrADeviceIsWrittenStraightAndStays) {
   EXPECT_EQ(0, piped.waitStatus) << piped.err;
   EXPECT_EQ(picture, piped.fromPipe);
   EXPECT_EQ((std::map<std::string, std::string>{{"pipe", "?"}}), folder.contents());
+
+  // The run waits for its reader inside the write, which holds back no
+  // signal: Ctrl-C ends a run whose pipe nobody reads. One it was started
+  // ignoring stays ignored.
+  Start watched = toPipe;
+  watched.args = {"--no-trace", "--svg", pipe, "--size", "64"};
+  watched.ignoring = {SIGHUP};
+  std::string held;
+  std::string ignored;
+  watched.whileWritingThePipe = [&](pid_t pid) {
+    held = signalMask(pid, "SigBlk");
+    ignored = signalMask(pid, "SigIgn");
+  };
+  const Ended waited = run(watched);
+  EXPECT_EQ(0, waited.waitStatus) << waited.err;
+  EXPECT_EQ(0U, waited.fromPipe.find("<?xml ")) << waited.fromPipe.substr(0, 100);
+  EXPECT_EQ("", held) << "held back while writing into the pipe";
+  EXPECT_EQ(strsignal(SIGHUP), ignored);
 
   Start toNull;
   toNull.args = withValues({"--no-trace", "--svg", "/dev/null"});
@@ -585,12 +645,10 @@ TEST(WithoutUnnamedFilesTest, ATemporaryFileBesideTheTargetIsRemovedUnlessRename
                                  return problem.empty() ? namesIn(folder) : problem;
                                }),
                                temporary));
-  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierFile}}),
-            folder.contents());
+  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierFile}}), folder.contents());
   EXPECT_EQ("", withoutUnnamedFiles([&] { return checkWritable(target); }));
   EXPECT_EQ("", withoutUnnamedFiles([&] { return checkWritable(folder.file("new.svg")); }));
-  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierFile}}),
-            folder.contents());
+  EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierFile}}), folder.contents());
 
   EXPECT_EQ("", withoutUnnamedFiles([&] { return writeFileWhole(target, "<svg/>\n"); }));
   EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", "<svg/>\n"}}), folder.contents());

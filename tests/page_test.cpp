@@ -432,26 +432,26 @@ void expectRunData(const nlohmann::json& data, const std::vector<int>& values, S
 TEST(ExploreHtmlTest, ThePageHoldsTheOrderAndTheRunBesideIt) {
   struct Case {
     std::vector<std::string> args;
-    SortOrder order;
     const char* kind;  // nullptr: no second run
     std::vector<int> beside;
+    SortOrder order;
     SortOrder besideOrder;
   };
   const SortOrder largest = SortOrder::largestFirst;
   const SortOrder smallest = SortOrder::smallestFirst;
   const Case cases[] = {
-      {{"--order", "smallest-first"}, smallest, nullptr, {}, smallest},
-      {{"--order", "largest-first"}, largest, nullptr, {}, largest},
-      {{"--versus", "reversed"}, largest, "reversed", {1, 3, 5, 7, 9}, largest},
+      {{"--order", "smallest-first"}, nullptr, {}, smallest, smallest},
+      {{"--order", "largest-first"}, nullptr, {}, largest, largest},
+      {{"--versus", "reversed"}, "reversed", {1, 3, 5, 7, 9}, largest, largest},
       {{"--order", "smallest-first", "--versus", "in-order"},
-       smallest,
        "in-order",
        {1, 3, 5, 7, 9},
+       smallest,
        smallest},
-      {{"--versus", "other-order"}, largest, "other-order", {5, 3, 9, 1, 7}, smallest},
-      {{"--versus", "equal"}, largest, "equal", {5, 5, 5, 5, 5}, largest},
-      {{"--versus", "shuffled", "--seed", "5489"}, largest, "shuffled", {5, 3, 1, 7, 9}, largest},
-      {{"--versus", "4,8,1"}, largest, "values", {4, 8, 1}, largest},
+      {{"--versus", "other-order"}, "other-order", {5, 3, 9, 1, 7}, largest, smallest},
+      {{"--versus", "equal"}, "equal", {5, 5, 5, 5, 5}, largest, largest},
+      {{"--versus", "shuffled", "--seed", "5489"}, "shuffled", {5, 3, 1, 7, 9}, largest, largest},
+      {{"--versus", "4,8,1"}, "values", {4, 8, 1}, largest, largest},
   };
   const std::vector<int> values = {5, 3, 9, 1, 7};
   for (const Case& c : cases) {

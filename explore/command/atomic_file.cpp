@@ -27,9 +27,9 @@ constexpr int kTemporaryNameTries = 100;
 // Not held: those no process can hold, those whose default neither ends nor
 // could end a run (stopping it is not ending it), and those the kernel sends
 // for a fault of the program itself, which it delivers held or not.
-constexpr int kSignalsNotHeld[] = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
+constexpr int kSignalsNotHeld[] = {SIGKILL,  SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
                                    SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
-                                   SIGBUS,  SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
+                                   SIGBUS,   SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
 
 // One open file descriptor, closed when the object goes.
 class Descriptor {
@@ -126,36 +126,30 @@ Target ofKind(Target::Kind kind) {
   return target;
 }
 
-// The file `path` leads to. The kernel finds it (through links into /proc
-// too, whose words, such as "pipe:[1234]" or "/tmp/a (deleted)", are no
-// path); where it is a regular file, its folder and name are found by
-// following the links one at a time, each only where its text leads to the
-// file the kernel found. A file none does is nameless, for all the program
-// knows. Where there is no file yet, the links lead to the name to create,
-// as they do for a redirect.
-Target findTarget(const std::string& path) {
-  if (path.empty()) {
-    return failed(ENOENT);
+// The name `name` in the folder `folder` where the links' words end, with
+// what is there (`here`, null for nothing), and the file the kernel found.
+Target endOfLinks(Descriptor folder, const std::string& name, const struct stat* here,
+                  const struct stat* found) {
+  if ((here == nullptr) != (found == nullptr) || (here != nullptr && !isSameFile(*here, *found))) {
+    // The file is not where the links' words lead (or went meanwhile): it
+    // is written through the kernel's way to it. Where there was no file,
+    // one found now came meanwhile, or is one of the program's own
+    // descriptors, which /proc/self/fd shows to it alone.
+    return found != nullptr ? ofKind(Target::Kind::nameless) : failed(ENOENT);
   }
-  struct stat found {};
-  bool exists = false;
-  {
-    const Descriptor followed(open(path.c_str(), O_PATH | O_CLOEXEC));
-    if (followed.valid()) {
-      if (fstat(followed.get(), &found) != 0) {
-        return failed(errno);
-      }
-      if (S_ISDIR(found.st_mode)) {
-        return failed(EISDIR);
-      }
-      if (!S_ISREG(found.st_mode)) {
-        return ofKind(Target::Kind::notRegular);
-      }
-      exists = true;
-    } else if (errno != ENOENT) {
-      return failed(errno);
-    }
+  Target target;
+  target.folder = std::move(folder);
+  target.name = name;
+  target.exists = here != nullptr;
+  if (here != nullptr) {
+    target.status = *here;
   }
+  return target;
+}
+
+// The links' words from `path` to the name they end at, which must be the
+// file `found` where there is one (or no file, where `found` is null).
+Target followLinks(const std::string& path, const struct stat* found) {
   auto [folderPart, name] = folderAndName(path);
   Descriptor folder = openFolder(AT_FDCWD, folderPart);
   for (int links = 0;; ++links) {
@@ -171,19 +165,7 @@ Target findTarget(const std::string& path) {
       return failed(errno);
     }
     if (!named || !S_ISLNK(here.st_mode)) {
-      if (exists != named || (exists && !isSameFile(here, found))) {
-        // The file is not where the links' words lead (or went meanwhile):
-        // it is written through the kernel's way to it. Where there was no
-        // file, one found now came meanwhile, or is one of the program's
-        // own descriptors that /proc/self/fd shows to it alone.
-        return exists ? ofKind(Target::Kind::nameless) : failed(ENOENT);
-      }
-      Target target;
-      target.folder = std::move(folder);
-      target.name = name;
-      target.exists = exists;
-      target.status = found;
-      return target;
+      return endOfLinks(std::move(folder), name, named ? &here : nullptr, found);
     }
     std::string text;
     if (links == kMostLinks) {
@@ -192,15 +174,38 @@ Target findTarget(const std::string& path) {
     if (!readLink(folder.get(), name, text)) {
       return failed(errno);
     }
-    struct stat reached {};
-    if (exists && (fstatat(folder.get(), text.c_str(), &reached, 0) != 0 ||
-                   !isSameFile(reached, found))) {
-      return ofKind(Target::Kind::nameless);
-    }
     auto [nextFolder, nextName] = folderAndName(text);
     folder = openFolder(folder.get(), nextFolder);
-    name = nextName;
+    name = std::move(nextName);
   }
+}
+
+// The file `path` leads to. The kernel finds it (through links into /proc
+// too, whose words, such as "pipe:[1234]" or "/tmp/a (deleted)", are no
+// path); where it is a regular file, its folder and name are found by
+// following the links' words one at a time, from folder to folder, and kept
+// only where they end at the file the kernel found: one they do not is
+// nameless, for all the program knows. Where there is no file yet, the links
+// lead to the name to create, as they do for a redirect.
+Target findTarget(const std::string& path) {
+  if (path.empty()) {
+    return failed(ENOENT);
+  }
+  const Descriptor followed(open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!followed.valid()) {
+    return errno == ENOENT ? followLinks(path, nullptr) : failed(errno);
+  }
+  struct stat found {};
+  if (fstat(followed.get(), &found) != 0) {
+    return failed(errno);
+  }
+  if (S_ISDIR(found.st_mode)) {
+    return failed(EISDIR);
+  }
+  if (!S_ISREG(found.st_mode)) {
+    return ofKind(Target::Kind::notRegular);
+  }
+  return followLinks(path, &found);
 }
 
 // Which file a path leads to, or would once created: the file's device and
@@ -257,15 +262,17 @@ std::string temporaryName() {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint64_t kChoices = sizeof kLetters - 1;
   constexpr int kLength = 6;
+  // 2^64 over the golden ratio: consecutive counts land far apart.
+  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15U;
   static std::uint64_t drawn = 0;
   std::uint64_t bits = 0;
   if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-    // Only for telling names apart: the clock and a count do.
+    // Only for telling names apart: the clock and the process do.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    bits = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32U);
+    bits = static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(getpid()) * kSpread;
   }
-  bits += ++drawn * 0x9E3779B97F4A7C15U;  // apart even where the draw fails twice alike
+  bits += ++drawn * kSpread;  // apart even where the draw fails twice alike
   std::string name = kTemporaryPrefix;
   for (int i = 0; i < kLength; ++i) {
     name += kLetters[bits % kChoices];
@@ -488,17 +495,14 @@ std::string AtomicFile::commit(const std::string& contents) {
     case Way::named:
       break;
   }
-  int error = 0;
-  if (!writeAll(fd_, contents) || fsync(fd_) != 0) {
-    error = errno;
-  } else if (way_ == Way::unnamed) {
-    // fsync has told of any failed write; the file is linked while open.
-    error = linkIntoPlace();
-  } else if (close(std::exchange(fd_, -1)) != 0) {
-    // A failed close can be the first news of a failed write.
-    error = errno;
-  } else {
-    error = renameIntoPlace();
+  // fsync tells of any failed write. An unnamed file is linked while open;
+  // a named one is closed first, since a failed close can be the first news
+  // of a failed write.
+  const bool written = writeAll(fd_, contents) && fsync(fd_) == 0 &&
+                       (way_ == Way::unnamed || close(std::exchange(fd_, -1)) == 0);
+  int error = errno;
+  if (written) {
+    error = way_ == Way::unnamed ? linkIntoPlace() : renameIntoPlace();
   }
   if ((error == EPERM || error == EACCES) && replacing_) {
     // A sticky folder (/tmp) keeps others' files from being renamed over,
@@ -547,7 +551,7 @@ std::string checkWritable(const std::string& path) {
 std::string writeFileWhole(const std::string& path, const std::string& contents) {
   std::optional<EndingSignalsHeld> held(std::in_place);
   AtomicFile file;
-  const std::string problem = file.create(path);
+  std::string problem = file.create(path);
   if (!problem.empty()) {
     return problem;
   }

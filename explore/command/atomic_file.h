@@ -65,12 +65,12 @@ class AtomicFile {
   void discard();
 
   Way way_ = Way::none;
-  std::string path_;       // as given, for a file written straight
-  int folder_ = -1;        // the folder the file is, or is to be, named in
-  std::string name_;       // its name there
+  std::string path_;        // as given, for a file written straight
+  int folder_ = -1;         // the folder the file is, or is to be, named in
+  std::string name_;        // its name there
   bool replacing_ = false;  // whether a file of that name is replaced
-  std::string temporary_;  // a temporary name in the folder; empty when there is none
-  int fd_ = -1;            // the new file, or the file written in place
+  std::string temporary_;   // a temporary name in the folder; empty when there is none
+  int fd_ = -1;             // the new file, or the file written in place
 };
 
 // Holds back, for its lifetime, every signal that would end the run from

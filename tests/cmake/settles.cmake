@@ -12,12 +12,15 @@ set(source ${WORK}/source)
 set(build ${WORK}/build)
 file(MAKE_DIRECTORY ${source})
 
-# The source tree without its build trees (a folder with a CMakeCache.txt),
-# git's folder and the browser tests' npm packages.
+# The source tree without git's folder, the browser tests' npm packages and
+# the build trees: the folder this test works in, and those named build* (as
+# .gitignore has them) or holding a CMakeCache.txt.
 file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/* ${SOURCE_DIR}/.[a-z]*)
 foreach(entry IN LISTS entries)
   get_filename_component(name ${entry} NAME)
-  if(NOT name STREQUAL ".git" AND NOT EXISTS ${entry}/CMakeCache.txt)
+  string(FIND "${WORK}/" "${entry}/" holds_work)
+  if(NOT name STREQUAL ".git" AND NOT name MATCHES "^build" AND NOT holds_work EQUAL 0
+     AND NOT EXISTS ${entry}/CMakeCache.txt)
     file(COPY ${entry} DESTINATION ${source} PATTERN node_modules EXCLUDE)
   endif()
 endforeach()
