@@ -700,6 +700,20 @@ struct ProgressWatch : SortWatch {
   }
 };
 
+// Sorts `a` with `watch`. A sort that runs for more than a second shows how
+// far it is on a terminal, unless its passes or steps are shown: they show
+// it already, on the same terminal, as likely as not.
+void sortWatched(std::vector<int>& a, ProgressWatch& watch, bool errorsOnTerminal) {
+  const bool progressShown = errorsOnTerminal && watch.trace == nullptr && watch.steps == nullptr;
+  if (progressShown) {
+    std::cout.flush();  // the listing first, then the line under it
+  }
+  ProgressLine progress(progressShown, std::chrono::seconds(1));
+  watch.progress = &progress;
+  insertionSortObserved(a.data(), static_cast<int>(a.size()), watch);
+  watch.progress = nullptr;
+}
+
 int explore(const Request& request, Input input) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
@@ -737,19 +751,7 @@ int explore(const Request& request, Input input) {
   if (watch.steps != nullptr) {
     narration.opening(a.size());
   }
-  {
-    // A sort that runs for more than a second shows how far it is on a
-    // terminal, unless its passes or steps are shown: they show it already,
-    // on the same terminal, as likely as not.
-    const bool progressShown = errorsOnTerminal && watch.trace == nullptr && watch.steps == nullptr;
-    if (progressShown) {
-      std::cout.flush();  // the listing first, then the line under it
-    }
-    ProgressLine progress(progressShown, std::chrono::seconds(1));
-    watch.progress = &progress;
-    insertionSortObserved(a.data(), static_cast<int>(a.size()), watch);
-    watch.progress = nullptr;
-  }
+  sortWatched(a, watch, errorsOnTerminal);
   if (transcript) {
     printClosing(a, unsorted);
   }

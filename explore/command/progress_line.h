@@ -120,9 +120,13 @@ class ProgressLine {
     return std::chrono::duration<double>(lastDrawn_ - start_).count();
   }
 
-  // Writes `text` (one line, no line end) over the line drawn before. errno
-  // is left as it was: it may say why standard output could not be written.
-  void draw(const char* text) {
+  // Writes `text` (one line, no line end) over the line drawn before, if the
+  // line is shown. errno is left as it was: it may say why standard output
+  // could not be written.
+  void draw(const char* text) const {
+    if (!shown_) {
+      return;
+    }
     const int error = errno;
     char line[kLineLength];
     const int length = std::snprintf(line, sizeof line, "\r%s", text);
