@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "observed_sort.h"
 #include "program_run.h"
 #include "svg_reading.h"
+#include "terminal_run.h"
 #include "test_support.h"
 #include "transcript_text.h"
 
@@ -319,8 +321,8 @@ TEST(ExploreTest, CommandLineErrorsNameTheOption) {
       {"taken as -h -x", {"-hx"}, "'-hx' is not an option"},
       {"taken as -h", {"-h=1"}, "'-h=1' is not an option"},
       {"an extra", {"--frobnicate", "3"}, "'--frobnicate' is not an option"},
-      {"an extra", {"--Size", "3"}, "'--Size' is not an option"},
-      {"an extra", {"--si", "3"}, "'--si' is not an option"},
+      {"an extra", {"--Size", "3"}, "'--Size' is not an option; did you mean --size?"},
+      {"an extra", {"--si", "3"}, "'--si' is not an option; did you mean --size?"},
       {"an extra", {"3", "-x"}, "'-x' is not an option"},
   };
   for (const Case& c : cases) {
@@ -338,6 +340,97 @@ TEST(ExploreTest, CommandLineErrorsNameTheOption) {
       "descending, ascending, equal, few\n" +
           std::string(kHint),
       valued.err);
+}
+
+// An option that is not one is told the option it most likely meant, worked
+// out by hand from the program's own: the one long option the typed name
+// begins, or else the one fewest edits away (a letter put in, left out or
+// changed, or two neighbours swapped), at most one edit for every three
+// letters typed.
+TEST(ExploreTest, AMistypedOptionIsToldTheNearestOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string typed;  // the option the error names
+    std::string meant;  // "" for none
+  };
+  const Case cases[] = {
+      {{"--step", "3"}, "--step", "--steps"},  // the start of one
+      {{"--sh", "3"}, "--sh", "--shape"},
+      {{"3", "-v"}, "-v", "--version"},
+      {{"--s", "3"}, "--s", ""},                        // the start of six
+      {{"--STEPS", "3"}, "--STEPS", "--steps"},         // in capitals
+      {{"-size", "3"}, "-size", "--size"},              // with one dash
+      {{"--sizee=5"}, "--sizee=5", "--size"},           // a letter too many, and a value
+      {{"--no-trce", "3"}, "--no-trce", "--no-trace"},  // a letter left out
+      {{"--tarce", "3"}, "--tarce", "--trace"},         // two letters swapped
+      {{"--cvs", "3"}, "--cvs", "--csv"},
+      {{"--vresoin"}, "--vresoin", "--version"},  // two edits in eight letters
+      {{"--syh", "3"}, "--syh", ""},              // two edits from --svg in three letters
+      {{"--seep", "3"}, "--seep", ""},            // one edit from both --seed and --sweep
+      {{"--frobnicate", "3"}, "--frobnicate", ""},
+      {{"3", "-x"}, "-x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProgramRun result = explore(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("insertion-sort-explore: '" + c.typed + "' is not an option" +
+                  (c.meant.empty() ? "" : "; did you mean " + c.meant + "?") + "\n" + kHint,
+              result.err);
+    EXPECT_EQ("", result.out);
+  }
+}
+
+// An operand that is not an integer but names a file that can be read is
+// told, on the hint line, how to read the file's values.
+TEST(ExploreTest, AReadableFileGivenAsAnOperandGetsAHint) {
+  TempFolder folder;
+  namespace fs = std::filesystem;
+  // Run as nobody, the program must reach the files to judge them.
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  const std::string notes = folder.file("notes.txt");
+  const std::string locked = folder.file("locked.txt");
+  writeFile(notes, "5 3 9\n");
+  fs::permissions(notes, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read);
+  writeFile(locked, "5 3 9\n");
+  fs::permissions(locked, fs::perms::none);
+  fs::create_directory(folder.file("sub"));
+  const std::string hinted =
+      "Try 'insertion-sort-explore --help' for more information; to read a file, use < FILE.";
+  const std::string plain = "Try 'insertion-sort-explore --help' for more information.";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    bool unprivileged;
+    std::string position;  // of the value the error names
+    const std::string& hint;
+  };
+  const Case cases[] = {
+      {{notes}, "", false, "1", hinted},
+      {{"5", notes, "3"}, "", false, "2", hinted},
+      {{folder.file("sub")}, "", false, "1", plain},          // a folder
+      {{folder.file("missing.txt")}, "", false, "1", plain},  // nothing
+      {{locked}, "", true, "1", plain},                       // a file that cannot be read
+      {{}, notes + "\n", false, "1", plain},                  // read from standard input
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " with input " + c.input);
+    Launch launch;
+    launch.args = c.args;
+    launch.input = c.input;
+    launch.unprivileged = c.unprivileged;
+    const ProgramRun result = explore(launch);
+    EXPECT_EQ(2, result.status);
+    const std::vector<std::string> said = lines(result.err);
+    ASSERT_EQ(2U, said.size()) << result.err;
+    const std::string ending = " (value " + c.position + ") is not an integer";
+    EXPECT_EQ(ending, said[0].substr(said[0].size() - std::min(said[0].size(), ending.size())));
+    EXPECT_EQ(c.hint, said[1]);
+    EXPECT_EQ("", result.out);
+  }
 }
 
 TEST(ExploreTest, AnUnreadableInputEndsTheRunBeforeAnyOutput) {
@@ -954,6 +1047,58 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
   EXPECT_EQ(expected, tail);
 }
 
+// A sort that runs for more than a second shows on a terminal, on standard
+// error, how far its passes are, rewritten in place and cleared at the end;
+// TheLargestInputIsCountedExactly sees that nothing is written there when
+// standard error is not a terminal.
+TEST(ExploreTest, ALongSortShowsItsProgressOnATerminalAndClearsIt) {
+  const TerminalRun watched = runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"});
+  ASSERT_TRUE(WIFEXITED(watched.waitStatus)) << watched.waitStatus;
+  EXPECT_EQ(0, WEXITSTATUS(watched.waitStatus));
+  EXPECT_EQ(std::string::npos, watched.terminal.find('\n')) << watched.terminal;
+  EXPECT_EQ(std::vector<std::string>{""}, screen(watched.terminal)) << watched.terminal;
+  // Each line drawn says which pass the sort has reached, further each time,
+  // and the time, a second at least.
+  const std::regex drawn("sorting 65535 values  pass ([0-9]+) of 65534  ([0-9]+\\.[0-9]) s");
+  std::istringstream pieces(watched.terminal);
+  std::string piece;
+  int lastPass = 0;
+  double lastSeconds = 1.0;
+  int drawings = 0;
+  while (std::getline(pieces, piece, '\r')) {
+    if (piece.find_first_not_of(' ') == std::string::npos) {
+      continue;  // the start, or the line cleared
+    }
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(piece, parts, drawn)) << piece;
+    const int pass = std::stoi(parts[1]);
+    const double seconds = std::stod(parts[2]);
+    EXPECT_LT(lastPass, pass);
+    EXPECT_GE(65534, pass);
+    EXPECT_LE(lastSeconds, seconds);
+    lastPass = pass;
+    lastSeconds = seconds;
+    ++drawings;
+  }
+  EXPECT_LT(0, drawings) << watched.terminal;
+  EXPECT_NE(std::string::npos, watched.out.find("\nNumber of compares = 2147385345\n"));
+  EXPECT_EQ(std::string::npos, watched.out.find("sorting")) << "on standard output";
+
+  // A quick sort shows nothing.
+  const TerminalRun quick = runOnTerminal(kExplore, {"--size", "2000", "--shape", "ascending"});
+  EXPECT_EQ(0, quick.waitStatus);
+  EXPECT_EQ("", quick.terminal);
+}
+
+TEST(ExploreTest, CtrlCDuringALongSortLeavesTheTerminalClean) {
+  const TerminalRun stopped =
+      runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"}, "sorting");
+  ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;
+  EXPECT_EQ(SIGINT, WTERMSIG(stopped.waitStatus));
+  EXPECT_EQ(std::vector<std::string>{""}, screen(stopped.terminal)) << stopped.terminal;
+  EXPECT_EQ(std::string::npos, stopped.out.find("Results:"));
+}
+
 TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
   struct Case {
     const char* size;
@@ -1313,6 +1458,10 @@ TEST(ExploreTest, UnwritableOutputFailsWithAReason) {
   const Case cases[] = {
       {"full device", {"3", "1", "2"}, Output::fullDevice, "No space left on device"},
       {"closed", {"3", "1", "2"}, Output::closed, "Bad file descriptor"},
+      {"full device, no trace",
+       {"--no-trace", "3", "1", "2"},
+       Output::fullDevice,
+       "No space left on device"},
       {"full device, trace read for the picture",
        {"--svg", picture, "3", "1", "2"},
        Output::fullDevice,

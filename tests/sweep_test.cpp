@@ -7,9 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +30,7 @@
 #include "generate.h"
 #include "program_run.h"
 #include "sorting.h"
+#include "terminal_run.h"
 #include "transcript_text.h"
 
 namespace {
@@ -476,105 +475,10 @@ TEST(SweepTest, BadInputGivesTheErrorLineAndNothingElse) {
   }
 }
 
-// A run with standard error (and input) on a terminal, standard output to a
-// file, as a person at a terminal runs `... > table.txt`.
-struct TerminalRun {
-  int waitStatus = 0;
-  std::string terminal;  // all the program wrote to the terminal
-  std::string out;
-};
-
-// Runs the explore program with `args` on a new terminal; with `interruptAfter`
-// set, types Ctrl-C once the terminal has shown that text.
-TerminalRun runOnTerminal(const std::vector<std::string>& args,
-                          const std::string& interruptAfter = "") {
-  TerminalRun result;
-  const TempFile out;
-  std::vector<std::string> argStrings = {kExplore};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv(argStrings.size() + 1, nullptr);
-  std::transform(argStrings.begin(), argStrings.end(), argv.begin(),
-                 [](std::string& arg) { return arg.data(); });
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    // As a shell at a terminal starts a command, whatever this process was
-    // started with (a script's background job ignores SIGINT, and the
-    // program keeps a signal it was started ignoring ignored).
-    std::signal(SIGINT, SIG_DFL);
-    if (dup2(out.fd(), STDOUT_FILENO) == STDOUT_FILENO) {
-      execv(kExplore, argv.data());
-    }
-    _exit(127);
-  }
-  if (pid < 0) {
-    ADD_FAILURE() << "forkpty: " << std::strerror(errno);
-    return result;
-  }
-  // Typed characters are not echoed, so the terminal shows only the program's
-  // output. NOFLSH: a terminal that flushes its output when Ctrl-C sends the
-  // signal may flush the program's first words after it too (the clearing of
-  // the line, 1 run in about 2000 here), which the program cannot prevent.
-  termios settings = {};
-  if (tcgetattr(terminal, &settings) == 0) {
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    settings.c_lflag |= static_cast<tcflag_t>(NOFLSH);
-    tcsetattr(terminal, TCSANOW, &settings);
-  }
-  bool interrupted = interruptAfter.empty();
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(terminal, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      break;  // EIO: the program has closed the terminal
-    }
-    result.terminal.append(buffer, static_cast<std::size_t>(got));
-    if (!interrupted && result.terminal.find(interruptAfter) != std::string::npos) {
-      const char ctrlC = '\x03';
-      interrupted = write(terminal, &ctrlC, 1) == 1;
-    }
-  }
-  while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
-  }
-  close(terminal);
-  result.out = out.contents();
-  return result;
-}
-
-// What a terminal shows after `text`: each carriage return goes back to the
-// start of the line, and what follows writes over what was there.
-std::vector<std::string> screen(const std::string& text) {
-  std::vector<std::string> shown(1);
-  std::size_t column = 0;
-  for (const char c : text) {
-    if (c == '\r') {
-      column = 0;
-    } else if (c == '\n') {
-      shown.emplace_back();
-      column = 0;
-    } else {
-      std::string& line = shown.back();
-      if (column < line.size()) {
-        line[column] = c;
-      } else {
-        line += c;
-      }
-      ++column;
-    }
-  }
-  for (std::string& line : shown) {
-    line.erase(line.find_last_not_of(' ') + 1);
-  }
-  return shown;
-}
-
 TEST(SweepTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   const std::vector<std::string> args = {"--sweep",  "8..2048", "--shape", "all",
                                          "--repeat", "20",      "--seed",  "3"};
-  const TerminalRun watched = runOnTerminal(args);
+  const TerminalRun watched = runOnTerminal(kExplore, args);
   ASSERT_TRUE(WIFEXITED(watched.waitStatus));
   EXPECT_EQ(0, WEXITSTATUS(watched.waitStatus));
   // It was rewritten in place, said what it was doing, and is gone.
@@ -588,7 +492,7 @@ TEST(SweepTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   EXPECT_EQ(unwatched.out, watched.out);
 
   // CSV without a seed: the terminal is told the seed, which the CSV has no place for.
-  const TerminalRun csv = runOnTerminal({"--sweep", "8..64", "--repeat", "2", "--csv"});
+  const TerminalRun csv = runOnTerminal(kExplore, {"--sweep", "8..64", "--repeat", "2", "--csv"});
   EXPECT_EQ(kCsvHeader, lines(csv.out).at(0));
   const std::vector<std::string> shown = screen(csv.terminal);
   ASSERT_EQ(2U, shown.size()) << csv.terminal;
@@ -597,7 +501,7 @@ TEST(SweepTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   EXPECT_EQ("", shown[1]);
   // With the seed given, the CSV says all there is, and the terminal is told nothing.
   const TerminalRun seeded =
-      runOnTerminal({"--sweep", "8..64", "--repeat", "2", "--csv", "--seed", "4"});
+      runOnTerminal(kExplore, {"--sweep", "8..64", "--repeat", "2", "--csv", "--seed", "4"});
   EXPECT_EQ(kCsvHeader, lines(seeded.out).at(0));
   EXPECT_EQ(std::vector<std::string>{""}, screen(seeded.terminal)) << seeded.terminal;
 }
@@ -608,6 +512,7 @@ TEST(SweepTest, CtrlCEndsItAtOnceWithTheSignalsStatusAndNoFile) {
   const std::string picture = folder + "/growth.svg";
   // Minutes of work, stopped once it shows progress.
   const TerminalRun stopped = runOnTerminal(
+      kExplore,
       {"--sweep", "8..65535", "--shape", "ascending", "--repeat", "1000", "--svg", picture},
       "draw");
   ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;

@@ -3,10 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -15,6 +11,7 @@
 
 #include "atomic_file.h"
 #include "growth_svg.h"
+#include "progress_line.h"
 #include "quoting.h"
 #include "run_output.h"
 #include "sweep.h"
@@ -22,118 +19,16 @@
 
 namespace {
 
-// The progress line is drawn with write(2), from normal code and from the
-// signal handler alike, so its length is all the handler needs to know.
-volatile std::sig_atomic_t shownLength = 0;
-
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void writeSpaces(std::size_t count) {
-  static const char spaces[] = "                                                                ";
-  while (count > 0) {
-    const std::size_t chunk = std::min(count, sizeof spaces - 1);
-    if (write(STDERR_FILENO, spaces, chunk) < 0 && errno != EINTR) {
-      return;
-    }
-    count -= chunk;
+// The sweep's progress line: shape, size, draws done and time so far.
+void showProgress(ProgressLine& progress, Shape shape, int n, int draws, int repeat) {
+  if (!progress.due()) {
+    return;
   }
+  char line[ProgressLine::kLineLength];
+  std::snprintf(line, sizeof line, "%s  n = %d  draw %d of %d  %.1f s", shapeName(shape), n, draws,
+                repeat, progress.seconds());
+  progress.draw(line);
 }
-
-void writeReturn() { [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, "\r", 1); }
-
-void clearShownLine() {
-  if (shownLength > 0) {
-    writeReturn();
-    writeSpaces(static_cast<std::size_t>(shownLength));
-    writeReturn();
-    shownLength = 0;
-  }
-}
-
-// Clears the progress line, then lets the signal end the program as it would
-// have without a handler, so that the shell sees the usual status of that
-// signal: the default is put back and the signal raised again, to be taken
-// as soon as the handler returns.
-extern "C" void clearAndDie(int signal) {
-  clearShownLine();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-// The progress line on standard error, when it is a terminal: shape, size,
-// draws done and time so far, rewritten in place at most ten times a second
-// and cleared at the end, or by Ctrl-C.
-class Progress {
- public:
-  explicit Progress(bool shown) : shown_(shown), start_(Clock::now()) {
-    if (!shown_) {
-      return;
-    }
-    for (const int signal : kHandledSignals) {
-      struct sigaction previous = {};
-      sigaction(signal, nullptr, &previous);
-      // A signal the program was started ignoring stays ignored.
-      if (previous.sa_handler == SIG_IGN) {  // NOLINT(cppcoreguidelines-pro-type-union-access)
-        continue;
-      }
-      struct sigaction action = {};
-      action.sa_handler = clearAndDie;  // NOLINT(cppcoreguidelines-pro-type-union-access)
-      sigemptyset(&action.sa_mask);
-      sigaction(signal, &action, nullptr);
-      handled_.push_back(signal);
-    }
-  }
-  ~Progress() {
-    clearShownLine();
-    for (const int signal : handled_) {
-      std::signal(signal, SIG_DFL);
-    }
-  }
-  Progress(const Progress&) = delete;
-  Progress& operator=(const Progress&) = delete;
-  Progress(Progress&&) = delete;
-  Progress& operator=(Progress&&) = delete;
-
-  void update(Shape shape, int n, int draws, int repeat) {
-    if (!shown_) {
-      return;
-    }
-    const Clock::time_point now = Clock::now();
-    if (drawnOnce_ && now - lastDrawn_ < kInterval) {
-      return;
-    }
-    drawnOnce_ = true;
-    lastDrawn_ = now;
-    char line[kLineLength];
-    const int length =
-        std::snprintf(line, sizeof line, "\r%s  n = %d  draw %d of %d  %.1f s", shapeName(shape), n,
-                      draws, repeat, std::chrono::duration<double>(now - start_).count());
-    if (length <= 0) {
-      return;
-    }
-    const auto visible = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)) - 1;
-    // The length is recorded before the line is written: a signal that comes
-    // in between then clears at least what the terminal shows.
-    const auto before = static_cast<std::size_t>(shownLength);
-    shownLength = static_cast<std::sig_atomic_t>(std::max(before, visible));
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, visible + 1);
-    // Spaces over what is left of a longer line before.
-    if (before > visible) {
-      writeSpaces(before - visible);
-    }
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kInterval{100};
-  static constexpr std::size_t kLineLength = 128;
-  bool shown_;
-  bool drawnOnce_ = false;
-  Clock::time_point start_;
-  Clock::time_point lastDrawn_;
-  std::vector<int> handled_;
-};
 
 // How to run the same sweep again, as its options.
 std::string repeatWith(const SweepPlan& plan) {
@@ -241,13 +136,13 @@ int runSweep(const SweepPlan& plan, const char* program) {
   }
   std::vector<SweepRow> rows;
   {
-    Progress progress(onTerminal);
+    ProgressLine progress(onTerminal);
     const std::vector<int> sizes = sweepSizes(plan.from, plan.to);
     for (const Shape shape : plan.shapes) {
       for (const int n : sizes) {
-        progress.update(shape, n, 0, plan.repeat);
+        showProgress(progress, shape, n, 0, plan.repeat);
         rows.push_back(measureSize(shape, n, plan.repeat, plan.seed, [&](int draws) {
-          progress.update(shape, n, draws, plan.repeat);
+          showProgress(progress, shape, n, draws, plan.repeat);
         }));
       }
     }
