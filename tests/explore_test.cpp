@@ -356,7 +356,8 @@ TEST(ExploreTest, AMistypedOptionIsToldTheNearestOne) {
   const Case cases[] = {
       {{"--step", "3"}, "--step", "--steps"},  // the start of one
       {{"--sh", "3"}, "--sh", "--shape"},
-      {{"3", "-v"}, "-v", "--version"},
+      {{"3", "-v"}, "-v", ""},  // the start of two: --version and --versus
+      {{"3", "--versi"}, "--versi", "--version"},
       {{"--s", "3"}, "--s", ""},                        // the start of six
       {{"--STEPS", "3"}, "--STEPS", "--steps"},         // in capitals
       {{"-size", "3"}, "-size", "--size"},              // with one dash
