@@ -11,6 +11,14 @@ load event when opened at #step=T (its last step), and the time the page's
 page takes from a key to the frame that shows the last step (End), the first
 (Home), and one step back across a pass (which replays the passes before it
 from the input).
+
+Then, on the worked example's page with its input panel, at 1280x720, whether
+the page's cost follows the screen rather than the input: the time from a
+click on Sort to the second frame after it, and from End to the second frame
+after it, for the 12 values of the worked example and for 1000 (ascending,
+every value travelling to the front), each the median of 10 rounds taken in
+turn in one session, and the ratio of 1000 to 12. It prints nproc and the
+load average beside them.
 """
 
 import os
@@ -18,6 +26,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "page"))
 from browser import Browser  # noqa: E402
@@ -32,10 +41,58 @@ requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() -
 """
 
 
+# From the click on Sort to the second frame after it: the module's sort, the
+# page's load() and its first drawing, then style, layout and paint.
+SORT = """
+const [text, done] = arguments;
+document.getElementById("values-field").value = text;
+const start = performance.now();
+document.getElementById("sort-button").click();
+requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
+"""
+
+WORKED_EXAMPLE = "7 3 12 3 9 1 7 10 5 12 2 8"
+ASCENDING = " ".join(str(v) for v in range(1, 1001))
+
+
+def cost_follows_the_screen(explore, folder):
+    page = os.path.join(folder, "worked.html")
+    subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE.split(), check=True,
+                   stdout=subprocess.DEVNULL)
+    med = statistics.median
+    with Browser(width=1280, height=720) as driver:
+        driver.get("file://" + page)
+        while driver.execute_script("return document.documentElement.dataset.panel") is None:
+            time.sleep(0.01)
+        if driver.execute_script("return document.documentElement.dataset.panel") != "ready":
+            raise SystemExit("the page's input panel did not start")
+        times = {(n, what): [] for n in (12, 1000) for what in ("Sort", "End")}
+        for _ in range(10):
+            for n, values in ((12, WORKED_EXAMPLE), (1000, ASCENDING)):
+                times[n, "Sort"].append(driver.execute_async_script(SORT, values))
+                times[n, "End"].append(driver.execute_async_script(KEY, "End"))
+        steps = driver.execute_script("return document.getElementById('position').textContent")
+    cores = os.cpu_count()
+    load = ", ".join(f"{x:.2f}" for x in os.getloadavg())
+    print(f"\nThe cost of what is on the screen, worked example's page at 1280x720 "
+          f"(ms, median of 10; nproc {cores}, load average {load}):")
+    print(f"{'':36} {'12 values':>10} {'1000 values':>12} {'ratio':>6}")
+    for what, said in (("Sort", "click on Sort to the second frame"), ("End", "End to the second frame")):
+        twelve, thousand = med(times[12, what]), med(times[1000, what])
+        print(f"{said:36} {twelve:10.1f} {thousand:12.1f} {thousand / twelve:6.2f}")
+    print(f"(1000 ascending values: {steps.split()[-1]} steps)")
+
+
 def main():
     explore = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
-    with tempfile.TemporaryDirectory() as folder, Browser() as driver:
+    with tempfile.TemporaryDirectory() as folder:
+        shapes(explore, rounds, folder)
+        cost_follows_the_screen(explore, folder)
+
+
+def shapes(explore, rounds, folder):
+    with Browser() as driver:
         print(f"{'page':28} {'bytes':>8} {'steps':>7} {'open at end':>12} {'End':>7} "
               f"{'Home':>7} {'back a pass':>12}   (ms, median of {rounds})")
         for shape in ("ascending", "random", "descending"):

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -30,7 +31,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,12 +149,9 @@ int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(wait
 
 // Pointers to the strings, ending with a null one, as execve() takes them.
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  pointers.reserve(strings.size() + 1);
-  for (std::string& string : strings) {
-    pointers.push_back(string.data());
-  }
-  pointers.push_back(nullptr);
+  std::vector<char*> pointers(strings.size() + 1, nullptr);
+  std::transform(strings.begin(), strings.end(), pointers.begin(),
+                 [](std::string& string) { return string.data(); });
   return pointers;
 }
 
@@ -375,24 +372,39 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// The text of `line` after the first `from` up to the next `to` (from the
+// end of `from` where `to` is empty); empty where there is no `from`.
+std::string after(const std::string& line, const std::string& from, char to) {
+  const std::size_t start = line.find(from);
+  if (start == std::string::npos) {
+    return "";
+  }
+  const std::size_t begin = start + from.size();
+  return line.substr(begin, line.find(to, begin) - begin);
+}
+
 // Whether the log shows the new file flushed to disk (fsync or fdatasync)
 // before it is given a name: linked from /proc/self/fd/N after a flush of N,
 // renamed from a temporary name after a flush of the file of that name, or,
-// written in place, flushed as `target` with no name given at all.
+// written in place, flushed as `target` with no name given at all. Lines as
+// strace -y writes them: `fsync(4</folder/#123 (deleted)>) = 0`.
 std::string flushedBeforeNamed(const std::vector<std::string>& log, const std::string& target) {
-  const std::regex flush(R"re((?:fsync|fdatasync)\((\d+)<([^>]*)>.*\)\s+= 0)re");
-  const std::regex link(R"re(linkat\(.*"/proc/self/fd/(\d+)".*\)\s+= 0)re");
-  const std::regex rename(R"re(rename(?:at2?)?\([^"]*"([^"]*)".*\)\s+= 0)re");
   std::map<std::string, std::string> flushed;  // descriptor, and its path
   for (const std::string& line : log) {
-    std::smatch match;
-    if (std::regex_search(line, match, flush)) {
-      flushed[match[1]] = match[2];
-    } else if (std::regex_search(line, match, link)) {
-      return flushed.count(match[1]) > 0 ? "" : "linked before it was flushed: " + line;
-    } else if (std::regex_search(line, match, rename)) {
+    const std::size_t end = line.rfind("= 0");
+    if (end == std::string::npos || end + 3 != line.size()) {
+      continue;  // failed or unfinished
+    }
+    const std::string call = line.substr(line.find_first_not_of("0123456789 "));
+    if (call.rfind("fsync(", 0) == 0 || call.rfind("fdatasync(", 0) == 0) {
+      flushed[after(call, "(", '<')] = after(call, "<", '>');
+    } else if (call.rfind("linkat(", 0) == 0) {
+      const std::string fd = after(call, "\"/proc/self/fd/", '"');
+      return flushed.count(fd) > 0 ? "" : "linked before it was flushed: " + line;
+    } else if (call.rfind("rename", 0) == 0) {
+      const std::string from = fs::path(after(call, "\"", '"')).filename();
       for (const auto& [fd, path] : flushed) {
-        if (fs::path(path).filename() == fs::path(match[1].str()).filename()) {
+        if (fs::path(path).filename() == from) {
           return "";
         }
       }
@@ -636,15 +648,19 @@ TEST(WithoutUnnamedFilesTest, ATemporaryFileBesideTheTargetIsRemovedUnlessRename
   const std::string target = folder.file("picture.svg");
   writeFile(target, earlierFile);
   ASSERT_EQ(0, chmod(target.c_str(), 0640));
-  const std::regex temporary(R"(\.insertion-sort-explore-[A-Za-z0-9]{6} picture\.svg)");
 
   // Beside the file, under a short name of its own; the file is untouched.
-  EXPECT_TRUE(std::regex_match(withoutUnnamedFiles([&] {
-                                 AtomicFile file;
-                                 const std::string problem = file.create(target);
-                                 return problem.empty() ? namesIn(folder) : problem;
-                               }),
-                               temporary));
+  const std::string names = withoutUnnamedFiles([&] {
+    AtomicFile file;
+    const std::string problem = file.create(target);
+    return problem.empty() ? namesIn(folder) : problem;
+  });
+  const std::string prefix = ".insertion-sort-explore-";
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  ASSERT_EQ(prefix.size() + 6 + std::string(" picture.svg").size(), names.size()) << names;
+  EXPECT_EQ(prefix, names.substr(0, prefix.size()));
+  EXPECT_EQ(std::string::npos, names.substr(prefix.size(), 6).find_first_not_of(letters));
+  EXPECT_EQ(" picture.svg", names.substr(prefix.size() + 6));
   EXPECT_EQ((std::map<std::string, std::string>{{"picture.svg", earlierFile}}), folder.contents());
   EXPECT_EQ("", withoutUnnamedFiles([&] { return checkWritable(target); }));
   EXPECT_EQ("", withoutUnnamedFiles([&] { return checkWritable(folder.file("new.svg")); }));

@@ -164,7 +164,9 @@
       const moved = passMoved[p];
       const a = arrayAtPass(p);
       const fields = { pass: i, held: held[p], other: 0, position: 0 };
-      const s = { step: step, pass: p, moved: 0, neighbour: -1, compares: comparesBefore[p], swaps: swapsBefore[p] };
+      const s = {
+        step: step, pass: p, moved: 0, neighbour: -1, compares: comparesBefore[p], swaps: swapsBefore[p],
+      };
       if (r === 0) {
         s.kind = "heading";
         s.word = "passHeading";
@@ -269,16 +271,16 @@
       });
       return pic;
     }
-    const main = e.bars ? picture(e.bars, "The array as bars, one per value, in its order") : null;
-    const zoom = e["zoom-bars"] ? picture(e["zoom-bars"], "The positions around the held value, magnified") : null;
+    const main = e.bars && picture(e.bars, "The array as bars, one per value, in its order");
+    const zoom = e["zoom-bars"] && picture(e["zoom-bars"], "The positions around the held value, magnified");
     // The window shows this many positions either side of the held value.
     const zoomSide = 5;
 
     // Sets a picture's sizes for `count` bars: the bars' height; with
     // `detail`, the values over them where the widest fits its slot at a
-    // readable size (7.5 px at least) and the positions under them (every one, or every 2nd,
-    // 5th ... where they do not all fit); with `marked`, the marks' rows; on
-    // the main bars, the bracket over the sorted part.
+    // readable size (7.5 px at least) and the positions under them (every
+    // one, or every 2nd, 5th ... where they do not all fit); with `marked`,
+    // the marks' rows; on the main bars, the bracket over the sorted part.
     function layOut(pic, count, detail, marked) {
       const width = pic.svg.parentNode.clientWidth || pic.width || 960;
       const u = presentUnit();
@@ -288,7 +290,8 @@
       const room = (characters) => (marked ? Math.max(0, 0.32 * characters * markSize - width / count / 2) : 0);
       const pad = room(5);
       const slot = (width - pad - room(3)) / count;
-      const fits = (room, characters) => (room * 0.9) / (0.62 * characters);
+      // The font size at which `characters` digits fill 90% of `space`.
+      const fits = (space, characters) => (space * 0.9) / (0.62 * characters);
       let widest = 1;
       for (const v of values) {
         widest = Math.max(widest, String(v).length);
@@ -339,7 +342,8 @@
         if (valueSize) {
           pic.values.push(svgElement("text", { class: "value", x: x, "font-size": px(valueSize) }, pic.texts));
         }
-        pic.positions.push(svgElement("text", { class: "position", x: x, y: px(positionY), "font-size": px(positionSize) }, pic.texts));
+        const position = { class: "position", x: x, y: px(positionY), "font-size": px(positionSize) };
+        pic.positions.push(svgElement("text", position, pic.texts));
       }
       for (const mark of pic.marks) {
         mark.setAttribute("font-size", String(px(markSize)));
@@ -360,7 +364,8 @@
         const v = shown[from + k];
         const height = Math.max(Math.abs(v) * unit, 1);
         const y = v >= 0 ? zeroY - height : zeroY;
-        d[roleOf(s, from + k)] += "M" + px(pad + (k + 0.1) * slot) + " " + px(y) + "h" + w + "v" + px(height) + "h-" + w + "z";
+        d[roleOf(s, from + k)] +=
+          "M" + px(pad + (k + 0.1) * slot) + " " + px(y) + "h" + w + "v" + px(height) + "h-" + w + "z";
         if (pic.values.length) {
           const label = pic.values[k];
           label.textContent = String(v);
@@ -368,7 +373,7 @@
         }
         if (pic.positions.length) {
           const position = from + k + 1;
-          pic.positions[k].textContent = pic.every === 1 || position % pic.every === 0 ? String(position) : "";
+          pic.positions[k].textContent = position % pic.every === 0 || pic.every === 1 ? String(position) : "";
         }
       }
       for (const role of ROLES) {
@@ -421,7 +426,8 @@
         const from = Math.max(0, Math.min(centre - zoomSide, N - 1 - 2 * zoomSide));
         draw(zoom, s, shown, from);
         e["zoom-caption"].textContent =
-          "Positions " + (from + 1) + " to " + (from + zoom.count) + " of " + N + ", magnified around the held value.";
+          "Positions " + (from + 1) + " to " + (from + zoom.count) + " of " + N +
+          ", magnified around the held value.";
       }
     }
 
@@ -557,7 +563,8 @@
       if (e.listing) {
         // Inside a pass, the array as the last pass left it.
         const after = s.pass < 0 ? -1 : s.passEnds ? s.pass : s.pass - 1;
-        e["listing-label"].textContent = after < 0 ? "Our original list of numbers (unsorted):" : "After pass " + (after + 1) + ":";
+        e["listing-label"].textContent =
+          after < 0 ? "Our original list of numbers (unsorted):" : "After pass " + (after + 1) + ":";
         e.listing.textContent = listingOf(s.passEnds ? shown : after < 0 ? values : arrayAtPass(s.pass));
       }
       drawPictures(s, shown);
@@ -606,12 +613,17 @@
       addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
       startPass = 0;
       start = Int32Array.from(values);
-      Object.assign(run, { T: T, P: P, N: N, held: held, down: down, stop: stop, firstStep: firstStep, passMoved: passMoved, order: order, words: words });
+      // What the page around the run reads of it: its size, its passes, its words.
+      Object.assign(run, {
+        T: T, P: P, N: N, held: held, down: down, stop: stop, firstStep: firstStep, passMoved: passMoved,
+        order: order,
+      });
 
       e["compare-scale"].textContent =
         "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
         ", most " + data.bounds.mostCompares + ")";
-      e["swap-scale"].textContent = "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
+      e["swap-scale"].textContent =
+        "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
       e["swap-meaning"].textContent = words.swapMeaning;
       if (e["listing-box"]) {
         // A long listing folds away, so that the table stays near the bars.
@@ -634,11 +646,18 @@
 
     return Object.assign(run, {
       load: load, render: render, describe: describe, passOf: passOf, arrayAtPass: arrayAtPass, fit: fit,
-      barAt: (event) => (main && main.svg.contains(event.target) ? barAt(main, event) : zoom && zoom.svg.contains(event.target) ? barAt(zoom, event) : -1),
+      // The position of the bar a click fell on, in either picture, or -1.
+      barAt: (event) => {
+        const pic = [main, zoom].find((p) => p && p.svg.contains(event.target));
+        return pic ? barAt(pic, event) : -1;
+      },
     });
   }
 
   // ---- the page: one clock and one set of controls for the runs shown ----
+  // A second run beside the first is a second makeRun over a second set of
+  // those elements (for instance `(name) => $(name + "-2")`), pushed here:
+  // step K shows step K of each, and a run that has finished keeps its last.
   const runs = [makeRun($)];
   // The run the quiz asks about, and the address names.
   const first = runs[0];
@@ -781,8 +800,13 @@
   }
   function previousPass() {
     const s = first.describe(current);
-    const at = s.pass < 0 ? 0 : current > first.firstStep[s.pass] ? first.firstStep[s.pass] : s.pass > 0 ? first.firstStep[s.pass - 1] : 0;
-    goTo(at, BY_HAND);
+    if (s.pass < 0) {
+      goTo(0, BY_HAND);
+    } else if (current > first.firstStep[s.pass]) {
+      goTo(first.firstStep[s.pass], BY_HAND);
+    } else {
+      goTo(s.pass > 0 ? first.firstStep[s.pass - 1] : 0, BY_HAND);
+    }
   }
 
   // Why pass p's value went down where it did: the compare that stopped
@@ -795,7 +819,8 @@
       return held + " is " + words.stops + " than every value before it, so it passes them all to the front.";
     }
     const other = first.arrayAtPass(p)[first.down[p] - 1];
-    const passed = moved === 0 ? "" : "passes " + plural(moved, words.passes + " value", words.passes + " values") + ", then ";
+    const passed =
+      moved === 0 ? "" : "passes " + plural(moved, words.passes + " value", words.passes + " values") + ", then ";
     return first.stop[p] === 0
       ? held + " " + passed + "stops at " + other + ", which is equal: an equal value is never passed."
       : held + " " + passed + "stops at " + other + ", which is " + words.stops + ".";
@@ -814,7 +839,8 @@
       ++right;
       say("Right: " + held + " goes down at position " + place + ". " + why(p), "right");
     } else {
-      say("Not this time: you chose position " + position + "; " + held + " goes down at position " + place + ". " + why(p), "wrong");
+      say("Not this time: you chose position " + position + "; " + held + " goes down at position " + place +
+        ". " + why(p), "wrong");
     }
     const score = $("score");
     score.hidden = false;
@@ -893,7 +919,8 @@
   }
   function showSpeed() {
     const speed = speeds[Number($("speed").value)];
-    $("speed-text").textContent = speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
+    $("speed-text").textContent =
+      speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
     // At the new speed from here, the next step one new interval on.
     if (playing) {
       startPlaying(playUntil, interval());
@@ -951,6 +978,7 @@
     asking = -1;
     resumeAfterAnswer = false;
     $("quiz").hidden = true;
+    say("", "");
     current = -1;
     goTo(step, ADDRESS);
     if (document.activeElement && document.activeElement.closest("#input-panel")) {
@@ -1050,8 +1078,9 @@
   };
   addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
+      const step = stepInAddress();
       stopPlaying();
-      goTo(stepInAddress(), ADDRESS);
+      goTo(step, ADDRESS);
     }
   });
 

@@ -448,6 +448,7 @@ requestAnimationFrame(look);
             # The positions round the held value, magnified: each with its role,
             # value and position, and over 64 values the marks that fall in it.
             zoom = shown["zoom"]
+            self.assertIsNotNone(zoom)
             start = int(re.match(rf"Positions (\d+) to \d+ of {count}, magnified",
                                  shown["zoomCaption"]).group(1)) - 1
             window = range(start, start + 11)
@@ -1108,6 +1109,7 @@ return [...document.querySelectorAll("#bars svg, #zoom-bars svg")].map(
 """
         cases = [(sixty, 900, 1920, False, 64), (sixty, 900, 1280, False, 64), (wide, 900, 1280, False, 0),
                  (generated, 400, 1280, False, None), (generated, 400, 1024, False, None),
+                 (generated, 409, 1280, False, None),  # a heading: i, j and key at one bar
                  (generated, 400, 375, False, None), (generated, 400, 1280, True, None),
                  (sixty, 3, 375, False, None), (self.runs["worked example"].page, 30, 1280, True, 12)]
         for page, step, width, present, values in cases:
