@@ -54,6 +54,7 @@ struct Request {
   std::string size;
   std::string shape = "random";
   std::string seed;
+  std::string order = "largest-first";
   std::string svg;
   std::string html;
   bool sizeGiven = false;
@@ -284,6 +285,10 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                      "Seed of random and few, 0 to 4294967295.\n"
                                      "Default: the clock, in seconds");
   seed->type_name("K")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--order", request.order,
+                 "With --sweep: largest-first or smallest-first.\nDefault: largest-first")
+      ->type_name("ORDER")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* trace = app.add_flag("--trace",
                                     "List the array after every pass, for up to\n"
                                     "1000 values. Default: on for up to 20 values,\n"
@@ -635,31 +640,36 @@ int explore(const Request& request, Input input) {
 }
 
 // --sweep: sizes and shapes to measure instead of values to sort.
-SweepPlan sweepPlan(const Request& request) {
+SweepCommand sweepCommand(const Request& request) {
   if (!request.operands.empty()) {
     throw UsageProblem{quotedToken(request.operands.front()) +
                        " (value 1) cannot be given together with --sweep"};
   }
-  SweepPlan plan;
-  const std::uint32_t seed = seedOf(request);
-  const std::string problem =
-      planSweep(request.sweep, request.shape, seed, request.seedGiven,
-                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, plan);
+  SortOrder order = SortOrder::largestFirst;
+  std::string problem = parseSortOrder(request.order, order);
   if (!problem.empty()) {
     throw UsageProblem{problem};
   }
-  return plan;
+  SweepCommand command;
+  const std::uint32_t seed = seedOf(request);
+  problem =
+      planSweep(request.sweep, request.shape, seed, request.seedGiven, order,
+                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, command);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
+  }
+  return command;
 }
 
 int runExplore(int argc, char** argv) {
   CLI::App app(kDescription, kName);
   Request request;
   Input input;
-  SweepPlan sweep;
+  SweepCommand sweep;
   try {
     request = parseCommandLine(app, argc, argv);
     if (request.sweep.asked()) {
-      sweep = sweepPlan(request);
+      sweep = sweepCommand(request);
     } else {
       input = readInput(request);
       checkShowable(request, input);
