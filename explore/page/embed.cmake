@@ -1,7 +1,7 @@
 # Writes the page's text into a C++ source file, run at build time:
 #   cmake -DHTML=page.html -DSTYLE=page.css -DSCRIPT=page.js -DOUT=page_assets.cpp
 #         [-DMODULE=sort_module.wasm "-DPANEL_SCRIPTS=sort_module.js|input_panel.js"
-#          -DPANEL_STYLE=input_panel.css]
+#          "-DPANEL_STYLE=input_panel.css|experiment.css"]
 #         -P embed.cmake
 # The style and the script go inside the HTML where it says @PAGE_STYLE@ and
 # @PAGE_SCRIPT@, byte for byte, and their SHA-256 digests, in base64 as a
@@ -9,11 +9,12 @@
 # @SCRIPT_HASH@: the browser runs exactly that style and that script and
 # nothing else. The data go where it says @PAGE_DATA@, at run time.
 #
-# With a MODULE, the page has its input panel: the markup between
-# @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
-# says @PAGE_MODULE@, the panel's scripts follow page.js in the same script,
-# and the policy lets that script compile WebAssembly ('wasm-unsafe-eval').
-# Without one, that markup is left out and the page is the recording alone.
+# With a MODULE, the page has its input panel and its experiment: the markup
+# between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
+# in base64 where it says @PAGE_MODULE@, the panel's scripts follow page.js in
+# the same script, their styles page.css, and the policy lets that script
+# compile WebAssembly ('wasm-unsafe-eval'). Without one, that markup is left
+# out and the page is the recording alone.
 
 # CMake computes the digest but writes it only in hex; this spells those
 # bytes in base64 (RFC 4648).
@@ -88,20 +89,30 @@ if(MODULE)
     string(APPEND script "\n${panel_text}")
     list(APPEND script_sources "${panel_script}")
   endforeach()
-  file(READ "${PANEL_STYLE}" panel_style)
-  string(APPEND style "${panel_style}")
+  string(REPLACE "|" ";" panel_styles "${PANEL_STYLE}")
+  foreach(panel_style_file IN LISTS panel_styles)
+    file(READ "${panel_style_file}" panel_style)
+    string(APPEND style "${panel_style}")
+  endforeach()
   file(READ "${MODULE}" module_hex HEX)
   base64_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
   string(REPLACE "@PANEL_END@" "" page "${page}")
   set(policy_extra " 'wasm-unsafe-eval'")
 else()
-  math(EXPR panel_after "${panel_end} + 11")
-  string(SUBSTRING "${page}" 0 ${panel_begin} before_panel)
-  string(SUBSTRING "${page}" ${panel_after} -1 after_panel)
-  # The line the markers stood on goes too.
-  string(REGEX REPLACE "\n$" "" before_panel "${before_panel}")
-  set(page "${before_panel}${after_panel}")
+  # Every part between a pair of markers, and the line the markers stood on.
+  while(panel_begin GREATER_EQUAL 0)
+    math(EXPR panel_after "${panel_end} + 11")
+    string(SUBSTRING "${page}" 0 ${panel_begin} before_panel)
+    string(SUBSTRING "${page}" ${panel_after} -1 after_panel)
+    string(REGEX REPLACE "\n$" "" before_panel "${before_panel}")
+    set(page "${before_panel}${after_panel}")
+    string(FIND "${page}" "@PANEL_BEGIN@" panel_begin)
+    string(FIND "${page}" "@PANEL_END@" panel_end)
+    if(panel_begin GREATER_EQUAL 0 AND panel_end LESS panel_begin)
+      message(FATAL_ERROR "${HTML} has a @PANEL_BEGIN@ without its @PANEL_END@")
+    endif()
+  endwhile()
   set(module_text "")
 endif()
 
