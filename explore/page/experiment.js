@@ -164,15 +164,16 @@
     }
   }
   // The request as the terminal's options take it: the range as FROM..TO,
-  // or as typed where To is empty.
-  function request() {
+  // or as typed where To is empty. A shape or order the address names that
+  // the fields have no choice for is taken as named, for the module to judge.
+  function request(named) {
     const to = $("sweep-to").value;
     return {
       range: $("sweep-from").value + (to === "" ? "" : ".." + to),
       repeat: $("sweep-repeat").value,
-      shape: $("sweep-shape").value,
+      shape: named ? named.shape : $("sweep-shape").value,
       seed: $("sweep-seed").value,
-      order: $("sweep-order").value,
+      order: named ? named.order : $("sweep-order").value,
     };
   }
 
@@ -190,9 +191,10 @@
     $("sweep-message").textContent = "";
   }
 
-  function run(fromAddress) {
+  // Runs the sweep the fields ask for, or the one the address names.
+  function run(named) {
     stop(false);
-    const asked = request();
+    const asked = request(named);
     const problem = api.begin(asked);
     clearProblem();
     if (problem !== 0) {
@@ -203,7 +205,7 @@
       $("sweep-status").textContent = "";
       return;
     }
-    if (!fromAddress) {
+    if (!named) {
       writeAddress(asked);
     }
     $("sweep-command").value = program + " " + api.text(writes.options);
@@ -348,7 +350,7 @@
     $("sweep-most-repeat").textContent = String(api.mostRepeat);
     $("sweep-form").addEventListener("submit", (event) => {
       event.preventDefault();
-      run(false);
+      run(null);
     });
     $("sweep-stop").addEventListener("click", () => {
       stop(true);
@@ -373,7 +375,7 @@
     module().then(() => {
       fill(fields);
       $("experiment").scrollIntoView();
-      run(true);
+      run(fields);
     });
   }
 
