@@ -180,9 +180,12 @@
   let api = null;
   let running = false;
   let began = 0; // when the sweep under way began
-  let shownRows = -1; // the rows the table shows
+  let shownRows = 0; // the rows the table shows
   let pictureAt = 0; // when the picture was last drawn
   let csvAddress = null;
+  // While a sweep runs the picture is drawn again at most this often: a
+  // frame that draws it takes some tens of milliseconds.
+  const pictureEvery = 2000;
 
   function clearProblem() {
     for (const id of fieldIds) {
@@ -215,8 +218,11 @@
     $("sweep-status").textContent = "Running the sweep.";
     running = true;
     began = performance.now();
-    shownRows = -1;
-    pictureAt = 0;
+    shownRows = 0;
+    pictureAt = began;
+    $("sweep-tables").replaceChildren();
+    $("sweep-picture").replaceChildren();
+    $("sweep-links").hidden = true;
     showResults(false);
     $("sweep-run").disabled = true;
     $("sweep-stop").disabled = false;
@@ -241,8 +247,8 @@
     }
     if (more) {
       showProgress();
-      // The table as its rows finish, the picture at most once a second.
-      showResults(performance.now() - pictureAt > 1000);
+      // The table as its rows finish, the picture now and then.
+      showResults(performance.now() - pictureAt > pictureEvery);
       schedule();
     } else {
       finish("Done: " + plural(api.rows(), "size") + " in " +
@@ -278,21 +284,26 @@
       : "";
   }
 
-  function showResults(withPicture) {
+  // The rows finished and, with `whole`, the picture and, once the sweep
+  // has ended, the CSV.
+  function showResults(whole) {
     const rows = api.rows();
     if (rows !== shownRows) {
       shownRows = rows;
       showTable(api.table());
+    }
+    if (whole) {
+      pictureAt = performance.now();
+      const drawn = new DOMParser().parseFromString(api.text(writes.svg), "image/svg+xml");
+      $("sweep-picture").replaceChildren(document.importNode(drawn.documentElement, true));
+    }
+    if (!running) {
       if (csvAddress !== null) {
         URL.revokeObjectURL(csvAddress);
       }
       csvAddress = URL.createObjectURL(new Blob([api.text(writes.csv)], { type: "text/csv" }));
       $("sweep-csv").href = csvAddress;
-    }
-    if (withPicture) {
-      pictureAt = performance.now();
-      const drawn = new DOMParser().parseFromString(api.text(writes.svg), "image/svg+xml");
-      $("sweep-picture").replaceChildren(document.importNode(drawn.documentElement, true));
+      $("sweep-links").hidden = false;
     }
   }
 
@@ -307,35 +318,42 @@
 
   // The table as --sweep prints it: one heading over the compares' and one
   // over the swaps' columns, and a group of rows per shape under the line
-  // that says what the shape draws.
+  // that says what the shape draws. Rows once shown do not change: only
+  // those finished since are added.
   function showTable(blocks) {
-    const table = document.createElement("table");
-    table.appendChild(cell("caption", "The sweep's figures, as insertion-sort-explore --sweep prints them",
-      { class: "quiet" }));
-    const groups = [1, api.comparesColumns, api.columns.length - 1 - api.comparesColumns];
-    for (const span of groups) {
-      table.appendChild(cell("colgroup", "", { span: String(span) }));
+    let table = $("sweep-tables").querySelector("table");
+    if (table === null) {
+      table = document.createElement("table");
+      table.appendChild(cell("caption", "The sweep's figures, as " + program +
+        " --sweep prints them", { class: "quiet" }));
+      const groups = [1, api.comparesColumns, api.columns.length - 1 - api.comparesColumns];
+      for (const span of groups) {
+        table.appendChild(cell("colgroup", "", { span: String(span) }));
+      }
+      const head = table.createTHead();
+      const over = head.insertRow();
+      over.appendChild(cell("td", ""));
+      over.appendChild(cell("th", "compares", { colspan: String(groups[1]), scope: "colgroup" }));
+      over.appendChild(cell("th", "swaps", { colspan: String(groups[2]), scope: "colgroup" }));
+      const names = head.insertRow();
+      for (const name of api.columns) {
+        names.appendChild(cell("th", name, { scope: "col" }));
+      }
+      $("sweep-tables").replaceChildren(table);
     }
-    const head = table.createTHead();
-    const over = head.insertRow();
-    over.appendChild(cell("td", ""));
-    over.appendChild(cell("th", "compares", { colspan: String(groups[1]), scope: "colgroup" }));
-    over.appendChild(cell("th", "swaps", { colspan: String(groups[2]), scope: "colgroup" }));
-    const names = head.insertRow();
-    for (const name of api.columns) {
-      names.appendChild(cell("th", name, { scope: "col" }));
-    }
-    for (const block of blocks) {
-      const body = table.createTBody();
-      body.insertRow().appendChild(cell("th", block.title,
-        { colspan: String(api.columns.length), scope: "rowgroup", class: "shape" }));
-      for (const line of block.lines) {
+    blocks.forEach((block, b) => {
+      let body = table.tBodies[b];
+      if (body === undefined) {
+        body = table.createTBody();
+        body.insertRow().appendChild(cell("th", block.title,
+          { colspan: String(api.columns.length), scope: "rowgroup", class: "shape" }));
+      }
+      for (let line = body.rows.length - 1; line < block.lines.length; ++line) {
         const row = body.insertRow();
-        line.forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
+        block.lines[line].forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
           k === 0 ? { scope: "row" } : {})));
       }
-    }
-    $("sweep-tables").replaceChildren(table);
+    });
   }
 
   function ready(made) {
