@@ -251,14 +251,14 @@
       showResults(performance.now() - pictureAt > pictureEvery);
       schedule();
     } else {
-      finish("Done: " + plural(api.rows(), "size") + " in " +
+      finish("Done: " + plural(api.rows(), "row") + " in " +
         ((performance.now() - began) / 1000).toFixed(1) + " s.");
     }
   }
 
   function stop(said) {
     if (running) {
-      finish(said ? "Stopped: the " + plural(api.rows(), "size") + " finished are shown." : "");
+      finish(said ? "Stopped: the " + plural(api.rows(), "row") + " finished are shown." : "");
     }
   }
 
