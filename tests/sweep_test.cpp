@@ -277,25 +277,25 @@ TEST(SweepRunTest, TellsWhereItIsAndKeepsTheRowsFinished) {
   plan.repeat = 4;
   plan.shapes = {Shape::ascending, Shape::random};
   plan.seed = 3;
-  SweepRun run(plan);
-  EXPECT_EQ(Shape::ascending, run.shape());
-  EXPECT_EQ(512, run.n());
-  EXPECT_EQ(0, run.drawsDone());
+  SweepRun stopped(plan);
+  EXPECT_EQ(Shape::ascending, stopped.shape());
+  EXPECT_EQ(512, stopped.n());
+  EXPECT_EQ(0, stopped.drawsDone());
   // 512 ascending values cost 130816 compares a draw: four and a half
   // draws' worth leaves the sweep in the first draw of 1024.
   for (int k = 0; k < 9; ++k) {
-    run.step(130816 / 2);
+    stopped.step(130816 / 2);
   }
-  EXPECT_EQ(Shape::ascending, run.shape());
-  EXPECT_EQ(1024, run.n());
-  EXPECT_EQ(0, run.drawsDone());
-  ASSERT_EQ(1U, run.rows().size());
-  EXPECT_EQ(512, run.rows()[0].n);
-  EXPECT_EQ(130816U, run.rows()[0].comparesMax);
+  EXPECT_EQ(Shape::ascending, stopped.shape());
+  EXPECT_EQ(1024, stopped.n());
+  EXPECT_EQ(0, stopped.drawsDone());
+  ASSERT_EQ(1U, stopped.rows().size());
+  EXPECT_EQ(512, stopped.rows()[0].n);
+  EXPECT_EQ(130816U, stopped.rows()[0].comparesMax);
   // The first of its sizes done, and a little: under a fifth of the work,
   // which the larger size and the random draws weigh most of.
-  EXPECT_GT(run.progress(), 0.05);
-  EXPECT_LT(run.progress(), 0.2);
+  EXPECT_GT(stopped.progress(), 0.05);
+  EXPECT_LT(stopped.progress(), 0.2);
 }
 
 TEST(SweepTest, SmallestFirstSortsEveryDrawTheOtherWay) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ std::string fixed(double value, int decimals) { return fixedText(value, decimals
 // most significant: base 10^9 limbs, least significant first, doubled shift
 // times.
 std::string decimalOf(std::uint64_t m, int shift) {
+  constexpr int kLimbDigits = 9;
   constexpr std::uint32_t kLimb = 1000000000;
   std::vector<std::uint32_t> limbs;
   for (; m > 0; m /= kLimb) {
@@ -45,7 +47,7 @@ std::string decimalOf(std::uint64_t m, int shift) {
   std::string text = limbs.empty() ? "0" : std::to_string(limbs.back());
   for (std::size_t k = limbs.size(); k-- > 1;) {
     const std::string digits = std::to_string(limbs[k - 1]);
-    text += std::string(9 - digits.size(), '0') + digits;
+    text += std::string(kLimbDigits - digits.size(), '0') + digits;
   }
   return text;
 }
@@ -232,11 +234,13 @@ const char* sortOrderName(SortOrder order) {
 }
 
 std::string parseSortOrder(const std::string& text, SortOrder& order) {
-  for (const SortOrder each : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
-    if (text == sortOrderName(each)) {
-      order = each;
-      return "";
-    }
+  if (text == sortOrderName(SortOrder::largestFirst)) {
+    order = SortOrder::largestFirst;
+    return "";
+  }
+  if (text == sortOrderName(SortOrder::smallestFirst)) {
+    order = SortOrder::smallestFirst;
+    return "";
   }
   return quoted(text) + " (--order) is not an order; the orders are " +
          sortOrderName(SortOrder::largestFirst) + ", " + sortOrderName(SortOrder::smallestFirst);
@@ -257,9 +261,10 @@ std::string fixedText(double value, int decimals) {
   constexpr int kBias = 1075;  // 1023, and the 52 bits of the fraction
   const std::uint64_t m = exponent == 0 ? bits & kFraction : (bits & kFraction) | (kFraction + 1);
   const int shift = (exponent == 0 ? 1 : exponent) - kBias;
+  constexpr std::uint64_t kDecimal = 10;
   std::uint64_t scale = 1;
   for (int k = 0; k < decimals; ++k) {
-    scale *= 10;
+    scale *= kDecimal;
   }
   const std::uint64_t scaled = m * scale;  // below 2^53 * 1000 < 2^63
   std::string digits;
@@ -268,9 +273,10 @@ std::string fixedText(double value, int decimals) {
   } else {
     // Rounded to the nearest whole number, a half to the even one, as
     // printf rounds the exact value of the double.
+    constexpr int kWordBits = 64;
     const int drop = -shift;
-    std::uint64_t whole = drop < 64 ? scaled >> drop : 0;
-    if (drop < 64) {
+    std::uint64_t whole = drop < kWordBits ? scaled >> drop : 0;
+    if (drop < kWordBits) {
       const std::uint64_t rest = scaled & ((1ULL << drop) - 1);
       const std::uint64_t half = 1ULL << (drop - 1);
       whole += rest > half || (rest == half && whole % 2 == 1) ? 1 : 0;
@@ -337,10 +343,11 @@ SweepRun::SweepRun(SweepPlan plan)
   if (sizes_.empty()) {
     shapeAt_ = plan_.shapes.size();  // nothing to do
   }
-  for (const Shape shape : plan_.shapes) {
-    for (const int n : sizes_) {
-      workTotal_ += plan_.repeat * (expectationFor(shape, n, plan_.order).compares + n);
-    }
+  for (const Shape each : plan_.shapes) {
+    workTotal_ =
+        std::accumulate(sizes_.begin(), sizes_.end(), workTotal_, [&](double work, int size) {
+          return work + plan_.repeat * (expectationFor(each, size, plan_.order).compares + size);
+        });
   }
 }
 
@@ -367,18 +374,18 @@ double SweepRun::progress() const {
 }
 
 void SweepRun::beginDraw() {
-  const Shape shape = this->shape();
-  const int n = this->n();
+  const Shape drawn = shape();
+  const int size = n();
   if (drawsDone_ == 0) {
     row_ = SweepRow();
-    row_.shape = shape;
-    row_.n = n;
+    row_.shape = drawn;
+    row_.n = size;
     row_.repeat = plan_.repeat;
-    row_.expected = expectationFor(shape, n, plan_.order);
+    row_.expected = expectationFor(drawn, size, plan_.order);
     comparesTotal_ = 0;
     swapsTotal_ = 0;
   }
-  values_ = generateValues(n, shape, drawSeed(plan_.seed, shape, n, drawsDone_));
+  values_ = generateValues(size, drawn, drawSeed(plan_.seed, drawn, size, drawsDone_));
   nextPass_ = 1;
   drawCompares_ = 0;
   drawSwaps_ = 0;
@@ -459,8 +466,8 @@ bool SweepRun::step(std::uint64_t budget) {
     // No pass makes more than n - 1 compares: as many passes at a time as
     // the rest of the budget holds at that, and at least one.
     while (nextPass_ < n() && spent < budget) {
-      const std::uint64_t passes =
-          std::max<std::uint64_t>(1, (budget - spent) / static_cast<std::uint64_t>(n()));
+      const auto most = static_cast<std::uint64_t>(std::max(n(), 1));
+      const std::uint64_t passes = std::max<std::uint64_t>(1, (budget - spent) / most);
       const int last = static_cast<int>(std::min<std::uint64_t>(
           static_cast<std::uint64_t>(n()), static_cast<std::uint64_t>(nextPass_) + passes));
       const std::uint32_t before = drawCompares_;
