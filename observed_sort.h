@@ -158,16 +158,15 @@ inline bool movesPast(Observer& observer, int key, int j, int value) {
 
 }  // namespace insertion_sort_detail
 
-// Sorts a[0..N-1] into non-increasing order as insertionSortDescending()
-// does, with the same compares, writes and counts, telling `observer` each
-// step; insertionSortObserved<SortOrder::smallestFirst>(a, N, observer) sorts
-// into non-decreasing order, counted the same way. `a` is restrict-qualified:
-// a valid array never overlaps the counters, so with an observer that does
-// nothing the compiler keeps both counts in registers for the whole sort.
+// Passes first to last - 1 of the sort of a[0..N-1] (1 <= first, last <= N),
+// a[0..first-1] being as the passes before left it: the sort in pieces, for
+// work that must stop between passes and go on later (the page's sweep runs
+// between the frames it draws). Running passes 1 to 2, then 3 to N - 1 does
+// exactly what insertionSortObserved() does, which is passes 1 to N - 1.
 template <SortOrder Order = SortOrder::largestFirst, class Observer>
-INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N,
-                                                        Observer& observer) {
-  for (int i = 1; i < N; ++i) {
+INSERTION_SORT_ALWAYS_INLINE void insertionSortPasses(int* __restrict a, int N, int first, int last,
+                                                      Observer& observer) {
+  for (int i = first; i < last; ++i) {
     const int key = a[i];
     observer.passBegins(i, key);
     int* hole = a + i;  // where the held value would go if placed now
@@ -195,6 +194,18 @@ INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N
     }
     observer.passEnds(a, N, i);
   }
+}
+
+// Sorts a[0..N-1] into non-increasing order as insertionSortDescending()
+// does, with the same compares, writes and counts, telling `observer` each
+// step; insertionSortObserved<SortOrder::smallestFirst>(a, N, observer) sorts
+// into non-decreasing order, counted the same way. `a` is restrict-qualified:
+// a valid array never overlaps the counters, so with an observer that does
+// nothing the compiler keeps both counts in registers for the whole sort.
+template <SortOrder Order = SortOrder::largestFirst, class Observer>
+INSERTION_SORT_ALWAYS_INLINE void insertionSortObserved(int* __restrict a, int N,
+                                                        Observer& observer) {
+  insertionSortPasses<Order>(a, N, 1, N, observer);
 }
 
 #undef INSERTION_SORT_NEARLY_ALWAYS

@@ -375,6 +375,30 @@ TEST(GrowthPictureTest, TheCountAxisStartsAtTheDecadeBelowTheLeastCount) {
   expectTheCountAxisHoldsEveryMean(labels.counts, series);
 }
 
+TEST(GrowthPictureTest, SmallestFirstDrawsAscendingAtTheBottomAndSaysItsOrder) {
+  Launch launch;
+  launch.args = {"--sweep", "2..64",   "--shape",        "all",   "--repeat", "2", "--seed",
+                 "5",       "--order", "smallest-first", "--svg", "-"};
+  const ProgramRun result = run(kExplore, launch);
+  ASSERT_EQ(0, result.status) << result.err;
+  std::map<std::string, std::vector<std::string>> means;
+  for (const Series& one : readSeries(result.out)) {
+    for (const Marker& marker : one.means) {
+      means[one.shape].push_back(marker.compares);
+    }
+  }
+  // Worked by hand: smallest first, 1 2 ... n is in order (n - 1 compares)
+  // and n ... 2 1 the worst case (n(n - 1)/2), for n = 2 to 64.
+  EXPECT_EQ((std::vector<std::string>{"1.000", "3.000", "7.000", "15.000", "31.000", "63.000"}),
+            means["ascending"]);
+  EXPECT_EQ(
+      (std::vector<std::string>{"1.000", "6.000", "28.000", "120.000", "496.000", "2016.000"}),
+      means["descending"]);
+  EXPECT_NE(
+      std::string::npos,
+      result.out.find("--sweep 2..64 --shape all --repeat 2 --seed 5 --order smallest-first"));
+}
+
 // The file is tried before the sweep's work, so that a sweep of minutes does
 // not end in a picture that cannot be written.
 TEST(GrowthPictureTest, APictureThatCannotBeWrittenStopsTheSweepFirst) {

@@ -511,9 +511,10 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   };
   constexpr std::size_t kKiB = 1024;
 #ifdef PAGE_MODULE_PATH
-  // With the input panel, the module is in the page too, and alone within 64 KiB.
-  EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 64 * kKiB);
-  constexpr std::size_t kWorkedExampleMost = 96 * kKiB;
+  // With the input panel and the experiment, the module is in the page too
+  // (in base64, a third more), and alone within 80 KiB.
+  EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 80 * kKiB);
+  constexpr std::size_t kWorkedExampleMost = 168 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif

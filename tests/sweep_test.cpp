@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <random>
@@ -52,14 +53,36 @@ struct Mean {
   double swaps = 0;
 };
 
+// What the sort smallest first must count for an input, from the input alone:
+// count_oracle.h's rule with "greater" for "smaller". Pass i moves a[i] past
+// every earlier value strictly greater than it, one compare each and one
+// against the value that stops it, unless it reaches the front; it writes
+// once per value passed and once to put it down, if it moved.
+Counts smallestFirstCounts(const std::vector<int>& input) {
+  Counts counts;
+  for (std::size_t i = 1; i < input.size(); ++i) {
+    long long passed = 0;
+    for (std::size_t k = 0; k < i; ++k) {
+      passed += input[k] > input[i] ? 1 : 0;
+    }
+    counts.compares += passed + (passed == static_cast<long long>(i) ? 0 : 1);
+    counts.writes += passed > 0 ? passed + 1 : 0;
+  }
+  return counts;
+}
+
+Counts countsFor(const std::vector<int>& input, SortOrder order) {
+  return order == SortOrder::largestFirst ? expectedCounts(input) : smallestFirstCounts(input);
+}
+
 // The average counts over every sequence of n values from 1..m, each taken once.
-Mean everyInputMean(int n, int m) {
+Mean everyInputMean(int n, int m, SortOrder order = SortOrder::largestFirst) {
   std::vector<int> values(static_cast<std::size_t>(n), 1);
   long long compares = 0;
   long long swaps = 0;
   long long inputs = 0;
   for (;;) {
-    const Counts counts = expectedCounts(values);
+    const Counts counts = countsFor(values, order);
     compares += counts.compares;
     swaps += counts.writes;
     ++inputs;
@@ -101,14 +124,60 @@ TEST(ExpectationTest, IsTheMeanOverEveryInputOfSmallSizes) {
     int distinct;  // m: values from 1..m, or 0 for 1..n
   };
   const Case cases[] = {{Shape::random, 6, 0}, {Shape::few, 8, 4}};
-  for (const Case& c : cases) {
-    for (int n = 1; n <= c.most; ++n) {
-      SCOPED_TRACE(std::string(shapeName(c.shape)) + ", n = " + std::to_string(n));
-      const Mean mean = everyInputMean(n, c.distinct == 0 ? n : c.distinct);
-      const ExpectedCounts expected = expectationFor(c.shape, n);
-      EXPECT_NEAR(mean.compares, expected.compares, 1e-9);
-      EXPECT_NEAR(mean.swaps, expected.swaps, 1e-9);
+  for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
+    for (const Case& c : cases) {
+      for (int n = 1; n <= c.most; ++n) {
+        SCOPED_TRACE(std::string(shapeName(c.shape)) + ", n = " + std::to_string(n) + ", " +
+                     orderName(order));
+        const Mean mean = everyInputMean(n, c.distinct == 0 ? n : c.distinct, order);
+        const ExpectedCounts expected = expectationFor(c.shape, n, order);
+        EXPECT_NEAR(mean.compares, expected.compares, 1e-9);
+        EXPECT_NEAR(mean.swaps, expected.swaps, 1e-9);
+      }
     }
+  }
+}
+
+TEST(ExpectationTest, EachOrderHasItsHandWorkedCosts) {
+  struct Case {
+    Shape shape;
+    int n;
+    SortOrder order;
+    double compares;
+    double swaps;
+  };
+  constexpr SortOrder kLargest = SortOrder::largestFirst;
+  constexpr SortOrder kSmallest = SortOrder::smallestFirst;
+  const Case cases[] = {
+      // Two values from 1..2: one compare, whichever they are; the second
+      // moves, with 2 writes, in 1 of the 4 inputs (1 2 largest first, 2 1
+      // smallest first).
+      {Shape::random, 2, kLargest, 1, 0.5},
+      {Shape::random, 2, kSmallest, 1, 0.5},
+      // Three from 1..3: 2 + 3 * (1/3) - (1/3) * (G(1/3) + G(2/3)) compares,
+      // with G(r) = r + r^2, which is 67/27; 2/3 fewer writes, 49/27.
+      {Shape::random, 3, kLargest, 67.0 / 27, 49.0 / 27},
+      {Shape::random, 3, kSmallest, 67.0 / 27, 49.0 / 27},
+      // Two from 1..4: one compare; the second moves in 6 of the 16 inputs.
+      {Shape::few, 2, kLargest, 1, 0.75},
+      {Shape::few, 2, kSmallest, 1, 0.75},
+      // 1 2 3 4 runs against largest first, each value passing all before
+      // it: 6 compares, 6 shifts and 3 put-downs; smallest first it is in
+      // order already, 3 compares. 4 3 2 1 the other way round.
+      {Shape::ascending, 4, kLargest, 6, 9},
+      {Shape::ascending, 4, kSmallest, 3, 0},
+      {Shape::descending, 4, kLargest, 3, 0},
+      {Shape::descending, 4, kSmallest, 6, 9},
+      // Equal values stop the held value either way.
+      {Shape::equal, 5, kLargest, 4, 0},
+      {Shape::equal, 5, kSmallest, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(shapeName(c.shape)) + ", n = " + std::to_string(c.n) + ", " +
+                 orderName(c.order));
+    const ExpectedCounts expected = expectationFor(c.shape, c.n, c.order);
+    EXPECT_NEAR(c.compares, expected.compares, 1e-12);
+    EXPECT_NEAR(c.swaps, expected.swaps, 1e-12);
   }
 }
 
@@ -148,6 +217,241 @@ TEST(MeasureSizeTest, CountsExactlyAcrossTheEndOfTheCounters) {
   EXPECT_EQ(swaps, worst.swapsMax);
   EXPECT_EQ(static_cast<double>(swaps), worst.swapsMean);
   EXPECT_EQ(3, worst.repeat);
+}
+
+bool sameRow(const SweepRow& a, const SweepRow& b) {
+  return a.shape == b.shape && a.n == b.n && a.repeat == b.repeat &&
+         a.comparesMin == b.comparesMin && a.comparesMax == b.comparesMax &&
+         a.swapsMin == b.swapsMin && a.swapsMax == b.swapsMax && a.comparesMean == b.comparesMean &&
+         a.swapsMean == b.swapsMean && a.expected.compares == b.expected.compares &&
+         a.expected.swaps == b.expected.swaps;
+}
+
+// The page runs a sweep in pieces between its frames, the program a draw at
+// a time: whatever the pieces, the rows are the same, and the progress only
+// grows, to 1 at the end.
+TEST(SweepRunTest, PiecesOfAnySizeAddUpToTheWholeDraws) {
+  for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
+    SweepPlan plan;
+    plan.from = 1;
+    plan.to = 300;
+    plan.repeat = 3;
+    plan.shapes = allShapes();
+    plan.seed = 11;
+    plan.order = order;
+    SweepRun whole(plan);
+    while (whole.sortDraw()) {
+    }
+    ASSERT_TRUE(whole.done());
+    ASSERT_EQ(5U * 9, whole.rows().size());
+    for (const std::uint64_t budget : {1ULL, 7ULL, 1000ULL, 100000ULL}) {
+      SCOPED_TRACE(std::string(orderName(order)) + ", budget " + std::to_string(budget));
+      SweepRun pieces(plan);
+      double progress = 0;
+      int steps = 0;
+      while (pieces.step(budget)) {
+        EXPECT_LE(progress, pieces.progress());
+        EXPECT_LT(pieces.progress(), 1.0);
+        progress = pieces.progress();
+        ++steps;
+      }
+      EXPECT_EQ(1.0, pieces.progress());
+      // A piece ends once past its budget: a small budget takes many.
+      EXPECT_EQ(budget<1000, steps> 1000) << steps;
+      ASSERT_EQ(whole.rows().size(), pieces.rows().size());
+      for (std::size_t k = 0; k < whole.rows().size(); ++k) {
+        EXPECT_TRUE(sameRow(whole.rows()[k], pieces.rows()[k]))
+            << shapeName(whole.rows()[k].shape) << " " << whole.rows()[k].n;
+      }
+    }
+  }
+}
+
+// Where a sweep stopped part way through stands: its finished rows, the shape
+// and size under way and their draws done.
+TEST(SweepRunTest, TellsWhereItIsAndKeepsTheRowsFinished) {
+  SweepPlan plan;
+  plan.from = 512;
+  plan.to = 1024;
+  plan.repeat = 4;
+  plan.shapes = {Shape::ascending, Shape::random};
+  plan.seed = 3;
+  SweepRun stopped(plan);
+  EXPECT_EQ(Shape::ascending, stopped.shape());
+  EXPECT_EQ(512, stopped.n());
+  EXPECT_EQ(0, stopped.drawsDone());
+  // 512 ascending values cost 130816 compares a draw: four and a half
+  // draws' worth leaves the sweep in the first draw of 1024.
+  for (int k = 0; k < 9; ++k) {
+    stopped.step(130816 / 2);
+  }
+  EXPECT_EQ(Shape::ascending, stopped.shape());
+  EXPECT_EQ(1024, stopped.n());
+  EXPECT_EQ(0, stopped.drawsDone());
+  ASSERT_EQ(1U, stopped.rows().size());
+  EXPECT_EQ(512, stopped.rows()[0].n);
+  EXPECT_EQ(130816U, stopped.rows()[0].comparesMax);
+  // The first of its sizes done, and a little: under a fifth of the work,
+  // which the larger size and the random draws weigh most of.
+  EXPECT_GT(stopped.progress(), 0.05);
+  EXPECT_LT(stopped.progress(), 0.2);
+}
+
+TEST(SweepTest, SmallestFirstSortsEveryDrawTheOtherWay) {
+  const ProgramRun result = explore({"--sweep", "1..64", "--shape", "all", "--repeat", "3",
+                                     "--seed", "7", "--order", "smallest-first", "--csv"});
+  ASSERT_EQ(0, result.status) << result.err;
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : lines(result.out)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+      fields.push_back(field);
+    }
+    rows.push_back(fields);
+  }
+  ASSERT_EQ(1U + 5 * 7, rows.size()) << result.out;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    SCOPED_TRACE(lines(result.out)[k]);
+    ASSERT_EQ(11U, rows[k].size());
+    Shape shape = Shape::random;
+    ASSERT_TRUE(parseShape(rows[k][0], shape));
+    const int n = std::stoi(rows[k][1]);
+    // The same draws as largest first, counted by the oracle smallest first.
+    std::vector<long long> compares;
+    std::vector<long long> swaps;
+    for (int draw = 0; draw < 3; ++draw) {
+      const Counts counts =
+          smallestFirstCounts(generateValues(n, shape, drawSeed(7, shape, n, draw)));
+      compares.push_back(counts.compares);
+      swaps.push_back(counts.writes);
+    }
+    EXPECT_EQ(std::to_string(*std::min_element(compares.begin(), compares.end())), rows[k][3]);
+    EXPECT_EQ(threeDecimals(static_cast<double>(compares[0] + compares[1] + compares[2]) / 3),
+              rows[k][4]);
+    EXPECT_EQ(std::to_string(*std::max_element(compares.begin(), compares.end())), rows[k][5]);
+    EXPECT_EQ(std::to_string(*std::min_element(swaps.begin(), swaps.end())), rows[k][6]);
+    EXPECT_EQ(threeDecimals(static_cast<double>(swaps[0] + swaps[1] + swaps[2]) / 3), rows[k][7]);
+    EXPECT_EQ(std::to_string(*std::max_element(swaps.begin(), swaps.end())), rows[k][8]);
+    // Ascending is now in order and descending the worst case.
+    const long long pairs = 1LL * n * (n - 1) / 2;
+    if (shape == Shape::ascending) {
+      EXPECT_EQ(threeDecimals(n - 1), rows[k][9]);
+      EXPECT_EQ("0.000", rows[k][10]);
+    } else if (shape == Shape::descending) {
+      EXPECT_EQ(threeDecimals(static_cast<double>(pairs)), rows[k][9]);
+      EXPECT_EQ(threeDecimals(static_cast<double>(pairs + n - 1)), rows[k][10]);
+    }
+  }
+  // The table says so, and how to run it again.
+  const ProgramRun table = explore(
+      {"--sweep", "8..16", "--shape", "ascending", "--repeat", "1", "--order", "smallest-first"});
+  ASSERT_EQ(0, table.status) << table.err;
+  EXPECT_EQ("Insertion Sort - Ascending (Sweep)", lines(table.out).at(0));
+  EXPECT_EQ("Sweep: --sweep 8..16 --shape ascending --repeat 1 --order smallest-first",
+            lines(table.out).at(1));
+  EXPECT_EQ("Sweep: --sweep 8..16 --shape ascending --repeat 1",
+            lines(explore({"--sweep", "8..16", "--shape", "ascending", "--repeat", "1", "--order",
+                           "largest-first"})
+                      .out)
+                .at(1));
+}
+
+SweepRow rowOf(Shape shape, int n, double comparesMean) {
+  SweepRow row;
+  row.shape = shape;
+  row.n = n;
+  row.repeat = 1;
+  row.comparesMean = comparesMean;
+  return row;
+}
+
+TEST(SweepTableTest, TheRatioIsThisSizesMeanOverTheSizeBeforesOfTheSameShape) {
+  const std::vector<SweepRow> rows = {
+      rowOf(Shape::ascending, 1, 0),  rowOf(Shape::ascending, 2, 1), rowOf(Shape::ascending, 4, 6),
+      rowOf(Shape::ascending, 8, 28), rowOf(Shape::random, 2, 1.5),  rowOf(Shape::random, 4, 4.5),
+      rowOf(Shape::random, 8, 17.25),
+  };
+  std::vector<std::vector<std::string>> ratios;
+  std::vector<std::string> titles;
+  for (const SweepBlock& block : sweepBlocks(rows)) {
+    titles.push_back(block.title);
+    ratios.emplace_back();
+    for (const std::vector<std::string>& cells : block.lines) {
+      ASSERT_EQ(static_cast<std::size_t>(kSweepColumns), cells.size());
+      ratios.back().push_back(cells[5]);
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"ascending: 1 up to n, the same input every draw",
+                                      "random: n values drawn uniformly from 1 to n"}),
+            titles);
+  // None for the first size of a shape, nor after a size that counted
+  // nothing (n = 1): 6 / 1, 28 / 6, then 4.5 / 1.5 and 17.25 / 4.5.
+  EXPECT_EQ(
+      (std::vector<std::vector<std::string>>{{"-", "-", "6.00", "4.67"}, {"-", "3.00", "3.83"}}),
+      ratios);
+  EXPECT_EQ("ratio", std::string(kSweepColumnNames[5]));
+
+  // At the terminal, worked by hand: 1 2 costs 1 compare and 3 writes, 1 2 3 4
+  // costs 6 and 9.
+  const ProgramRun fromOne = explore({"--sweep", "1..4", "--shape", "ascending", "--repeat", "1"});
+  ASSERT_EQ(0, fromOne.status) << fromOne.err;
+  const std::vector<std::string> printed = lines(fromOne.out);
+  EXPECT_EQ((std::vector<std::string>{
+                "ascending: 1 up to n, the same input every draw",
+                "   ------------- compares -------------  ----------- swaps -----------",
+                "n  fewest   mean  expected  most  ratio  fewest   mean  expected  most",
+                "1       0  0.000     0.000     0      -       0  0.000     0.000     0",
+                "2       1  1.000     1.000     1      -       2  2.000     2.000     2",
+                "4       6  6.000     6.000     6   6.00       9  9.000     9.000     9",
+            }),
+            std::vector<std::string>(printed.begin() + 6, printed.end()));
+}
+
+// The module writes its numbers without printf; they must be printf's,
+// which rounds a double's exact value to the nearest, a half to even.
+TEST(FixedTextTest, WritesWhatPrintfWrites) {
+  std::vector<double> values = {0,
+                                -0.0,
+                                0.125,
+                                0.375,
+                                2.675,
+                                1.005,
+                                0.0005,
+                                0.0015,
+                                1e-300,
+                                5e-324,
+                                -1e-9,
+                                0.995,
+                                9.995,
+                                999.9995,
+                                1e22,
+                                1e300,
+                                -2.5,
+                                4294967295.0,
+                                2147385345.0 / 3,
+                                17.935,
+                                16781303.12,
+                                0.5,
+                                1.5,
+                                2.5};
+  std::mt19937_64 generator(2026);
+  std::uniform_real_distribution<double> magnitude(-12, 10);
+  for (int k = 0; k < 20000; ++k) {
+    values.push_back(std::pow(10.0, magnitude(generator)) * (k % 2 == 0 ? 1 : -1));
+    // Numbers with few binary digits, which fall on halves more often.
+    values.push_back(static_cast<double>(generator() % 100000) / 1024);
+  }
+  values.push_back(std::numeric_limits<double>::infinity());
+  values.push_back(-std::numeric_limits<double>::infinity());
+  values.push_back(std::numeric_limits<double>::quiet_NaN());
+  for (const double value : values) {
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+      char text[512];
+      std::snprintf(text, sizeof text, "%.*f", decimals, value);
+      ASSERT_EQ(text, fixedText(value, decimals)) << decimals;
+    }
+  }
 }
 
 // A CSV's lines split into their fields, the header line first.
@@ -451,6 +755,9 @@ TEST(SweepTest, BadInputGivesTheErrorLineAndNothingElse) {
        "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
        "few, and all with --sweep"},
       {{"--sweep", "8..16", "--seed", "-1"}, "'-1' (--seed) is outside 0 to 4294967295"},
+      {{"--sweep", "8..16", "--seed", "x7"}, "'x7' (--seed) is not an integer"},
+      {{"--sweep", "8..16", "--order", "backwards"},
+       "'backwards' (--order) is not an order; the orders are largest-first, smallest-first"},
       {{"--sweep", "8..16", "5", "3"}, "'5' (value 1) cannot be given together with --sweep"},
       {{"--sweep", "8..16", "--size", "12"}, "--size cannot be given together with --sweep"},
       {{"--trace", "--sweep", "8..16"}, "--trace cannot be given together with --sweep"},

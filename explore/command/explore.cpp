@@ -921,20 +921,20 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
 }
 
 // --sweep: sizes and shapes to measure instead of values to sort.
-SweepPlan sweepPlan(const Request& request) {
+SweepCommand sweepCommand(const Request& request) {
   if (!request.operands.empty()) {
     throw UsageProblem{quotedToken(request.operands.front()) +
                        " (value 1) cannot be given together with --sweep"};
   }
-  SweepPlan plan;
+  SweepCommand command;
   const std::uint32_t seed = seedOf(request);
   const std::string problem =
-      planSweep(request.sweep, request.shape, seed, request.seedGiven,
-                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, plan);
+      planSweep(request.sweep, request.shape, seed, request.seedGiven, request.order,
+                request.svgGiven ? std::optional<std::string>(request.svg) : std::nullopt, command);
   if (!problem.empty()) {
     throw UsageProblem{problem};
   }
-  return plan;
+  return command;
 }
 
 int runExplore(int argc, char** argv) {
@@ -942,11 +942,11 @@ int runExplore(int argc, char** argv) {
   Request request;
   Input input;
   std::optional<Versus> versus;
-  SweepPlan sweep;
+  SweepCommand sweep;
   try {
     request = parseCommandLine(app, argc, argv);
     if (request.sweep.asked()) {
-      sweep = sweepPlan(request);
+      sweep = sweepCommand(request);
     } else {
       versus = versusOf(request);
       input = readInput(request, versus && versus->kind == VersusKind::shuffled);

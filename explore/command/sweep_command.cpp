@@ -30,27 +30,6 @@ void showProgress(ProgressLine& progress, Shape shape, int n, int draws, int rep
   progress.draw(line);
 }
 
-// How to run the same sweep again, as its options.
-std::string repeatWith(const SweepPlan& plan) {
-  std::string options = "--sweep " + std::to_string(plan.from) + ".." + std::to_string(plan.to) +
-                        " --shape " +
-                        (plan.shapes.size() == 1 ? shapeName(plan.shapes.front()) : "all") +
-                        " --repeat " + std::to_string(plan.repeat);
-  if (std::any_of(plan.shapes.begin(), plan.shapes.end(), shapeUsesSeed)) {
-    options += " --seed " + std::to_string(plan.seed);
-  }
-  return options;
-}
-
-std::string tableHeading(const SweepPlan& plan) {
-  return "Insertion Sort - Descending (Sweep)\nSweep: " + repeatWith(plan) +
-         "\nCompares and swaps over " + std::to_string(plan.repeat) +
-         (plan.repeat == 1 ? " draw" : " draws") +
-         " per size: the fewest, the mean and the most, and the\n"
-         "exact average for the shape's draw. Ratio: the mean compares over those of the size\n"
-         "before, near 4 where they grow as n squared and near 2 where they grow as n.\n\n";
-}
-
 }  // namespace
 
 void addSweepOptions(CLI::App& app, SweepRequest& request) {
@@ -88,81 +67,74 @@ std::string sweepMixProblem(const SweepRequest& request,
 }
 
 std::string planSweep(const SweepRequest& request, const std::string& shape, std::uint32_t seed,
-                      bool seedGiven, const std::optional<std::string>& svg, SweepPlan& plan) {
+                      bool seedGiven, SortOrder order, const std::optional<std::string>& svg,
+                      SweepCommand& command) {
+  SweepPlan& plan = command.plan;
   std::string problem = parseSweepRange(request.range, plan.from, plan.to);
   if (problem.empty()) {
     problem = parseRepeat(request.repeat, plan.repeat);
   }
+  if (problem.empty()) {
+    problem = parseSweepShapes(shape, plan.shapes);
+  }
   if (!problem.empty()) {
     return problem;
-  }
-  Shape one = Shape::random;
-  if (shape == "all") {
-    plan.shapes = allShapes();
-  } else if (parseShape(shape, one)) {
-    plan.shapes = {one};
-  } else {
-    return inQuotes(shape, kShownTokenLength) + " (--shape) is not a shape; the shapes are " +
-           shapeNames() + ", and all with --sweep";
   }
   // Both would take standard output, and the picture would push the CSV out.
   if (request.csv && svg && *svg == kStandardOutput) {
     return std::string("--csv and --svg ") + kStandardOutput + " cannot both have standard output";
   }
   plan.seed = seed;
-  plan.seedGiven = seedGiven;
-  plan.csv = request.csv;
-  plan.svg = svg;
+  plan.order = order;
+  command.seedGiven = seedGiven;
+  command.csv = request.csv;
+  command.svg = svg;
   return "";
 }
 
-int runSweep(const SweepPlan& plan, const char* program) {
+int runSweep(const SweepCommand& command, const char* program) {
+  const SweepPlan& plan = command.plan;
   const bool onTerminal = isatty(STDERR_FILENO) == 1;
   const bool drawsSeeded = std::any_of(plan.shapes.begin(), plan.shapes.end(), shapeUsesSeed);
   // CSV has no place for the seed the clock chose; a person watching is told.
-  if (onTerminal && plan.csv && !plan.seedGiven && drawsSeeded) {
-    std::fprintf(stderr, "Sweep: %s\n", repeatWith(plan).c_str());
+  if (onTerminal && command.csv && !command.seedGiven && drawsSeeded) {
+    std::fprintf(stderr, "Sweep: %s\n", sweepOptions(plan).c_str());
   }
   // "-" puts the picture on standard output, in place of the table.
-  const bool pictureOnly = plan.svg && *plan.svg == kStandardOutput;
-  if (plan.svg && !pictureOnly) {
+  const bool pictureOnly = command.svg && *command.svg == kStandardOutput;
+  if (command.svg && !pictureOnly) {
     // A picture that cannot be written is found before the sweep's work, not
     // after it; the file itself is made at the end, so that Ctrl-C in between
     // leaves nothing behind.
-    const std::string problem = checkWritable(*plan.svg);
+    const std::string problem = checkWritable(*command.svg);
     if (!problem.empty()) {
-      return cannotWrite(program, inQuotes(*plan.svg), problem);
+      return cannotWrite(program, inQuotes(*command.svg), problem);
     }
   }
-  std::vector<SweepRow> rows;
+  SweepRun run(plan);
   {
     ProgressLine progress(onTerminal);
-    const std::vector<int> sizes = sweepSizes(plan.from, plan.to);
-    for (const Shape shape : plan.shapes) {
-      for (const int n : sizes) {
-        showProgress(progress, shape, n, 0, plan.repeat);
-        rows.push_back(measureSize(shape, n, plan.repeat, plan.seed, [&](int draws) {
-          showProgress(progress, shape, n, draws, plan.repeat);
-        }));
-      }
-    }
+    do {
+      showProgress(progress, run.shape(), run.n(), run.drawsDone(), plan.repeat);
+    } while (run.sortDraw());
   }
+  const std::vector<SweepRow>& rows = run.rows();
 
   std::string pictureProblem;
   if (pictureOnly) {
-    std::cout << growthSvg(rows, repeatWith(plan));
+    std::cout << growthSvg(rows, sweepOptions(plan));
   } else {
-    if (plan.svg) {
-      pictureProblem = writeFileWhole(*plan.svg, growthSvg(rows, repeatWith(plan)));
+    if (command.svg) {
+      pictureProblem = writeFileWhole(*command.svg, growthSvg(rows, sweepOptions(plan)));
     }
-    std::cout << (plan.csv ? sweepCsv(rows) : tableHeading(plan) + sweepTable(rows));
+    std::cout << (command.csv ? sweepCsv(rows) : sweepHeading(plan) + sweepTable(rows));
   }
   const int status = standardOutputStatus(program);
   if (status != 0) {
     return status;
   }
   if (!pictureProblem.empty()) {
-    return cannotWrite(program, inQuotes(*plan.svg), pictureProblem);
+    return cannotWrite(program, inQuotes(*command.svg), pictureProblem);
   }
   return 0;
 }

@@ -9,9 +9,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "generate.h"
+#include "sweep.h"
 
 // The sweep's options as the command line gave them.
 struct SweepRequest {
@@ -34,26 +33,23 @@ void addSweepOptions(CLI::App& app, SweepRequest& request);
 std::string sweepMixProblem(const SweepRequest& request,
                             std::initializer_list<const CLI::Option*> notWithSweep);
 
-// What a sweep is to do, read and checked.
-struct SweepPlan {
-  int from = 0;
-  int to = 0;
-  int repeat = 0;
-  std::vector<Shape> shapes;
-  std::uint32_t seed = 0;
+// What a sweep is to do, read and checked, and where its results go.
+struct SweepCommand {
+  SweepPlan plan;
   bool seedGiven = false;
   bool csv = false;
   std::optional<std::string> svg;  // the growth picture's file, if one is asked for
 };
 
-// Reads the request, the --shape text ("all" or a shape) and the seed into
-// `plan`. Returns "" or the problem in the words of an error line.
+// Reads the request, the --shape text ("all" or a shape), the seed and the
+// order into `command`. Returns "" or the problem in the words of an error line.
 std::string planSweep(const SweepRequest& request, const std::string& shape, std::uint32_t seed,
-                      bool seedGiven, const std::optional<std::string>& svg, SweepPlan& plan);
+                      bool seedGiven, SortOrder order, const std::optional<std::string>& svg,
+                      SweepCommand& command);
 
 // Runs the sweep and writes its results; returns the exit status (0, or 1
 // when standard output or the picture could not be written). `program` is
 // the name error lines start with.
-int runSweep(const SweepPlan& plan, const char* program);
+int runSweep(const SweepCommand& command, const char* program);
 
 #endif  // EXPLORE_SWEEP_COMMAND_H

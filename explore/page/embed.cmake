@@ -14,8 +14,8 @@
 # them as written. Both are left next to OUT (page_script.js,
 # page_style.css), as the sources joined, for reading esbuild's messages by.
 #
-# With a MODULE, the page has its input panel: the markup between
-# @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
+# With a MODULE, the page has its input panel and its experiment: the markup
+# between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
 # says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
 # ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
@@ -142,12 +142,19 @@ if(MODULE)
   string(REPLACE "@PANEL_END@" "" page "${page}")
   set(policy_extra " 'wasm-unsafe-eval'")
 else()
-  math(EXPR panel_after "${panel_end} + 11")
-  string(SUBSTRING "${page}" 0 ${panel_begin} before_panel)
-  string(SUBSTRING "${page}" ${panel_after} -1 after_panel)
-  # The line the markers stood on goes too.
-  string(REGEX REPLACE "\n$" "" before_panel "${before_panel}")
-  set(page "${before_panel}${after_panel}")
+  # Every part between a pair of markers, and the line the markers stood on.
+  while(panel_begin GREATER_EQUAL 0)
+    math(EXPR panel_after "${panel_end} + 11")
+    string(SUBSTRING "${page}" 0 ${panel_begin} before_panel)
+    string(SUBSTRING "${page}" ${panel_after} -1 after_panel)
+    string(REGEX REPLACE "\n$" "" before_panel "${before_panel}")
+    set(page "${before_panel}${after_panel}")
+    string(FIND "${page}" "@PANEL_BEGIN@" panel_begin)
+    string(FIND "${page}" "@PANEL_END@" panel_end)
+    if(panel_begin GREATER_EQUAL 0 AND panel_end LESS panel_begin)
+      message(FATAL_ERROR "${HTML} has a @PANEL_BEGIN@ without its @PANEL_END@")
+    endif()
+  endwhile()
   set(module_text "")
 endif()
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,7 +43,6 @@ constexpr const char* kReferenceBand = "#D4D4D4";  // the lines: wide and pale, 
 constexpr const char* kReferenceWidth = "5";
 constexpr int kDecimalBase = 10;
 constexpr int kPlainDecades = 4;  // 1, 10, 100, 1000 are written out; then 10⁴, 10⁵, ...
-constexpr std::size_t kNumberLength = 32;
 
 struct Look {
   const char* colour;  // Okabe-Ito
@@ -68,13 +67,7 @@ const Look& lookOf(Shape shape) {
   return found == std::end(kLooks) ? kLooks[0] : *found;
 }
 
-std::string formatted(const char* format, double value) {
-  char text[kNumberLength];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string number(double value) { return formatted("%.2f", value); }
+std::string number(double value) { return fixedText(value, 2); }
 std::string mean(double value) { return meanText(value); }
 
 std::string escaped(const std::string& text) {
@@ -170,8 +163,20 @@ struct Reference {
 
 constexpr Reference kReferences[] = {{"n", 1, 1}, {"n²/4", 0.25, 2}, {"n²/2", 0.5, 2}};
 
+// x^k for a small whole k >= 0, by multiplication.
+double power(double x, int k) {
+  double result = 1;
+  for (int m = 0; m < k; ++m) {
+    result *= x;
+  }
+  return result;
+}
+
+// 10^k, exact for k >= 0 and correctly rounded below.
+double decade(int k) { return k >= 0 ? power(kDecimalBase, k) : 1 / power(kDecimalBase, -k); }
+
 double referenceAt(const Reference& reference, double n) {
-  return reference.scale * std::pow(n, reference.power);
+  return reference.scale * power(n, reference.power);
 }
 
 // The sizes at the plot's left and right edges: a little room beyond the
@@ -195,11 +200,13 @@ Drawn drawnOf(const std::vector<SweepRow>& rows) {
   for (const SweepRow& row : rows) {
     if (row.comparesMean > 0 && row.expected.compares > 0) {
       drawn.rows.push_back(&row);
-      drawn.sizes.push_back(row.n);
+      // Each size once, in order: a few dozen at most.
+      const auto at = std::lower_bound(drawn.sizes.begin(), drawn.sizes.end(), row.n);
+      if (at == drawn.sizes.end() || *at != row.n) {
+        drawn.sizes.insert(at, row.n);
+      }
     }
   }
-  std::sort(drawn.sizes.begin(), drawn.sizes.end());
-  drawn.sizes.erase(std::unique(drawn.sizes.begin(), drawn.sizes.end()), drawn.sizes.end());
   if (drawn.rows.empty()) {
     return drawn;
   }
@@ -258,8 +265,14 @@ struct Label {
 // Moves the labels apart, keeping their order, so that no two are closer
 // than kLabelGap, and all within the plot's height where they fit.
 void spreadLabels(std::vector<Label>& labels) {
-  std::sort(labels.begin(), labels.end(),
-            [](const Label& a, const Label& b) { return a.wanted < b.wanted; });
+  // In order of where they want to be, and in their own order where two
+  // want the same place (descending and equal often do): an insertion sort,
+  // stable, and all that a handful of labels needs.
+  for (std::size_t k = 1; k < labels.size(); ++k) {
+    for (std::size_t m = k; m > 0 && labels[m].wanted < labels[m - 1].wanted; --m) {
+      std::swap(labels[m], labels[m - 1]);
+    }
+  }
   for (std::size_t k = 0; k < labels.size(); ++k) {
     labels[k].y = std::max(labels[k].wanted, kPlotTop);
     if (k > 0) {
@@ -312,7 +325,7 @@ std::string heading(const std::vector<SweepRow>& rows, const std::string& captio
 std::string gridAndAxes(const Axes& axes, const std::vector<int>& sizes) {
   std::string grid = "<g class=\"grid\">\n";
   for (int k = axes.bottomDecade(); k <= axes.topDecade(); ++k) {
-    const double y = axes.y(std::pow(static_cast<double>(kDecimalBase), k));
+    const double y = axes.y(decade(k));
     grid += line(kPlotLeft, y, kPlotRight, y, kGrid, "1");
     grid += line(kPlotLeft - kTickLength, y, kPlotLeft, y, kInk, "1");
     grid += textAt(kPlotLeft - kTickLength - kYTickLabelGap / 2, y + kLabelShift)

@@ -37,17 +37,22 @@ ExpectedCounts uniformDrawExpectation(int n, int m) {
   return expected;
 }
 
-ExpectedCounts expectationFor(Shape shape, int n) {
+ExpectedCounts expectationFor(Shape shape, int n, SortOrder order) {
   const double passes = n - 1;
   const double pairs = passes * n / 2;
+  // The input that runs against the order: each value passes all before it.
+  const Shape against = order == SortOrder::largestFirst ? Shape::ascending : Shape::descending;
   switch (shape) {
     case Shape::random:
       return uniformDrawExpectation(n, n);
     case Shape::few:
       return uniformDrawExpectation(n, kFewDistinct);
     case Shape::ascending:
-      return {pairs, pairs + passes};
     case Shape::descending:
+      if (shape == against) {
+        return {pairs, pairs + passes};
+      }
+      break;
     case Shape::equal:
       break;
   }

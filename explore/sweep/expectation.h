@@ -20,10 +20,21 @@
 // 1..4; for n = 12 random values that is 39.5677 compares and 38.6510 swaps.
 // The fixed shapes cost the same every time: descending and equal n-1
 // compares and no swaps, ascending n(n-1)/2 compares and n(n-1)/2 + n-1 swaps.
+//
+// Sorted smallest first, pass i passes the earlier values strictly greater
+// than a[i] instead. Ascending and descending input swap places: ascending is
+// already in order (n-1 compares, no swaps) and descending the worst case. A
+// uniform draw costs the same on average as largest first: v -> m+1-v maps
+// the draws from 1..m one to one onto themselves, each as likely as the other,
+// and turns every "strictly greater" into "strictly smaller", so the counts
+// of sorting a draw smallest first are those of sorting its mirror image
+// largest first. Equal values stop the held value either way, so the equal
+// shape costs n-1 compares and no swaps in both orders.
 #ifndef EXPLORE_EXPECTATION_H
 #define EXPLORE_EXPECTATION_H
 
 #include "generate.h"
+#include "observed_sort.h"
 
 struct ExpectedCounts {
   double compares = 0;
@@ -35,7 +46,7 @@ struct ExpectedCounts {
 ExpectedCounts uniformDrawExpectation(int n, int m);
 
 // The average counts of sorting the values generateValues(n, shape, seed)
-// gives, over all seeds: for the fixed shapes, their counts.
-ExpectedCounts expectationFor(Shape shape, int n);
+// gives, over all seeds, in the order given: for the fixed shapes, their counts.
+ExpectedCounts expectationFor(Shape shape, int n, SortOrder order = SortOrder::largestFirst);
 
 #endif  // EXPLORE_EXPECTATION_H

@@ -129,6 +129,10 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/core/pass_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/step_words.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/input_figures.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sweep_module.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sweep/sweep.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sweep/expectation.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/growth_svg.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)
 set(module_dir ${CMAKE_CURRENT_BINARY_DIR}/module)
 file(MAKE_DIRECTORY ${module_dir})

@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""The page's doubling experiment in headless Chromium against the program's
+own --sweep: the time of `--sweep 8..8192 --shape all --repeat 10` in the
+page (from the click on Run to the table shown) and at the terminal (the
+whole run of the program), one run of each in turn, and the longest frame
+the page drew while it ran, by its Long Animation Frame entries and by the
+gaps between animation frames. Also the sizes of the worked example's page
+and of the module.
+
+    /usr/bin/python3 bench/experiment_timing.py build/explore/insertion-sort-explore \\
+        build/explore/module/sort_module.wasm [ROUNDS]
+
+Times are medians of ROUNDS (default 5) runs of each.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "page"))
+from browser import Browser  # noqa: E402
+
+WORKED_EXAMPLE = ["7", "3", "12", "3", "9", "1", "7", "10", "5", "12", "2", "8"]
+SWEEP = ["--sweep", "8..8192", "--shape", "all", "--repeat", "10", "--seed", "7"]
+
+# From the click on Run to the status that says it is done (set once the
+# last rows are shown), watching every frame meanwhile.
+RUN = """
+const done = arguments[arguments.length - 1];
+const $ = (id) => document.getElementById(id);
+const fields = {"sweep-from": "8", "sweep-to": "8192", "sweep-shape": "all", "sweep-repeat": "10",
+                "sweep-seed": "7", "sweep-order": "largest-first"};
+for (const id in fields) {
+  $(id).value = fields[id];
+}
+const frames = [];
+const long = [];
+const watch = new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) {
+    long.push(entry.duration);
+  }
+});
+watch.observe({type: "long-animation-frame"});
+let running = true;
+const frame = (now) => {
+  frames.push(now);
+  if (running) {
+    requestAnimationFrame(frame);
+  }
+};
+requestAnimationFrame(frame);
+const status = $("sweep-status");
+const start = performance.now();
+new MutationObserver((changes, observer) => {
+  if (status.textContent.startsWith("Done")) {
+    const took = performance.now() - start;
+    observer.disconnect();
+    running = false;
+    // The frame that shows the last rows, and the entries up to it.
+    requestAnimationFrame(() => setTimeout(() => {
+      watch.disconnect();
+      let gap = 0;
+      for (let k = 1; k < frames.length; ++k) {
+        gap = Math.max(gap, frames[k] - frames[k - 1]);
+      }
+      done({took: took, gap: gap, frames: frames.length, longest: Math.max(0, ...long)});
+    }, 0));
+  }
+}).observe(status, {childList: true, characterData: true, subtree: true});
+$("sweep-run").click();
+"""
+
+
+# The module's sweep alone, in one go, as the page runs it but without
+# slices or drawing: what the page's time is made of.
+ALONE = """
+const done = arguments[arguments.length - 1];
+const binary = atob(document.getElementById("sort-module").textContent.trim());
+const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+WebAssembly.instantiate(bytes, {}).then(({instance}) => {
+  const m = instance.exports;
+  m._initialize();
+  const texts = ["8..8192", "10", "all", "7", "largest-first"];
+  texts.forEach((text, k) => {
+    const encoded = new TextEncoder().encode(text);
+    new Uint8Array(m.memory.buffer, m.sweep_text_buffer(k, encoded.length), encoded.length)
+      .set(encoded);
+  });
+  const times = [];
+  for (let round = 0; round < arguments[0]; ++round) {
+    m.sweep_begin();
+    const start = performance.now();
+    while (m.sweep_step(1 << 20)) {
+    }
+    times.push(performance.now() - start);
+  }
+  done(times);
+});
+"""
+
+
+def main():
+    explore, module = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    med = statistics.median
+    with tempfile.TemporaryDirectory() as folder, Browser(width=1280, height=720) as driver:
+        page = os.path.join(folder, "worked.html")
+        subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE, check=True,
+                       stdout=subprocess.DEVNULL)
+        print(f"worked example's page: {os.path.getsize(page)} bytes; "
+              f"module alone: {os.path.getsize(module)} bytes")
+        native, in_page, gaps, longest = [], [], [], []
+        for _ in range(rounds):
+            start = time.perf_counter()
+            subprocess.run([explore] + SWEEP, check=True, stdout=subprocess.DEVNULL)
+            native.append((time.perf_counter() - start) * 1000)
+            driver.get("about:blank")
+            driver.get("file://" + page)
+            driver.find_element("css selector", "#experiment-details summary").click()
+            while driver.execute_script(
+                    "return document.documentElement.dataset.experiment") != "ready":
+                time.sleep(0.01)
+            run = driver.execute_async_script(RUN)
+            in_page.append(run["took"])
+            gaps.append(run["gap"])
+            longest.append(run["longest"])
+        print(f"--sweep 8..8192 --shape all --repeat 10: program {med(native):.0f} ms, page "
+              f"{med(in_page):.0f} ms: {med(in_page) / med(native):.2f} times "
+              f"(each run: program {', '.join(f'{t:.0f}' for t in native)}; "
+              f"page {', '.join(f'{t:.0f}' for t in in_page)})")
+        alone = driver.execute_async_script(ALONE, rounds)
+        print(f"the module's sweep alone, in one go: {med(alone):.0f} ms")
+        print(f"longest frame while it ran: {max(longest):.0f} ms by Long Animation Frame "
+              f"entries, {max(gaps):.0f} ms between animation frames (medians {med(longest):.0f} "
+              f"and {med(gaps):.0f} ms)")
+    print(f"on {os.cpu_count()} cores; {subprocess.run(['uptime'], capture_output=True, text=True).stdout.strip()}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,417 @@
+"use strict";
+// The doubling experiment: --sweep in the page. The program's own sweep and
+// growth picture, compiled into the page's WebAssembly module
+// (sweep_module.cpp), read the request, sort the draws and make the table's
+// cells, the CSV and the SVG picture; this only moves text and numbers
+// between the fields and the module, and shows what comes back. The work
+// goes in slices of about sliceMs, each ended between two passes of a sort,
+// so that the page draws between them and Stop is heard at once; the rows
+// finished stay. The address names a sweep as the options do:
+// #sweep=8..1024&shape=all&repeat=10&seed=7, with &order=smallest-first.
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const program = "insertion-sort-explore";
+  // A slice's length: long enough that drawing between slices costs little
+  // of the sweep's time, short enough to keep every frame under 100 ms.
+  const sliceMs = 40;
+  // The compares one call of the module sorts before the clock is read again.
+  const budget = 1 << 20;
+  // The module's numbering of its texts, of what it refuses, and of what it writes.
+  const texts = { range: 0, repeat: 1, shape: 2, seed: 3, order: 4 };
+  const fieldsOf = { 1: ["sweep-from", "sweep-to"], 2: ["sweep-repeat"], 3: ["sweep-shape"],
+    4: ["sweep-seed"], 5: ["sweep-order"] };
+  const writes = { csv: 0, svg: 1, options: 2, heading: 3 };
+  const fieldIds = ["sweep-from", "sweep-to", "sweep-shape", "sweep-repeat", "sweep-seed",
+    "sweep-order"];
+
+  // The module's sweep functions, over an instance of its own, so that
+  // nothing the input panel sorts comes between a sweep's counts.
+  function wrap(instance) {
+    const m = instance.exports;
+    m._initialize();
+    const encoder = new TextEncoder();
+    const decoder = new TextDecoder();
+    function cString(pointer) {
+      const memory = new Uint8Array(m.memory.buffer);
+      let end = pointer;
+      while (memory[end] !== 0) {
+        ++end;
+      }
+      return decoder.decode(memory.subarray(pointer, end));
+    }
+    function setText(which, text) {
+      const bytes = encoder.encode(text);
+      const at = m.sweep_text_buffer(which, bytes.length);
+      new Uint8Array(m.memory.buffer, at, bytes.length).set(bytes);
+    }
+    function choices(read) {
+      const all = [];
+      for (let k = 0; cString(read(k)) !== ""; ++k) {
+        all.push(cString(read(k)));
+      }
+      return all;
+    }
+    const columns = [];
+    for (let k = 0; k < m.sweep_columns(); ++k) {
+      columns.push(cString(m.sweep_column_name(k)));
+    }
+    return {
+      shapes: choices(m.sweep_shape_choice),
+      orders: choices(m.sweep_order_choice),
+      columns: columns,
+      comparesColumns: m.sweep_compares_columns(),
+      mostRepeat: m.sweep_most_repeat(),
+      mostSize: m.sweep_most_size(),
+      // 0 when the sweep has begun, or the field that is wrong (fieldsOf)
+      // with message() saying how.
+      begin(request) {
+        for (const name in texts) {
+          setText(texts[name], request[name]);
+        }
+        return m.sweep_begin();
+      },
+      message() {
+        return decoder.decode(new Uint8Array(m.memory.buffer, m.sweep_message(),
+          m.sweep_message_length()));
+      },
+      step() {
+        return m.sweep_step(budget) === 1;
+      },
+      where() {
+        return { progress: m.sweep_progress(), shape: m.sweep_shape(),
+          n: m.sweep_n(), draws: m.sweep_draws_done(), repeat: m.sweep_repeat() };
+      },
+      rows() {
+        return m.sweep_rows();
+      },
+      text(which) {
+        const length = m.sweep_text(which);
+        return decoder.decode(new Uint8Array(m.memory.buffer, m.sweep_result(), length));
+      },
+      table() {
+        const blocks = [];
+        for (let b = 0, count = m.sweep_table(); b < count; ++b) {
+          const lines = [];
+          for (let line = 0; line < m.sweep_block_lines(b); ++line) {
+            const cells = [];
+            for (let k = 0; k < columns.length; ++k) {
+              cells.push(cString(m.sweep_cell(b, line, k)));
+            }
+            lines.push(cells);
+          }
+          blocks.push({ title: cString(m.sweep_block_title(b)), lines: lines });
+        }
+        return blocks;
+      },
+    };
+  }
+
+  let started = null; // the promise of the module's functions, once asked for
+  function module() {
+    if (started === null) {
+      const binary = atob($("sort-module").textContent.trim());
+      const bytes = new Uint8Array(binary.length);
+      for (let k = 0; k < binary.length; ++k) {
+        bytes[k] = binary.charCodeAt(k);
+      }
+      started = WebAssembly.instantiate(bytes, {}).then((made) => ready(wrap(made.instance)));
+      started.catch((failure) => {
+        $("sweep-status").textContent = "The experiment cannot run: its module did not start.";
+        console.error("The experiment's module did not start: " + failure);
+      });
+    }
+    return started;
+  }
+
+  // The sweep the address names, as the fields hold it, or null. The one
+  // place here that reads the address.
+  function sweepInAddress(hash) {
+    const fields = new URLSearchParams(hash.replace(/^#/, ""));
+    if (!fields.has("sweep")) {
+      return null;
+    }
+    const range = fields.get("sweep");
+    const dots = range.indexOf("..");
+    return {
+      from: dots < 0 ? range : range.slice(0, dots),
+      to: dots < 0 ? "" : range.slice(dots + 2),
+      shape: fields.get("shape") ?? "random",
+      repeat: fields.get("repeat") ?? "10",
+      seed: fields.get("seed") ?? String(newSeed()),
+      order: fields.get("order") ?? "largest-first",
+    };
+  }
+  // The address of a sweep that began, and the one place here that writes it.
+  function writeAddress(request) {
+    let address = "#sweep=" + encodeURIComponent(request.range) + "&shape=" +
+      encodeURIComponent(request.shape) +
+      "&repeat=" + encodeURIComponent(request.repeat) + "&seed=" + encodeURIComponent(request.seed);
+    if (request.order !== "largest-first") {
+      address += "&order=" + encodeURIComponent(request.order);
+    }
+    history.replaceState(null, "", address);
+  }
+
+  function newSeed() {
+    const drawn = new Uint32Array(1);
+    crypto.getRandomValues(drawn);
+    return drawn[0];
+  }
+
+  function fill(fields) {
+    for (const name of ["from", "to", "shape", "repeat", "seed", "order"]) {
+      $("sweep-" + name).value = fields[name];
+    }
+  }
+  // The request as the terminal's options take it: the range as FROM..TO,
+  // or as typed where To is empty. A shape or order the address names that
+  // the fields have no choice for is taken as named, for the module to judge.
+  function request(named) {
+    const to = $("sweep-to").value;
+    return {
+      range: $("sweep-from").value + (to === "" ? "" : ".." + to),
+      repeat: $("sweep-repeat").value,
+      shape: named ? named.shape : $("sweep-shape").value,
+      seed: $("sweep-seed").value,
+      order: named ? named.order : $("sweep-order").value,
+    };
+  }
+
+  let api = null;
+  let running = false;
+  let began = 0; // when the sweep under way began
+  let shownRows = 0; // the rows the table shows
+  let pictureAt = 0; // when the picture was last drawn
+  let csvAddress = null;
+  // While a sweep runs the picture is drawn again at most this often: a
+  // frame that draws it takes some tens of milliseconds.
+  const pictureEvery = 2000;
+
+  function clearProblem() {
+    for (const id of fieldIds) {
+      $(id).removeAttribute("aria-invalid");
+    }
+    $("sweep-message").textContent = "";
+  }
+
+  // Runs the sweep the fields ask for, or the one the address names.
+  function run(named) {
+    stop(false);
+    const asked = request(named);
+    const problem = api.begin(asked);
+    clearProblem();
+    if (problem !== 0) {
+      for (const id of fieldsOf[problem]) {
+        $(id).setAttribute("aria-invalid", "true");
+      }
+      $("sweep-message").textContent = api.message();
+      $("sweep-status").textContent = "";
+      return;
+    }
+    if (!named) {
+      writeAddress(asked);
+    }
+    $("sweep-command").value = program + " " + api.text(writes.options);
+    $("sweep-csv").download = "sweep-" + asked.range.replace("..", "-") + "-" + asked.shape + ".csv";
+    $("sweep-heading").textContent = api.text(writes.heading).trimEnd();
+    $("sweep-results").hidden = false;
+    $("sweep-status").textContent = "Running the sweep.";
+    running = true;
+    began = performance.now();
+    shownRows = 0;
+    pictureAt = began;
+    $("sweep-tables").replaceChildren();
+    $("sweep-picture").replaceChildren();
+    $("sweep-links").hidden = true;
+    showResults(false);
+    $("sweep-run").disabled = true;
+    $("sweep-stop").disabled = false;
+    schedule();
+  }
+
+  // The next slice, as soon as the page has had its turn to draw.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = slice;
+  function schedule() {
+    channel.port2.postMessage(null);
+  }
+
+  function slice() {
+    if (!running) {
+      return;
+    }
+    const start = performance.now();
+    let more = api.step();
+    while (more && performance.now() - start < sliceMs) {
+      more = api.step();
+    }
+    if (more) {
+      showProgress();
+      // The table as its rows finish, the picture now and then.
+      showResults(performance.now() - pictureAt > pictureEvery);
+      schedule();
+    } else {
+      finish("Done: " + plural(api.rows(), "row") + " in " +
+        ((performance.now() - began) / 1000).toFixed(1) + " s.");
+    }
+  }
+
+  function stop(said) {
+    if (running) {
+      finish(said ? "Stopped: the " + plural(api.rows(), "row") + " finished are shown." : "");
+    }
+  }
+
+  function finish(status) {
+    running = false;
+    showProgress();
+    showResults(true);
+    $("sweep-status").textContent = status;
+    $("sweep-run").disabled = false;
+    $("sweep-stop").disabled = true;
+  }
+
+  function plural(count, word) {
+    return count + " " + word + (count === 1 ? "" : "s");
+  }
+
+  function showProgress() {
+    const where = api.where();
+    $("sweep-progress").value = where.progress;
+    $("sweep-now").textContent = running
+      ? api.shapes[where.shape] + ", n = " + where.n + ": draw " + (where.draws + 1) + " of " +
+        where.repeat
+      : "";
+  }
+
+  // The rows finished and, with `whole`, the picture and, once the sweep
+  // has ended, the CSV.
+  function showResults(whole) {
+    const rows = api.rows();
+    if (rows !== shownRows) {
+      shownRows = rows;
+      showTable(api.table());
+    }
+    if (whole) {
+      pictureAt = performance.now();
+      const drawn = new DOMParser().parseFromString(api.text(writes.svg), "image/svg+xml");
+      $("sweep-picture").replaceChildren(document.importNode(drawn.documentElement, true));
+    }
+    if (!running) {
+      if (csvAddress !== null) {
+        URL.revokeObjectURL(csvAddress);
+      }
+      csvAddress = URL.createObjectURL(new Blob([api.text(writes.csv)], { type: "text/csv" }));
+      $("sweep-csv").href = csvAddress;
+      $("sweep-links").hidden = false;
+    }
+  }
+
+  function cell(tag, text, attributes) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    for (const name in attributes || {}) {
+      element.setAttribute(name, attributes[name]);
+    }
+    return element;
+  }
+
+  // The table as --sweep prints it: one heading over the compares' and one
+  // over the swaps' columns, and a group of rows per shape under the line
+  // that says what the shape draws. Rows once shown do not change: only
+  // those finished since are added.
+  function showTable(blocks) {
+    let table = $("sweep-tables").querySelector("table");
+    if (table === null) {
+      table = document.createElement("table");
+      table.appendChild(cell("caption", "The sweep's figures, as " + program +
+        " --sweep prints them", { class: "quiet" }));
+      const groups = [1, api.comparesColumns, api.columns.length - 1 - api.comparesColumns];
+      for (const span of groups) {
+        table.appendChild(cell("colgroup", "", { span: String(span) }));
+      }
+      const head = table.createTHead();
+      const over = head.insertRow();
+      over.appendChild(cell("td", ""));
+      over.appendChild(cell("th", "compares", { colspan: String(groups[1]), scope: "colgroup" }));
+      over.appendChild(cell("th", "swaps", { colspan: String(groups[2]), scope: "colgroup" }));
+      const names = head.insertRow();
+      for (const name of api.columns) {
+        names.appendChild(cell("th", name, { scope: "col" }));
+      }
+      $("sweep-tables").replaceChildren(table);
+    }
+    blocks.forEach((block, b) => {
+      let body = table.tBodies[b];
+      if (body === undefined) {
+        body = table.createTBody();
+        body.insertRow().appendChild(cell("th", block.title,
+          { colspan: String(api.columns.length), scope: "rowgroup", class: "shape" }));
+      }
+      for (let line = body.rows.length - 1; line < block.lines.length; ++line) {
+        const row = body.insertRow();
+        block.lines[line].forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
+          k === 0 ? { scope: "row" } : {})));
+      }
+    });
+  }
+
+  function ready(made) {
+    api = made;
+    for (const [id, names] of [["sweep-shape", api.shapes], ["sweep-order", api.orders]]) {
+      for (const name of names) {
+        $(id).appendChild(cell("option", name.replace("-", " "), { value: name }));
+      }
+    }
+    $("sweep-shape").value = "all";
+    $("sweep-most-size").textContent = String(api.mostSize);
+    $("sweep-most-repeat").textContent = String(api.mostRepeat);
+    $("sweep-form").addEventListener("submit", (event) => {
+      event.preventDefault();
+      run(null);
+    });
+    $("sweep-stop").addEventListener("click", () => {
+      stop(true);
+      $("sweep-run").focus();
+    });
+    $("sweep-new-seed").addEventListener("click", () => {
+      $("sweep-seed").value = String(newSeed());
+    });
+    $("sweep-command").addEventListener("focus", () => $("sweep-command").select());
+    $("sweep-fields").disabled = false;
+    document.documentElement.dataset.experiment = "ready";
+    return api;
+  }
+
+  // Opens the experiment on the sweep an address names, and runs it.
+  function follow(hash) {
+    const fields = sweepInAddress(hash);
+    if (fields === null) {
+      return;
+    }
+    $("experiment-details").open = true;
+    module().then(() => {
+      fill(fields);
+      $("experiment").scrollIntoView();
+      run(fields);
+    });
+  }
+
+  // The keys that step the sort elsewhere are the experiment's own here:
+  // Space presses its buttons, the arrows and the paging keys move in its
+  // fields and scroll its table.
+  const ownKeys = [" ", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp",
+    "PageDown"];
+  $("experiment").addEventListener("keydown", (event) => {
+    if (ownKeys.indexOf(event.key) >= 0) {
+      event.stopPropagation();
+    }
+  });
+  $("experiment-details").addEventListener("toggle", () => {
+    if ($("experiment-details").open) {
+      module();
+    }
+  });
+  window.addEventListener("hashchange", (event) => follow(new URL(event.newURL).hash));
+  follow(window.stepPage.startAddress);
+})();

@@ -1,0 +1,477 @@
+#!/usr/bin/python3
+"""The step-through page's doubling experiment in headless Chromium: sweeps
+asked for through the address and through the fields, each checked against
+what the built program prints for the same request (its --sweep table, its
+--csv and its --svg picture, run here), Stop, the CSV download, refused
+requests, and a page written without the module.
+
+    /usr/bin/python3 experiment_test.py --explore PATH --axe axe.min.js \\
+        --cmake PATH --source DIR [--chromium PATH] [--chromedriver PATH]
+        [--screenshots FOLDER]
+"""
+
+import argparse
+import base64
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+from urllib.parse import quote
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, axe_violations  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+settings = None  # the command line, read in main()
+PROGRAM = "insertion-sort-explore"
+SVG = "{http://www.w3.org/2000/svg}"
+
+# Every securitypolicyviolation, from before the page's own scripts run.
+WATCH_POLICY = """
+window.policyViolations = [];
+document.addEventListener("securitypolicyviolation",
+  (event) => window.policyViolations.push(event.violatedDirective + " " + event.blockedURI));
+"""
+
+# What the experiment shows, read off its elements.
+READ_EXPERIMENT = """
+const $ = (id) => document.getElementById(id);
+const picture = $("sweep-picture").querySelector("svg");
+return {
+  status: $("sweep-status").textContent, message: $("sweep-message").textContent,
+  heading: $("sweep-heading").textContent, command: $("sweep-command").value,
+  progress: Number($("sweep-progress").value), now: $("sweep-now").textContent,
+  running: !$("sweep-stop").disabled, runnable: !$("sweep-run").disabled,
+  invalid: [...document.querySelectorAll("#experiment [aria-invalid=true]")].map((e) => e.id),
+  blocks: [...document.querySelectorAll("#sweep-tables tbody")].map((body) => ({
+    title: body.querySelector("th.shape").textContent,
+    rows: [...body.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent)),
+  })),
+  columns: [...document.querySelectorAll("#sweep-tables thead tr:last-child th")].map(
+    (th) => th.textContent),
+  picture: picture ? new XMLSerializer().serializeToString(picture) : null,
+  csvName: $("sweep-csv").download,
+  hash: location.hash,
+};
+"""
+
+
+def sweep(args):
+    """The program's output for --sweep with these options."""
+    return subprocess.run([settings.explore] + args, capture_output=True, text=True, check=True)
+
+
+def options(request):
+    """The options of a request as the terminal takes them."""
+    args = ["--sweep", request["range"], "--shape", request["shape"], "--repeat",
+            request["repeat"], "--seed", request["seed"]]
+    if request.get("order", "largest-first") != "largest-first":
+        args += ["--order", request["order"]]
+    return args
+
+
+def refusal(args):
+    """The first line of the program's error for these options, without its name."""
+    run = subprocess.run([settings.explore] + args, capture_output=True, text=True)
+    assert run.returncode == 2, run.stderr
+    return run.stderr.splitlines()[0].removeprefix(PROGRAM + ": ")
+
+
+def table_of(text):
+    """The program's table: its heading lines, and each block's title and
+    rows of cells (the table side by side, as for sizes below 16384)."""
+    lines = text.splitlines()
+    blank = lines.index("")
+    heading, blocks = lines[:blank], []
+    for line in lines[blank + 1:]:
+        if re.match(r"^[a-z]+: ", line):
+            blocks.append({"title": line, "rows": []})
+        elif line and re.match(r"^ *\d", line):
+            blocks[-1]["rows"].append(line.split())
+    return heading, blocks
+
+
+def picture_numbers(svg_text):
+    """What the growth picture says in numbers and words: every text in
+    order, and each series' shape, expectation line and markers, and the
+    reference lines, as their attributes give them."""
+    root = ElementTree.fromstring(svg_text)
+    texts = ["".join(t.itertext()) for t in root.iter(SVG + "text")]
+    series = []
+    for group in root.iter(SVG + "g"):
+        if group.get("class") != "series":
+            continue
+        line = [p for p in group.iter(SVG + "polyline") if p.get("class") == "expected"]
+        series.append({
+            "shape": group.get("data-shape"), "marker": group.get("data-marker"),
+            "expected": [p.get("points") for p in line],
+            "means": [(m.get("data-n"), m.get("data-compares"), m.get("transform"))
+                      for m in group.iter(SVG + "path") if m.get("class") == "mean"],
+        })
+    references = [(p.get("data-reference"), p.get("points")) for p in root.iter(SVG + "polyline")
+                  if p.get("class") == "reference"]
+    return {"size": (root.get("width"), root.get("height"), root.get("viewBox")),
+            "texts": texts, "series": series, "references": references}
+
+
+def page_without_module(folder, data_page):
+    """The page as a build without the WebAssembly module writes it: the
+    parts embed.cmake leaves then, with the data of `data_page` (a page the
+    program wrote) put in."""
+    page_dir = os.path.join(settings.source, "explore", "page")
+    assets = os.path.join(folder, "page_assets.cpp")
+    subprocess.run([settings.cmake, "-DHTML=" + os.path.join(page_dir, "page.html"),
+                    "-DSTYLE=" + os.path.join(page_dir, "page.css"),
+                    "-DSCRIPT=" + os.path.join(page_dir, "page.js"), "-DOUT=" + assets, "-P",
+                    os.path.join(page_dir, "embed.cmake")], check=True, capture_output=True)
+    with open(assets, encoding="utf-8") as made:
+        before, after = re.findall(r'R"page_text\((.*?)\)page_text"', made.read(), re.S)
+    with open(data_page, encoding="utf-8") as written:
+        data = re.search(r'<script type="application/json" id="sort-data">(.*?)</script>',
+                         written.read(), re.S).group(1)
+    path = os.path.join(folder, "without-module.html")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(before + data + after)
+    return path
+
+
+class ExperimentTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="experiment-test-")
+        cls.downloads = os.path.join(cls.folder.name, "downloads")
+        os.mkdir(cls.downloads)
+        cls.browser = Browser(settings.chromium, settings.chromedriver)
+        cls.driver = cls.browser.driver
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": WATCH_POLICY})
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.downloads})
+        with open(settings.axe, encoding="utf-8") as axe:
+            cls.axe = axe.read()
+        cls.page = os.path.join(cls.folder.name, "worked.html")
+        subprocess.run([settings.explore, "--no-trace", "--html", cls.page, "--", "7", "3", "12",
+                        "3", "9", "1", "7", "10", "5", "12", "2", "8"], check=True,
+                       capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        self.driver.get_log("browser")  # nothing from an earlier test
+
+    def tearDown(self):
+        noise = [entry for entry in self.driver.get_log("browser")
+                 if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual([], noise)
+        self.assertEqual([[], []], self.driver.execute_script(
+            "return [window.policyViolations,"
+            " performance.getEntriesByType('resource').map((entry) => entry.name)];"))
+
+    # ---- helpers ----
+    def open(self, address="", page=None):
+        """The page loaded afresh at `address` (a fragment), its experiment
+        open and its module started."""
+        self.driver.get("about:blank")
+        self.driver.get("file://" + (page or self.page) + address)
+        details = self.driver.find_element(By.ID, "experiment-details")
+        if details.get_attribute("open") is None:
+            self.driver.find_element(By.CSS_SELECTOR, "#experiment-details summary").click()
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.experiment === 'ready'"))
+
+    def shown(self):
+        return self.driver.execute_script(READ_EXPERIMENT)
+
+    def finished(self, timeout=120):
+        """What the experiment shows once it has stopped running."""
+        WebDriverWait(self.driver, timeout, poll_frequency=0.05).until(
+            lambda d: not self.shown()["running"], "the sweep to end")
+        return self.shown()
+
+    def fill(self, request):
+        for name in ("from", "to", "repeat", "seed"):
+            field = self.driver.find_element(By.ID, "sweep-" + name)
+            field.clear()
+            field.send_keys(request[name])
+        for name in ("shape", "order"):
+            self.driver.execute_script(
+                "document.getElementById(arguments[0]).value = arguments[1];", "sweep-" + name,
+                request.get(name, "largest-first"))
+
+    def run_by_the_fields(self, request):
+        self.fill(request)
+        self.driver.find_element(By.ID, "sweep-run").click()
+        return self.finished()
+
+    def frames(self, count):
+        """Waits for `count` frames and a slice's turn after them: whatever
+        the page was to do by then, it has done."""
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1]; let left = arguments[0];"
+            "const channel = new MessageChannel(); channel.port1.onmessage = () => done();"
+            "const frame = () => (--left > 0 ? requestAnimationFrame(frame)"
+            "  : channel.port2.postMessage(null)); requestAnimationFrame(frame);", count)
+
+    def expect_the_programs(self, request, shown):
+        """The page shows what the program prints for the request: the
+        heading, every block's title and every row's cells as the table has
+        them, every figure as the CSV has it, and the picture's numbers."""
+        args = options(request)
+        heading, blocks = table_of(sweep(args).stdout)
+        self.assertEqual("\n".join(heading), shown["heading"])
+        self.assertEqual(["n", "fewest", "mean", "expected", "most", "ratio", "fewest", "mean",
+                          "expected", "most"], shown["columns"])
+        self.assertEqual(blocks, shown["blocks"])
+        csv = sweep(args + ["--csv"]).stdout.splitlines()[1:]
+        rows = [(block["title"], row) for block in shown["blocks"] for row in block["rows"]]
+        self.assertEqual(len(csv), len(rows))
+        for line, (title, row) in zip(csv, rows):
+            fields = line.split(",")
+            self.assertTrue(title.startswith(fields[0] + ": "), (title, line))
+            self.assertEqual([fields[1], request["repeat"]], [row[0], fields[2]])
+            # compares: fewest, mean, most; swaps: fewest, mean, most; the expectations.
+            self.assertEqual(fields[3:9], [row[1], row[2], row[4], row[6], row[7], row[9]])
+            self.assertEqual(fields[9:11], [row[3], row[8]])
+        self.assertEqual(picture_numbers(sweep(args + ["--svg", "-"]).stdout),
+                         picture_numbers(shown["picture"]))
+        # The command names the seed only where a shape draws with it.
+        seeded = request["shape"] in ("random", "few", "all")
+        command = [PROGRAM] + [a for k, a in enumerate(args)
+                               if seeded or "--seed" not in args[max(k - 1, 0):k + 1]]
+        self.assertEqual(" ".join(command), shown["command"])
+
+    # ---- the tests ----
+    REQUESTS = {
+        "one shape": {"from": "8", "to": "512", "shape": "few", "repeat": "5", "seed": "3"},
+        "all shapes": {"from": "1", "to": "256", "shape": "all", "repeat": "4", "seed": "7"},
+        "all shapes, smallest first": {"from": "2", "to": "128", "shape": "all", "repeat": "3",
+                                       "seed": "11", "order": "smallest-first"},
+        "one size": {"from": "100", "to": "100", "shape": "random", "repeat": "20",
+                     "seed": "4294967295"},
+        "the most draws the page makes": {"from": "1", "to": "16", "shape": "random",
+                                          "repeat": "1000", "seed": "0"},
+    }
+
+    @staticmethod
+    def with_range(request):
+        return dict(request, range=request["from"] + ".." + request["to"])
+
+    def test_the_address_runs_the_programs_sweep(self):
+        for name, request in self.REQUESTS.items():
+            with self.subTest(request=name):
+                request = self.with_range(request)
+                address = ("#sweep=" + request["range"] + "&shape=" + request["shape"] +
+                           "&repeat=" + request["repeat"] + "&seed=" + request["seed"])
+                if "order" in request:
+                    address += "&order=" + request["order"]
+                self.open(address)
+                shown = self.finished()
+                self.assertTrue(shown["status"].startswith("Done: "), shown["status"])
+                self.assertEqual(1.0, shown["progress"])
+                self.expect_the_programs(request, shown)
+        with self.subTest(request="the address changed by hand"):
+            self.driver.execute_script("location.hash = arguments[0]",
+                                       "sweep=16..64&shape=ascending&repeat=2&seed=5")
+            WebDriverWait(self.driver, 20).until(
+                lambda d: "--sweep 16..64" in self.shown()["command"])
+            self.expect_the_programs({"range": "16..64", "shape": "ascending", "repeat": "2",
+                                      "seed": "5"}, self.finished())
+
+    def test_the_fields_run_the_programs_sweep(self):
+        self.open()
+        for name, request in self.REQUESTS.items():
+            with self.subTest(request=name):
+                shown = self.run_by_the_fields(request)
+                request = self.with_range(request)
+                self.expect_the_programs(request, shown)
+                # The address names it, as a link would.
+                address = ("#sweep=" + request["range"] + "&shape=" + request["shape"] +
+                           "&repeat=" + request["repeat"] + "&seed=" + request["seed"] +
+                           ("&order=" + request["order"] if "order" in request else ""))
+                self.assertEqual(address, shown["hash"])
+        with self.subTest(request="a new seed"):
+            request = dict(self.REQUESTS["one shape"])
+            self.fill(request)
+            self.driver.find_element(By.ID, "sweep-new-seed").click()
+            seed = self.driver.find_element(By.ID, "sweep-seed").get_attribute("value")
+            self.assertTrue(seed.isdigit() and seed != request["seed"], seed)
+            self.driver.find_element(By.ID, "sweep-run").click()
+            self.expect_the_programs(self.with_range(dict(request, seed=seed)), self.finished())
+        self.assertEqual([], axe_violations(self.driver, self.axe))
+
+    def test_a_refused_request_gets_the_programs_message(self):
+        self.open()
+        done = self.run_by_the_fields(self.REQUESTS["one shape"])
+        good = {"from": "8", "to": "64", "shape": "all", "repeat": "10", "seed": "7"}
+        cases = [
+            ("to below from", dict(good, **{"from": "64", "to": "8"}), ["sweep-from", "sweep-to"]),
+            ("past 65535", dict(good, to="65536"), ["sweep-from", "sweep-to"]),
+            ("no range", dict(good, **{"from": "eight", "to": ""}), ["sweep-from", "sweep-to"]),
+            ("no draws", dict(good, repeat="0"), ["sweep-repeat"]),
+            ("a seed that is not one", dict(good, seed="x7"), ["sweep-seed"]),
+            ("a seed past 32 bits", dict(good, seed="4294967296"), ["sweep-seed"]),
+        ]
+        for name, request, invalid in cases:
+            with self.subTest(request=name):
+                shown = self.run_by_the_fields(request)
+                to = request["to"]
+                args = options(dict(request, range=request["from"] + (".." + to if to else "")))
+                self.assertEqual(refusal(args), shown["message"])
+                self.assertEqual(invalid, shown["invalid"])
+                # What was shown stays.
+                self.assertEqual(done["blocks"], shown["blocks"])
+                self.assertEqual(done["command"], shown["command"])
+        with self.subTest(request="more draws than the page makes"):
+            shown = self.run_by_the_fields(dict(good, repeat="1001"))
+            self.assertEqual("'1001' (--repeat) is more than 1000, the most draws per size the "
+                             "page makes", shown["message"])
+            self.assertEqual(["sweep-repeat"], shown["invalid"])
+        self.assertEqual([], axe_violations(self.driver, self.axe))
+        for name, address, args, invalid in [
+            ("a shape that is not one", "#sweep=8..64&shape=circle&repeat=2&seed=1",
+             ["--sweep", "8..64", "--shape", "circle"], ["sweep-shape"]),
+            ("an order that is not one", "#sweep=8..64&shape=all&repeat=2&seed=1&order=backwards",
+             ["--sweep", "8..64", "--order", "backwards"], ["sweep-order"]),
+            ("a range that is not one", "#sweep=" + quote("8 to 64") + "&shape=all",
+             ["--sweep", "8 to 64"], ["sweep-from", "sweep-to"]),
+        ]:
+            with self.subTest(address=name):
+                self.open(address)
+                WebDriverWait(self.driver, 20).until(lambda d: self.shown()["message"])
+                self.assertEqual(refusal(args), self.shown()["message"])
+                self.assertEqual(invalid, self.shown()["invalid"])
+        # A good request clears the message.
+        shown = self.run_by_the_fields(good)
+        self.assertEqual(("", []), (shown["message"], shown["invalid"]))
+
+    def test_stop_keeps_the_rows_done_and_the_page_goes_on(self):
+        self.open()
+        # Hours of work: 10 draws of up to 65535 ascending values.
+        request = {"from": "8", "to": "65535", "shape": "ascending", "repeat": "10", "seed": "1"}
+        self.fill(request)
+        self.driver.find_element(By.ID, "sweep-run").click()
+        # Once six sizes are done: a title row and six.
+        WebDriverWait(self.driver, 60, poll_frequency=0.02).until(lambda d: d.execute_script(
+            "return document.querySelectorAll('#sweep-tables tbody tr').length") >= 1 + 6)
+        self.assertTrue(self.shown()["running"])
+        self.driver.find_element(By.ID, "sweep-stop").click()
+        stopped = self.shown()
+        self.assertFalse(stopped["running"])
+        self.assertTrue(stopped["runnable"])
+        self.assertLess(stopped["progress"], 1)
+        self.assertTrue(stopped["status"].startswith("Stopped"), stopped["status"])
+        # Nothing more is done once Stop is pressed.
+        self.frames(10)
+        self.assertEqual(stopped, self.shown())
+        # The rows done are the program's first rows of that sweep.
+        rows = [row for block in stopped["blocks"] for row in block["rows"]]
+        self.assertGreaterEqual(len(rows), 6)
+        last = rows[-1][0]
+        csv = sweep(["--sweep", "8.." + last, "--shape", "ascending", "--repeat", "10",
+                     "--csv"]).stdout.splitlines()[1:]
+        self.assertEqual([line.split(",")[1] for line in csv], [row[0] for row in rows])
+        self.assertEqual([line.split(",")[3] for line in csv], [row[1] for row in rows])
+        self.assertEqual(len(rows), len(picture_numbers(stopped["picture"])["series"][0]["means"]))
+        # The page goes on: the step-through steps, and another sweep runs.
+        position = self.driver.find_element(By.ID, "position").text
+        self.driver.find_element(By.ID, "forward").click()
+        self.assertNotEqual(position, self.driver.find_element(By.ID, "position").text)
+        small = {"from": "4", "to": "32", "shape": "all", "repeat": "2", "seed": "9"}
+        self.expect_the_programs(self.with_range(small), self.run_by_the_fields(small))
+
+    def test_the_csv_download_is_the_programs_csv(self):
+        self.open("#sweep=8..64&shape=all&repeat=3&seed=5&order=smallest-first")
+        shown = self.finished()
+        self.assertEqual("sweep-8-64-all.csv", shown["csvName"])
+        target = os.path.join(self.downloads, shown["csvName"])
+        self.driver.find_element(By.ID, "sweep-csv").click()
+        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(
+            lambda d: os.path.exists(target) and os.path.getsize(target) > 0)
+        with open(target, "rb") as got:
+            self.assertEqual(subprocess.run(
+                [settings.explore, "--sweep", "8..64", "--shape", "all", "--repeat", "3",
+                 "--seed", "5", "--order", "smallest-first", "--csv"], capture_output=True,
+                check=True).stdout, got.read())
+        os.remove(target)
+
+    def test_it_reads_in_a_room_and_on_a_phone(self):
+        address = "#sweep=8..8192&shape=all&repeat=10&seed=7"
+        for width, height in ((1280, 720), (1024, 768), (375, 667)):
+            with self.subTest(size=f"{width}x{height}"):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1,
+                    "mobile": width < 600})
+                self.open(address)
+                self.finished()
+                fit = self.driver.execute_script(
+                    "const page = document.documentElement, box = document.getElementById('sweep-tables');"
+                    "return {page: page.scrollWidth - page.clientWidth,"
+                    " box: box.scrollWidth - box.clientWidth,"
+                    " picture: document.querySelector('#sweep-picture svg').getBoundingClientRect().right,"
+                    " width: page.clientWidth};")
+                # Nothing scrolls sideways but, on a phone, the table in its box.
+                self.assertEqual(0, fit["page"])
+                self.assertLessEqual(fit["picture"], fit["width"])
+                self.assertEqual(width < 600, fit["box"] > 0)
+                if settings.screenshots:
+                    self.driver.execute_script("document.getElementById('experiment').scrollIntoView()")
+                    shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+                    path = os.path.join(settings.screenshots, f"experiment-{width}x{height}.png")
+                    with open(path, "wb") as out:
+                        out.write(base64.b64decode(shot["data"]))
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme=scheme):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.open("#sweep=1..64&shape=all&repeat=2&seed=3")
+                self.finished()
+                self.assertEqual([], axe_violations(self.driver, self.axe))
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_a_page_without_the_module_says_the_experiment_needs_it(self):
+        page = page_without_module(self.folder.name, self.page)
+        self.driver.get("about:blank")
+        self.driver.get("file://" + page + "#sweep=8..64&shape=all&repeat=2&seed=1")
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        note = self.driver.find_element(By.ID, "experiment-missing")
+        self.assertTrue(note.is_displayed())
+        self.assertIn("runs in the page's WebAssembly module, which this page was written "
+                      "without", note.text)
+        self.assertIn("insertion-sort-explore --sweep 8..1024 --shape all", note.text)
+        self.assertEqual([], self.driver.find_elements(By.ID, "experiment"))
+        self.assertEqual([], self.driver.find_elements(By.ID, "sort-module"))
+        self.assertNotIn("@PANEL", self.driver.page_source)
+        # The rest works as it does.
+        self.assertEqual("step 0 of 62", self.driver.find_element(By.ID, "position").text)
+        self.driver.find_element(By.ID, "forward").click()
+        self.assertEqual("step 1 of 62", self.driver.find_element(By.ID, "position").text)
+        self.assertEqual([], axe_violations(self.driver, self.axe))
+
+
+def main():
+    global settings
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--explore", required=True)
+    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
+    parser.add_argument("--cmake", required=True, help="cmake, to put a page together without "
+                        "the module")
+    parser.add_argument("--source", required=True, help="the project's source folder")
+    parser.add_argument("--chromium")
+    parser.add_argument("--chromedriver")
+    parser.add_argument("--screenshots", help="a folder for pictures of a finished sweep")
+    settings, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
