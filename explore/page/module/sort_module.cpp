@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "counts_since.h"
+#include "explore_limits.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
@@ -152,7 +153,6 @@ EXPORTED(generate) int generate(int shape) {
                    size)) {
     return 1;
   }
-  constexpr long long kMostSeed = 0xffffffffLL;
   if (shapeUsesSeed(static_cast<Shape>(shape)) &&
       !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
     return 2;
