@@ -67,18 +67,15 @@
     return true;
   }
 
+  // `seed` null where none is given: the seed field is off for a shape that
+  // draws nothing, and a link may name none.
   function generate(size, shape, seed, step) {
-    const index = shapeIndex(shape);
-    if (index < 0) {
-      say($("shape-field"), "generate-message", "'" + shape + "' (Shape) is not a shape; the shapes are " +
-        api.shapes.map((s) => s.name).join(", "));
-      return false;
-    }
-    const made = api.generate(size, index, seed);
+    const made = api.generate(size, shape, seed);
     if (made.data === undefined) {
-      say(made.problem === 2 ? $("seed-field") : $("size-field"), "generate-message", made.message);
+      say($(made.problem + "-field"), "generate-message", made.message);
       return false;
     }
+    const index = shapeIndex(shape);
     let input = "size=" + made.data.values.length + "&shape=" + shape;
     let command = program + " --size " + made.data.values.length + " --shape " + shape;
     if (api.shapes[index].usesSeed) {
@@ -91,6 +88,11 @@
     showSeedField();
     play(made.data, input, step, command);
     return true;
+  }
+
+  // The seed in the field, or null where the shape draws nothing.
+  function seedInField() {
+    return $("seed-field").disabled ? null : $("seed-field").value;
   }
 
   function newSeed() {
@@ -133,9 +135,10 @@
     }
     if (fields.has("size")) {
       $("size-field").value = fields.get("size");
-      $("seed-field").value = fields.get("seed") || "0";
-      return generate(fields.get("size"), fields.get("shape") || "random", fields.get("seed") || "0",
-        step);
+      if (fields.has("seed")) {
+        $("seed-field").value = fields.get("seed");
+      }
+      return generate(fields.get("size"), fields.get("shape") || "random", fields.get("seed"), step);
     }
     const data = ownData();
     play(data, "", step, program + " " + operands(data.values));
@@ -162,17 +165,17 @@
     });
     $("generated").addEventListener("submit", (event) => {
       event.preventDefault();
-      generate($("size-field").value, $("shape-field").value, $("seed-field").value, 0);
+      generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
     $("new-seed").addEventListener("click", () => {
       $("seed-field").value = String(newSeed());
-      generate($("size-field").value, $("shape-field").value, $("seed-field").value, 0);
+      generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
     $("shape-field").addEventListener("change", showSeedField);
-    $("arrange-in-order").addEventListener("click", () => arrange(0));
-    $("arrange-reversed").addEventListener("click", () => arrange(1));
-    $("arrange-equal").addEventListener("click", () => arrange(2));
-    $("arrange-shuffled").addEventListener("click", () => arrange(3));
+    $("arrange-in-order").addEventListener("click", () => arrange("in-order"));
+    $("arrange-reversed").addEventListener("click", () => arrange("reversed"));
+    $("arrange-equal").addEventListener("click", () => arrange("equal"));
+    $("arrange-shuffled").addEventListener("click", () => arrange("shuffled"));
     $("command-line").addEventListener("focus", () => $("command-line").select());
 
     page.onAddress = followAddress;

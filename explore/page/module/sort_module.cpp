@@ -8,6 +8,8 @@
 //
 // Its functions work on one input at a time, held here: fill the texts with
 // text_buffer(), call sort_values() or generate(), then read what they left.
+// The numbers that name the texts and the figures are the module's own:
+// text_name() and figure_name() say which is which.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -21,6 +23,7 @@
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
+#include "quoting.h"
 #include "step_words.h"
 #include "value_reader.h"
 
@@ -28,11 +31,13 @@
 
 namespace {
 
-// The texts the page fills in: the values typed, the size and the seed.
-enum Text : int { kValuesText, kSizeText, kSeedText, kTexts };
+// The texts the page fills in: the values typed, and the size, the shape's
+// name and the seed to generate by; named in this order by kTextNames.
+enum Text : int { kValuesText, kSizeText, kShapeText, kSeedText, kTexts };
+constexpr const char* kTextNames[kTexts] = {"values", "size", "shape", "seed"};
 std::string texts[kTexts];
 
-// The figures read with figure(), in this order.
+// The figures read with figure(), in this order; named by kFigureNames.
 enum Figure : int {
   kCompares,
   kSwaps,
@@ -45,6 +50,9 @@ enum Figure : int {
   kSeed,
   kFigures
 };
+constexpr const char* kFigureNames[kFigures] = {"compares",     "swaps",       "fewestCompares",
+                                                "mostCompares", "fewestSwaps", "mostSwaps",
+                                                "lowest",       "highest",     "seed"};
 
 struct Played {
   std::vector<int> values;  // as given, before the sort
@@ -56,6 +64,15 @@ struct Played {
 };
 Played played;
 std::string message;
+int problemText = -1;  // the text the message is about, -1 for none
+
+// Says what was wrong, about text `text` (-1 for none): 1, as every function
+// here returns when it played nothing.
+int refuse(std::string why, int text) {
+  message = std::move(why);
+  problemText = text;
+  return 1;
+}
 
 // Sorts `values` with the page's recorder and keeps what the page plays;
 // false, with the message, if the passes do not add up.
@@ -66,7 +83,7 @@ bool play(std::vector<int> values, std::uint32_t seed) {
   const CountsSince counted;
   insertionSortObserved(values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
-    message = "the steps do not add up: " + recorder.problem();
+    refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
   }
   for (const PassRecord& pass : recorder.passes()) {
@@ -103,21 +120,28 @@ bool fieldNumber(Text text, const char* field, long long least, long long most, 
       number = parse.value;
       return true;
     case IntegerProblem::notAnInteger:
-      message = named + " is not an integer";
+      refuse(named + " is not an integer", text);
       break;
     case IntegerProblem::below:
     case IntegerProblem::above:
-      message =
-          named + " is outside " + std::to_string(least) + " to " + std::to_string(most) + mostWhy;
+      refuse(
+          named + " is outside " + std::to_string(least) + " to " + std::to_string(most) + mostWhy,
+          text);
       break;
   }
   return false;
 }
 
+// The arrangements arrange() makes, by number from 0; named by
+// kArrangementNames, as the address names the same arrangements.
+enum Arrangement : int { kInOrder, kReversed, kAllEqual, kShuffled, kArrangements };
+constexpr const char* kArrangementNames[kArrangements] = {"in-order", "reversed", "equal",
+                                                          "shuffled"};
+
 }  // namespace
 
-// Room for `bytes` bytes of the text `which` (0 values, 1 size, 2 seed);
-// where the page writes them.
+// Room for `bytes` bytes of the text `which` (see text_name); where the
+// page writes them. Null for a number that names no text.
 EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   if (which < 0 || which >= kTexts) {
     return nullptr;
@@ -126,60 +150,77 @@ EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   return texts[which].data();
 }
 
-// Reads the values text and sorts it: 0, or 1 with message() saying what
-// was wrong, the values played before left as they were.
+// Every function below that plays returns 0 when it did, and 1 when it
+// did not, with message() saying why, problem_text() which text was wrong,
+// and the values played before left as they were.
+
+// Reads the values text and sorts it.
 EXPORTED(sort_values) int sortValues() {
   const ValueReading reading =
       readValues(texts[kValuesText], static_cast<std::size_t>(kMostPageValues));
   if (reading.problem != ReadProblem::none) {
-    message = describeProblem(reading, "the page plays");
-    return 1;
+    return refuse(describeProblem(reading, "the page plays"), kValuesText);
   }
   if (reading.values.empty()) {
-    message = "no values to sort: type some, separated by spaces or commas";
-    return 1;
+    return refuse("no values to sort: type some, separated by spaces or commas", kValuesText);
   }
   return play(reading.values, 0) ? 0 : 1;
 }
 
-// Generates the values --size, --shape and --seed give from the size and
-// seed texts and shape `shape` (see shape_name), and sorts them: 0; 1 when
-// the size is wrong, 2 when the seed is, with message(); 3 when the steps do
-// not add up.
-EXPORTED(generate) int generate(int shape) {
+// Generates the values --size, --shape and --seed give from the size, shape
+// and seed texts, judged as the program judges those options, in the same
+// order, and sorts them. `seedGiven` 0 is a run without --seed, where the
+// page draws with seed 0 (it has no clock to take one from, and a link that
+// names no seed always opened so); a seed given is judged whether or not the
+// shape draws, as --seed is.
+EXPORTED(generate) int generate(int seedGiven) {
   long long size = 0;
   long long seed = 0;
   if (!fieldNumber(kSizeText, "Size", 1, kMostPageValues, ", the most values the page plays",
                    size)) {
     return 1;
   }
-  if (shapeUsesSeed(static_cast<Shape>(shape)) &&
-      !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
-    return 2;
+  Shape shape = Shape::random;
+  if (!parseShape(texts[kShapeText], shape)) {
+    return refuse(inQuotes(texts[kShapeText], kShownTokenLength) +
+                      " (Shape) is not a shape; the shapes are " + shapeNames(),
+                  kShapeText);
   }
-  const auto drawn = static_cast<std::uint32_t>(seed);
-  return play(generateValues(static_cast<int>(size), static_cast<Shape>(shape), drawn), drawn) ? 0
-                                                                                               : 3;
-}
-
-// New values made from those played last, and sorted: 0 the sorted values
-// (largest first, the fewest compares), 1 the same the other way round (the
-// most), 2 as many copies of the first value, 3 the values shuffled by the
-// seed (each order equally likely). 0, or 1 when nothing was played yet.
-EXPORTED(arrange) int arrange(int kind, unsigned seed) {
-  if (played.values.empty()) {
-    message = "no values to arrange yet";
+  if (seedGiven != 0 && !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
     return 1;
   }
+  const auto drawn = static_cast<std::uint32_t>(seed);
+  // The seed figure is the one drawn with: none for a shape that draws nothing.
+  return play(generateValues(static_cast<int>(size), shape, drawn),
+              shapeUsesSeed(shape) ? drawn : 0)
+             ? 0
+             : 1;
+}
+
+// New values made from those played last, and sorted, by arrangement
+// `kind`: kInOrder the sorted values (largest first, the fewest compares),
+// kReversed the same the other way round (the most), kAllEqual as many
+// copies of the first value, kShuffled the values shuffled by the seed (each
+// order equally likely). Refused when nothing was played yet, and for a
+// number that names no arrangement.
+EXPORTED(arrange) int arrange(int kind, unsigned seed) {
+  if (kind < 0 || kind >= kArrangements) {
+    return refuse("arrangement " + std::to_string(kind) + " is not one of 0 to " +
+                      std::to_string(kArrangements - 1),
+                  -1);
+  }
+  if (played.values.empty()) {
+    return refuse("no values to arrange yet", -1);
+  }
   std::vector<int> next = played.sorted;
-  switch (kind) {
-    case 1:
+  switch (static_cast<Arrangement>(kind)) {
+    case kReversed:
       std::reverse(next.begin(), next.end());
       break;
-    case 2:
+    case kAllEqual:
       next.assign(next.size(), played.values.front());
       break;
-    case 3: {
+    case kShuffled: {
       next = played.values;
       std::mt19937 generator(seed);
       for (std::size_t k = next.size(); k > 1; --k) {
@@ -188,7 +229,8 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed) {
       }
       break;
     }
-    default:
+    case kInOrder:
+    case kArrangements:
       break;
   }
   return play(next, 0) ? 0 : 1;
@@ -196,6 +238,20 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed) {
 
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
 EXPORTED(message_length) unsigned messageLength() { return static_cast<unsigned>(message.size()); }
+// The text the last refusal was about (see text_name), -1 when none was.
+EXPORTED(problem_text) int problemTextAt() { return problemText; }
+
+// The names of the texts, figures and arrangements, by number from 0; null
+// past the last.
+EXPORTED(text_name) const char* textNameAt(int k) {
+  return k >= 0 && k < kTexts ? kTextNames[k] : nullptr;
+}
+EXPORTED(figure_name) const char* figureNameAt(int k) {
+  return k >= 0 && k < kFigures ? kFigureNames[k] : nullptr;
+}
+EXPORTED(arrangement_name) const char* arrangementNameAt(int k) {
+  return k >= 0 && k < kArrangements ? kArrangementNames[k] : nullptr;
+}
 
 // What sort_values() or generate() played last.
 EXPORTED(count) int count() { return static_cast<int>(played.values.size()); }
