@@ -370,9 +370,10 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   };
   constexpr std::size_t kKiB = 1024;
 #ifdef PAGE_MODULE_PATH
-  // With the input panel, the module is in the page too, and alone within 64 KiB.
+  // With the input panel, the module is in the page too, and alone within 64 KiB;
+  // and the address's reader and writer (address.js), 6 KB as embed.cmake trims it.
   EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 64 * kKiB);
-  constexpr std::size_t kWorkedExampleMost = 96 * kKiB;
+  constexpr std::size_t kWorkedExampleMost = 104 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif

@@ -204,7 +204,6 @@
   let playUntil = 0; // the step the player stops at
   let resumeAfterAnswer = false; // a question paused the player
   let asking = -1; // the pass whose question is shown
-  let inputInAddress = ""; // "values=...&" when the address names the input too
   const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
   let answered = new Uint8Array(0); // 1 once a guess was made for the pass
   let right = 0;
@@ -457,16 +456,13 @@
     return s;
   }
 
-  function goTo(step, fromAddress) {
+  function goTo(step, whilePlaying) {
     const target = Math.min(Math.max(step, 0), T);
     if (target !== current) {
       current = target;
       render(target);
     }
-    const address = "#" + inputInAddress + "step=" + target;
-    if (!fromAddress || location.hash !== address) {
-      history.replaceState(null, "", address);
-    }
+    window.stepAddress.writeStep(target, whilePlaying === true);
   }
 
   // Forward moves wait for a guess while one is asked for.
@@ -559,6 +555,7 @@
       clearTimeout(playing);
       playing = null;
       setPlayButton();
+      window.stepAddress.flush();
     }
   }
   function delay() {
@@ -573,9 +570,10 @@
     }
     if (current >= playUntil || askingPass(describe(current)) >= 0) {
       setPlayButton();
+      window.stepAddress.flush();
       return;
     }
-    goTo(current + 1);
+    goTo(current + 1, true);
     playing = setTimeout(tick, delay());
   }
   // Plays on to step `until`, the first step after `wait` milliseconds.
@@ -602,8 +600,7 @@
 
   // Takes in a new input: everything that depends on the values is worked out
   // here, once, and the page starts again from nothing at step `step`.
-  // `input` is how the address names these values ("" for the page's own).
-  function load(newData, step, input) {
+  function load(newData, step) {
     stopPlaying();
     data = newData;
     values = data.values;
@@ -613,7 +610,6 @@
     stop = data.passes.stop;
     P = held.length;
     words = data.words;
-    inputInAddress = input ? input + "&" : "";
 
     passMoved = new Int32Array(P);
     passCompares = new Float64Array(P);
@@ -721,7 +717,7 @@
     barRole = new Array(N).fill(null);
     shownPass = -2;
     current = -1;
-    goTo(step, true);
+    goTo(step);
     fitLabels();
   }
 
@@ -829,9 +825,10 @@
     action();
   });
 
+  // The step the address gives; where it gives one refused, the step shown.
   function stepInAddress() {
-    const match = /^#(?:.*&)?step=(\d+)$/.exec(location.hash);
-    return match === null ? 0 : Number(match[1]);
+    const step = window.stepAddress.step();
+    return step === null ? Math.max(current, 0) : step;
   }
 
   // What the input panel, when the page has one, plays new values through;
@@ -839,11 +836,11 @@
   window.stepPage = { load: load, startAddress: location.hash, onAddress: null };
   window.addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
-      goTo(stepInAddress(), true);
+      goTo(stepInAddress());
     }
   });
 
   showSpeed();
-  load(JSON.parse(document.getElementById("sort-data").textContent), stepInAddress(), "");
+  load(JSON.parse(document.getElementById("sort-data").textContent), stepInAddress());
   document.documentElement.dataset.ready = "true";
 })();
