@@ -141,7 +141,9 @@
     return element;
   }
   // What `who` has to say about the address: a line, or a list of them
-  // (none, or "", for nothing).
+  // (none, or "", for nothing). What address.js itself says about the
+  // address given is said as "address"; a part that plays other values by
+  // hand clears it.
   function say(who, words) {
     said.set(who, [].concat(words).filter((line) => line));
     const lines = [].concat(...said.values());

@@ -65,6 +65,12 @@
     page.load(data, step);
   }
 
+  // Values typed, generated or arranged replace what the address gave: what
+  // was said about that address no longer applies.
+  function playedByHand() {
+    address.say("address", "");
+  }
+
   function typedKeys(made) {
     return { values: made.data.values.join(","), size: null, shape: null, seed: null };
   }
@@ -77,6 +83,7 @@
       say(made.problem, made.message, "values-message");
       return false;
     }
+    playedByHand();
     play(made.data, typedKeys(made), step, program + " " + operands(made.data.values));
     return true;
   }
@@ -115,6 +122,7 @@
       return false;
     }
     showGenerated(made);
+    playedByHand();
     play(made.data, made.keys, step, made.command);
     return true;
   }
@@ -136,6 +144,7 @@
       say(made.problem, made.message, "values-message");
       return;
     }
+    playedByHand();
     play(made.data, typedKeys(made), 0, program + " " + operands(made.data.values));
   }
 

@@ -416,6 +416,12 @@ class InputPanelTest(unittest.TestCase):
             self.go("values=5,3,9,1&step=5")  # a good address: nothing to say
             self.expect_step(four, 5, "values=5,3,9,1&")
             self.assertEqual(["", False], self.address_message())
+        with self.subTest(what="values typed after a refused address"):
+            self.open("#values=5,3,9,1&step=12junk")
+            self.assertTrue(self.address_message()[1])
+            self.type_values("8 6")
+            self.assertEqual(["", False], self.address_message())
+            self.assertEqual("#values=8,6&step=0", self.shown()["hash"])
         self.assertEqual([], self.axe_violations())
 
     def test_the_input_playing_is_not_played_again(self):
