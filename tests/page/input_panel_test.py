@@ -560,39 +560,47 @@ class InputPanelTest(unittest.TestCase):
 
     def test_the_address_is_written_a_few_times_a_second_while_playing(self):
         """While playing fast, at most one write in 250 ms; when play stops,
-        the address names the step on screen."""
+        the address names the step on screen, at once: what the address and
+        the position say is read as the button turns back to Play, before
+        anything else can run."""
         self.open("#size=30&shape=random&seed=15&step=0")
         self.driver.execute_script(
             "window.writes = []; const replace = history.replaceState.bind(history);"
             "history.replaceState = (...args) => {"
-            "  window.writes.push(performance.now()); replace(...args); };")
+            "  window.writes.push(performance.now()); replace(...args); };"
+            "const play = document.getElementById('play');"
+            "new MutationObserver(() => {"
+            "  if (window.atStop === null && play.textContent.startsWith('Play')) {"
+            "    window.atStop = [location.hash, document.getElementById('position').textContent];"
+            "  }"
+            "}).observe(play, { childList: true, characterData: true, subtree: true });")
         speed = self.element("speed")
         self.driver.execute_script("arguments[0].value = 8;"
                                    "arguments[0].dispatchEvent(new Event('input'));", speed)
         play = self.element("play")
-        at_rest = ("return [location.hash, document.getElementById('position').textContent,"
-                   " document.getElementById('play').textContent];")
+        last = int(self.element("scrubber").get_attribute("max"))
         for stop in ("a pause", "the end"):
             with self.subTest(stop=stop):
-                self.driver.execute_script("window.writes = [];")
+                if stop == "the end":
+                    # 150 steps from the end: about a second, or much more on a busy machine.
+                    self.go(f"size=30&shape=random&seed=15&step={last - 150}")
+                self.driver.execute_script("window.writes = []; window.atStop = null;")
                 play.click()
                 if stop == "a pause":
                     self.until(lambda d: d.execute_script("return window.writes.length") >= 4,
-                               "four writes while playing")
+                               "four writes while playing", timeout=60)
                     play.click()
-                self.until(lambda d: play.text.startswith("Play"), "play to stop")
-                hash_, position, button = self.driver.execute_script(at_rest)
-                self.assertTrue(button.startswith("Play"))
+                hash_, position = self.until(
+                    lambda d: d.execute_script("return window.atStop"), "play to stop", timeout=60)
                 self.assertEqual("step " + hash_.split("step=")[1] + " of",
                                  position.rsplit(" ", 1)[0])
+                if stop == "the end":
+                    self.assertEqual(f"step {last} of {last}", position)
                 writes = self.driver.execute_script("return window.writes")
                 self.assertGreaterEqual(len(writes), 2)
+                # The last write is the one at the stop, which need not wait.
                 gaps = [later - earlier for earlier, later in zip(writes, writes[1:-1])]
                 self.assertGreaterEqual(min(gaps, default=250), 240, writes)
-                if stop == "the end":
-                    self.assertTrue(position.startswith(
-                        "step " + position.rsplit(" ", 1)[1] + " of"), position)
-                    self.element("first").click()
 
     def test_a_page_without_the_panel_reads_the_address_alike(self):
         """The page --html writes without its module, made here the way the
