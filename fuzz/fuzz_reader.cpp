@@ -194,10 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             cut.values == reading.values && !broken.bad());
   }
 
-  // The whole input as one option argument, within int and within a seed's range.
+  // The whole input as one option argument, within int and within a seed's range
+  // (kMostSeed, explore_limits.h).
   constexpr long long kLeastInt = std::numeric_limits<int>::min();
   constexpr long long kMostInt = std::numeric_limits<int>::max();
-  constexpr long long kMostSeed = std::numeric_limits<std::uint32_t>::max();
   const IntegerParse whole = parseInteger(bytes, kLeastInt, kMostInt);
   const IntegerParse seed = parseInteger(bytes, 0, kMostSeed);
   if (whole.problem == IntegerProblem::none) {

@@ -26,6 +26,7 @@
 #include "atomic_file.h"
 #include "counts_since.h"
 #include "descriptor_input.h"
+#include "explore_limits.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
@@ -48,12 +49,6 @@
 namespace {
 
 constexpr const char* kName = "insertion-sort-explore";
-constexpr std::size_t kMostDrawn = 64;   // values a picture can show legibly
-constexpr std::size_t kMostTraced = 20;  // the trace is on by default up to here
-// The most values --trace and --steps show: the narration of n values is
-// about n^2/2 lines, half a million at 1000. The page's own limit, the same,
-// is kMostPageValues (page_record.h), which the page's module reads too.
-constexpr std::size_t kMostNarrated = 1000;
 constexpr int kUsageStatus = 2;
 constexpr std::size_t kHelpColumn = 20;  // where --help starts the options' descriptions
 
@@ -133,27 +128,31 @@ class Usage : public CLI::Formatter {
 };
 
 // Wrapped by hand: CLI11 prints descriptions as they are, indenting the lines
-// after the first of an option's to its column.
-const char* const kDescription =
-    "Sorts integers into non-increasing order (largest first), or with --order\n"
-    "smallest-first into non-decreasing order, with the counted insertion sort,\n"
-    "and shows its work: the values, the array after every pass, the sorted\n"
-    "values, the results block of insertion-sort-practice, the input's\n"
-    "inversions and the fewest and most compares and swaps any input of its size\n"
-    "costs. --versus sorts a second input beside it and sets the two side by side.\n"
-    "A swap here is one element write: a shift one place right, or the put-down.\n"
-    "\n"
-    "The values are the operands, or, without operands and --size, standard input;\n"
-    "whitespace and/or commas separate them, so a listing line of either program\n"
-    "reads back as it is. At most 65535 values, each within int. With --size they\n"
-    "are generated, the same for the same seed on every machine, and a line after\n"
-    "the heading says how to get them again, as in\n"
-    "  Values: --size 12 --shape random --seed 1734739200\n"
-    "\n"
-    "--sweep runs the doubling experiment instead: R draws of each shape and size,\n"
-    "their fewest, mean and most compares and swaps beside the exact average, as a\n"
-    "table or CSV on standard output, the same for the same seed on every machine.\n"
-    "On a terminal, standard error shows its progress.\n";
+// after the first of an option's to its column. The limits are written in
+// from explore_limits.h; each takes the place its digits took.
+std::string description() {
+  return "Sorts integers into non-increasing order (largest first), or with --order\n"
+         "smallest-first into non-decreasing order, with the counted insertion sort,\n"
+         "and shows its work: the values, the array after every pass, the sorted\n"
+         "values, the results block of insertion-sort-practice, the input's\n"
+         "inversions and the fewest and most compares and swaps any input of its size\n"
+         "costs. --versus sorts a second input beside it and sets the two side by side.\n"
+         "A swap here is one element write: a shift one place right, or the put-down.\n"
+         "\n"
+         "The values are the operands, or, without operands and --size, standard input;\n"
+         "whitespace and/or commas separate them, so a listing line of either program\n"
+         "reads back as it is. At most " +
+         std::to_string(kMostValues) +
+         " values, each within int. With --size they\n"
+         "are generated, the same for the same seed on every machine, and a line after\n"
+         "the heading says how to get them again, as in\n"
+         "  Values: --size 12 --shape random --seed 1734739200\n"
+         "\n"
+         "--sweep runs the doubling experiment instead: R draws of each shape and size,\n"
+         "their fewest, mean and most compares and swaps beside the exact average, as a\n"
+         "table or CSV on standard output, the same for the same seed on every machine.\n"
+         "On a terminal, standard error shows its progress.\n";
+}
 
 const char* const kExamples =
     "Examples:\n"
@@ -360,7 +359,8 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                  "Negative values need no --: -3 4 is two values")
       ->type_name("");
   CLI::Option* size =
-      app.add_option("--size", request.size, "Generate N values, 1 to 65535. Default: none");
+      app.add_option("--size", request.size,
+                     "Generate N values, 1 to " + std::to_string(kMostValues) + ". Default: none");
   size->type_name("N")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* shape = app.add_option("--shape", request.shape,
                                       "Shape of the generated values. Default: random\n"
@@ -375,43 +375,55 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* seed = app.add_option("--seed", request.seed,
                                      "Seed of random and few, and of the shuffle\n"
-                                     "of --versus shuffled, 0 to 4294967295.\n"
-                                     "Default: the clock, in seconds");
+                                     "of --versus shuffled, 0 to " +
+                                         std::to_string(kMostSeed) +
+                                         ".\n"
+                                         "Default: the clock, in seconds");
   seed->type_name("K")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  CLI::Option* trace = app.add_flag("--trace",
-                                    "List the array after every pass, for up to\n"
-                                    "1000 values. Default: on for up to 20 values,\n"
-                                    "unless --steps is given");
+  // CLI11 takes a flag's description as a const string.
+  const std::string traceHelp = "List the array after every pass, for up to\n" +
+                                std::to_string(kMostNarrated) + " values. Default: on for up to " +
+                                std::to_string(kMostTraced) +
+                                " values,\n"
+                                "unless --steps is given";
+  CLI::Option* trace = app.add_flag("--trace", traceHelp);
   CLI::Option* noTrace = app.add_flag("--no-trace", "Do not list the passes");
-  CLI::Option* steps = app.add_flag("--steps",
-                                    "Tell every compare, shift and placement with\n"
-                                    "the compares and swaps so far, for up to 1000\n"
-                                    "values; the passes are then listed only with\n"
-                                    "--trace. Default: off");
+  const std::string stepsHelp =
+      "Tell every compare, shift and placement with\n"
+      "the compares and swaps so far, for up to " +
+      std::to_string(kMostNarrated) +
+      "\n"
+      "values; the passes are then listed only with\n"
+      "--trace. Default: off";
+  CLI::Option* steps = app.add_flag("--steps", stepsHelp);
   // A flag takes no value: --trace=0 is refused, not read as --trace.
   trace->disable_flag_override();
   noTrace->disable_flag_override();
   steps->disable_flag_override();
   CLI::Option* svg = app.add_option("--svg", request.svg,
                                     "Draw the passes as an SVG picture in FILE,\n"
-                                    "for up to 64 values; an earlier FILE is\n"
-                                    "replaced only by a whole new one. FILE -\n"
-                                    "writes the picture to standard output,\n"
-                                    "instead of the transcript.\n"
-                                    "With --sweep: the growth of the compares,\n"
-                                    "and - writes it instead of the table.\n"
-                                    "Default: no picture");
+                                    "for up to " +
+                                        std::to_string(kMostDrawn) +
+                                        " values; an earlier FILE is\n"
+                                        "replaced only by a whole new one. FILE -\n"
+                                        "writes the picture to standard output,\n"
+                                        "instead of the transcript.\n"
+                                        "With --sweep: the growth of the compares,\n"
+                                        "and - writes it instead of the table.\n"
+                                        "Default: no picture");
   svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* html = app.add_option("--html", request.html,
                                      "Write a page that plays every step, for up\n"
-                                     "to 1000 values, in FILE; it opens offline\n"
-                                     "in a browser. Built with its WebAssembly\n"
-                                     "module, the page also sorts values typed\n"
-                                     "or generated in it, with this program's\n"
-                                     "code. An earlier FILE is replaced\n"
-                                     "only by a whole new one. FILE - writes the\n"
-                                     "page to standard output, instead of the\n"
-                                     "transcript. Default: no page");
+                                     "to " +
+                                         std::to_string(kMostPageValues) +
+                                         " values, in FILE; it opens offline\n"
+                                         "in a browser. Built with its WebAssembly\n"
+                                         "module, the page also sorts values typed\n"
+                                         "or generated in it, with this program's\n"
+                                         "code. An earlier FILE is replaced\n"
+                                         "only by a whole new one. FILE - writes the\n"
+                                         "page to standard output, instead of the\n"
+                                         "transcript. Default: no page");
   html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* order = app.add_option("--order", request.orderText,
                                       "Sort into largest-first (non-increasing) or\n"
@@ -513,7 +525,6 @@ int parseSize(const std::string& text) {
 }
 
 std::uint32_t parseSeed(const std::string& text) {
-  constexpr long long kMostSeed = 0xffffffffLL;
   const IntegerParse seed = optionInteger(text, "--seed", 0, kMostSeed);
   if (seed.problem != IntegerProblem::none) {
     throw UsageProblem{argumentOf(text, "--seed") + " is outside 0 to " +
@@ -938,7 +949,7 @@ SweepCommand sweepCommand(const Request& request) {
 }
 
 int runExplore(int argc, char** argv) {
-  CLI::App app(kDescription, kName);
+  CLI::App app(description(), kName);
   Request request;
   Input input;
   std::optional<Versus> versus;

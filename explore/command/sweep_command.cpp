@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "explore_limits.h"
 #include "growth_svg.h"
 #include "progress_line.h"
 #include "quoting.h"
@@ -36,9 +37,11 @@ void addSweepOptions(CLI::App& app, SweepRequest& request) {
   CLI::Option* sweep = app.add_option("--sweep", request.range,
                                       "Instead of sorting values, sort R fresh inputs\n"
                                       "of each size FROM, 2*FROM, 4*FROM, ... up to TO\n"
-                                      "(1 to 65535) and show the fewest, mean and most\n"
-                                      "compares and swaps beside their exact average.\n"
-                                      "Default: no sweep");
+                                      "(1 to " +
+                                          std::to_string(kMostValues) +
+                                          ") and show the fewest, mean and most\n"
+                                          "compares and swaps beside their exact average.\n"
+                                          "Default: no sweep");
   sweep->type_name("FROM..TO")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* repeat =
       app.add_option("--repeat", request.repeat, "Draws per size of a sweep. Default: 10");

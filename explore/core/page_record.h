@@ -7,9 +7,7 @@
 
 #include <vector>
 
-// The most values the page plays, as --html writes it or as typed into it:
-// the narration of n values is about n^2/2 steps, half a million at 1000.
-constexpr int kMostPageValues = 1000;
+#include "explore_limits.h"  // kMostPageValues, the most values the page plays
 
 // The span of the page's bars, which always takes in zero.
 struct PageRange {

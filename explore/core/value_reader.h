@@ -14,9 +14,7 @@
 #include <system_error>
 #include <vector>
 
-// The most values one run sorts: the sort's int counters stay exact for one
-// sort of up to 65535 values, and its worst case at 65536 overflows them.
-constexpr std::size_t kMostValues = 65535;
+#include "explore_limits.h"
 
 // How many characters of an offending token an error shows (see shownText()
 // in quoting.h); a longer token is shown cut, with "..." after it, and is

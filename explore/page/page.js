@@ -669,7 +669,6 @@
 
   let T = 0; // the last step of the longest run
   let current = -1;
-  let inputInAddress = ""; // "values=...&" when the address names the input too
   const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
   // The quiz: a question at each pass's heading until it is answered.
   let answered = new Uint8Array(0);
@@ -774,18 +773,13 @@
     }
     scrubber.value = String(current);
     scrubber.setAttribute("aria-valuetext", "step " + current + " of " + T);
-    if (!playing) {
-      writeAddress();
-    }
+    writeAddress();
   }
 
-  // The one place the page writes its step into the address: when it moves
-  // by hand, and when play stops.
+  // The step into the address (address.js writes it): at once when it moves
+  // by hand or play stops, a few times a second while playing.
   function writeAddress() {
-    const address = "#" + inputInAddress + "step=" + current;
-    if (location.hash !== address) {
-      history.replaceState(null, "", address);
-    }
+    window.stepAddress.writeStep(current, playing);
   }
 
   function forward() {
@@ -960,10 +954,8 @@
   }
 
   // Takes in a new input, and starts again from nothing at step `step`.
-  // `input` is how the address names these values ("" for the page's own).
-  function load(data, step, input) {
+  function load(data, step) {
     stopPlaying();
-    inputInAddress = input ? input + "&" : "";
     first.load(data);
     T = first.T;
     for (const run of runs) {
@@ -1065,9 +1057,10 @@
     action();
   });
 
+  // The step the address gives; where it gives one refused, the step shown.
   function stepInAddress() {
-    const match = /^#(?:.*&)?step=(\d+)$/.exec(location.hash);
-    return match === null ? 0 : Number(match[1]);
+    const step = window.stepAddress.step();
+    return step === null ? Math.max(current, 0) : step;
   }
 
   // What the input panel, when the page has one, plays new values through;
@@ -1085,6 +1078,6 @@
   });
 
   showSpeed();
-  load(JSON.parse($("sort-data").textContent), stepInAddress(), "");
+  load(JSON.parse($("sort-data").textContent), stepInAddress());
   document.documentElement.dataset.ready = "true";
 })();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "counts_since.h"
+#include "explore_limits.h"
 #include "quoting.h"
 #include "sorting.h"
 #include "value_reader.h"
@@ -214,7 +215,6 @@ std::string parseSweepShapes(const std::string& text, std::vector<Shape>& shapes
 }
 
 std::string parseSweepSeed(const std::string& text, std::uint32_t& seed) {
-  constexpr long long kMostSeed = 0xffffffffLL;
   const IntegerParse parsed = parseInteger(text, 0, kMostSeed);
   switch (parsed.problem) {
     case IntegerProblem::none:

@@ -4,7 +4,9 @@ chromium-driver, found on PATH unless named, with a new empty profile and
 nothing that talks to the network by itself."""
 
 import os
+import re
 import shutil
+import subprocess
 import tempfile
 
 from selenium import webdriver
@@ -64,3 +66,33 @@ def axe_violations(driver, axe_source):
         "const done = arguments[arguments.length - 1];"
         "axe.run(document).then((r) => done(r.violations.map("
         "(v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
+
+
+def add_page_alone_options(parser):
+    """The options by which a test makes the page as a build without the
+    WebAssembly module writes it (the build passes them: tests/CMakeLists.txt)."""
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--embed", required=True, help="explore/page/embed.cmake")
+    parser.add_argument("--page-html", required=True, help="explore/page/page.html")
+    parser.add_argument("--scripts", required=True, help="the page's scripts without the module, "
+                        "joined with '|', as the build gives embed.cmake them")
+    parser.add_argument("--styles", required=True, help="its styles, likewise")
+
+
+def page_without_module(settings, folder, data_page, name="without-module.html"):
+    """The page as a build without the module writes it: embed.cmake run on
+    the page's sources without MODULE, with the data of `data_page` (a page
+    the program wrote) put where it says @PAGE_DATA@. Its path, in `folder`."""
+    assets = os.path.join(folder, name + ".cpp")
+    subprocess.run([settings.cmake, "-DHTML=" + settings.page_html, "-DSCRIPTS=" + settings.scripts,
+                    "-DSTYLES=" + settings.styles, "-DOUT=" + assets, "-P", settings.embed],
+                   check=True, capture_output=True)
+    with open(assets, encoding="utf-8") as made:
+        before, after = re.findall(r'R"page_text\((.*?)\)page_text"', made.read(), re.S)
+    with open(data_page, encoding="utf-8") as written:
+        data = re.search(r'<script type="application/json" id="sort-data">(.*?)</script>',
+                         written.read(), re.S).group(1)
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(before + data + after)
+    return path

@@ -6,7 +6,8 @@ what the built program prints for the same request (its --sweep table, its
 requests, and a page written without the module.
 
     /usr/bin/python3 experiment_test.py --explore PATH --axe axe.min.js \\
-        --cmake PATH --source DIR [--chromium PATH] [--chromedriver PATH]
+        --cmake PATH --embed embed.cmake --page-html page.html --scripts A|B
+        --styles C|D [--chromium PATH] [--chromedriver PATH]
         [--screenshots FOLDER]
 """
 
@@ -22,7 +23,7 @@ import xml.etree.ElementTree as ElementTree
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations  # noqa: E402
+from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -117,27 +118,6 @@ def picture_numbers(svg_text):
                   if p.get("class") == "reference"]
     return {"size": (root.get("width"), root.get("height"), root.get("viewBox")),
             "texts": texts, "series": series, "references": references}
-
-
-def page_without_module(folder, data_page):
-    """The page as a build without the WebAssembly module writes it: the
-    parts embed.cmake leaves then, with the data of `data_page` (a page the
-    program wrote) put in."""
-    page_dir = os.path.join(settings.source, "explore", "page")
-    assets = os.path.join(folder, "page_assets.cpp")
-    subprocess.run([settings.cmake, "-DHTML=" + os.path.join(page_dir, "page.html"),
-                    "-DSTYLE=" + os.path.join(page_dir, "page.css"),
-                    "-DSCRIPT=" + os.path.join(page_dir, "page.js"), "-DOUT=" + assets, "-P",
-                    os.path.join(page_dir, "embed.cmake")], check=True, capture_output=True)
-    with open(assets, encoding="utf-8") as made:
-        before, after = re.findall(r'R"page_text\((.*?)\)page_text"', made.read(), re.S)
-    with open(data_page, encoding="utf-8") as written:
-        data = re.search(r'<script type="application/json" id="sort-data">(.*?)</script>',
-                         written.read(), re.S).group(1)
-    path = os.path.join(folder, "without-module.html")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(before + data + after)
-    return path
 
 
 class ExperimentTest(unittest.TestCase):
@@ -438,7 +418,7 @@ class ExperimentTest(unittest.TestCase):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_a_page_without_the_module_says_the_experiment_needs_it(self):
-        page = page_without_module(self.folder.name, self.page)
+        page = page_without_module(settings, self.folder.name, self.page)
         self.driver.get("about:blank")
         self.driver.get("file://" + page + "#sweep=8..64&shape=all&repeat=2&seed=1")
         WebDriverWait(self.driver, 20).until(
@@ -463,9 +443,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--explore", required=True)
     parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
-    parser.add_argument("--cmake", required=True, help="cmake, to put a page together without "
-                        "the module")
-    parser.add_argument("--source", required=True, help="the project's source folder")
+    add_page_alone_options(parser)
     parser.add_argument("--chromium")
     parser.add_argument("--chromedriver")
     parser.add_argument("--screenshots", help="a folder for pictures of a finished sweep")

@@ -6,12 +6,14 @@ own --steps for the same values (run here), and generated values against the
 program's listing for the same --size, --shape and --seed.
 
     /usr/bin/python3 input_panel_test.py --explore PATH --axe axe.min.js \\
+        --cmake PATH --embed embed.cmake --page-html page.html --scripts A|B --styles C|D
         [--chromium PATH] [--chromedriver PATH] [--screenshots FOLDER]
 """
 
 import argparse
 import base64
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,7 +22,7 @@ from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
-from browser import Browser, axe_violations  # noqa: E402
+from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -109,9 +111,37 @@ class InputPanelTest(unittest.TestCase):
             "return document.documentElement.dataset.panel"))
         self.assertEqual("ready", self.driver.execute_script(
             "return document.documentElement.dataset.panel"))
+        # The presentation view puts the panel away.
         details = self.driver.find_element(By.ID, "input-details")
-        if details.get_attribute("open") is None:
+        if details.get_attribute("open") is None and details.is_displayed():
             self.driver.find_element(By.CSS_SELECTOR, "#input-details summary").click()
+
+    def until(self, condition, what, timeout=10):
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
+
+    def go(self, address):
+        """Changes the address by hand (a fragment), and waits until the page
+        has followed it: a listener added now hears the change after the
+        page's own. An address the page already has is no change."""
+        if self.driver.execute_script("return location.hash") == "#" + address:
+            return
+        self.driver.execute_script(
+            "window.changesSeen = (window.changesSeen || 0);"
+            "if (!window.countingChanges) {"
+            "  window.countingChanges = true;"
+            "  window.addEventListener('hashchange', () => { ++window.changesSeen; });"
+            "}"
+            "window.changesBefore = window.changesSeen; location.hash = arguments[0];", address)
+        self.until(lambda d: d.execute_script("return window.changesSeen > window.changesBefore"),
+                   f"the page to follow {address[:40]!r}")
+
+    def address_message(self):
+        """What the page says about its address, a line each, and whether it
+        is on screen; ("", False) where it says nothing."""
+        return self.driver.execute_script(
+            "const m = document.getElementById('address-message');"
+            "return m === null ? ['', false] : [[...m.childNodes].filter((n) => n.nodeType === 3)"
+            ".map((n) => n.data).join('\\n'), m.checkVisibility()];")
 
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)
@@ -163,6 +193,10 @@ class InputPanelTest(unittest.TestCase):
         if ends:
             self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
 
+    def page_without_panel(self):
+        """The worked example's page as --html writes it without the module."""
+        return page_without_module(settings, self.folder.name, self.worked.page, "no-panel.html")
+
     def steps_run(self, name, values):
         return Run(self.folder.name, name, ["--"] + [str(v) for v in values])
 
@@ -203,7 +237,7 @@ class InputPanelTest(unittest.TestCase):
             run = Run(self.folder.name, "thirty", ["--size", "30", "--seed", "15"])
             input_ = "size=30&shape=random&seed=15&"
             for step in sorted({0, 1, run.T // 3, run.T // 2, run.T - 1, run.T}):
-                self.driver.execute_script(f"location.hash = '{input_}step={step}'")
+                self.go(f"{input_}step={step}")
                 self.expect_step(run, step, input_)
 
     def test_generated_values_are_the_programs(self):
@@ -312,10 +346,307 @@ class InputPanelTest(unittest.TestCase):
             self.expect_step(self.worked, 2, "")
         with self.subTest(link="the address changed by hand"):
             self.open("#values=5,3,9,1&step=1")
-            self.driver.execute_script("location.hash = 'values=2,1,3&step=2'")
+            self.go("values=2,1,3&step=2")
             self.expect_step(self.steps_run("by-hand", [2, 1, 3]), 2, "values=2,1,3&")
-            self.driver.execute_script("location.hash = 'step=5'")
+            self.go("step=5")
             self.expect_step(self.worked, 5, "")
+
+    def test_the_address_reads_one_way_at_load_and_on_a_change(self):
+        four = self.steps_run("four", [5, 3, 9, 1])
+        not_a_step = " is not a step: a whole number from 0, as in step=12"
+        links = [
+            # The address, the run it plays, at which step, the address then
+            # written (its input part) and what the page says about it.
+            ("values=5,3,9,1&step=2&step=6", four, 6, "values=5,3,9,1&", ""),
+            ("values=1,2&values=5,3,9,1&step=2", four, 2, "values=5,3,9,1&", ""),
+            ("step=3&values=5,3,9,1", four, 3, "values=5,3,9,1&", ""),
+            ("values=5,3,9,1&step=0004", four, 4, "values=5,3,9,1&", ""),
+            ("values=5,3,9,1&step=12junk", four, 0, "values=5,3,9,1&",
+             "'12junk' (step in the address)" + not_a_step),
+            ("values=5,3,9,1&step=3x", four, 0, "values=5,3,9,1&",
+             "'3x' (step in the address)" + not_a_step),
+            ("values=5,3,9,1&step=-1", four, 0, "values=5,3,9,1&",
+             "'-1' (step in the address)" + not_a_step),
+            ("values=5,3,9,1&step=%2B3", four, 0, "values=5,3,9,1&",
+             "'+3' (step in the address)" + not_a_step),
+            ("values=5,3,9,1&step=1e1", four, 0, "values=5,3,9,1&",
+             "'1e1' (step in the address)" + not_a_step),
+            ("values=5,3,9,1&step=", four, 0, "values=5,3,9,1&",
+             "'' (step in the address)" + not_a_step),
+            # Named only where the program's quoting would show it unchanged.
+            ("values=5,3,9,1&step=%E2%80%AE2", four, 0, "values=5,3,9,1&",
+             "The address's step" + not_a_step),
+            ("values=5,3,9,1&step=" + "9" * 33 + "x", four, 0, "values=5,3,9,1&",
+             "The address's step" + not_a_step),
+            ("valeus=5,3,9,1&step=4", self.worked, 4, "valeus=5,3,9,1&",
+             "The address has a key this page does not read; it reads values, size, shape, "
+             "seed, step, present"),
+            # The presentation view's key, kept.
+            ("present&step=2", self.worked, 2, "present&", ""),
+        ]
+        for address, run, step, input_, message in links:
+            with self.subTest(address=address):
+                self.open("#" + address)
+                self.expect_step(run, step, input_)
+                self.assertEqual((message, message != ""), tuple(self.address_message()))
+                # The same address as a change, from other values.
+                self.open("#values=2,1&step=1")
+                self.go(address)
+                self.expect_step(run, step, input_)
+                self.assertEqual((message, message != ""), tuple(self.address_message()))
+        with self.subTest(what="a step refused for the values playing"):
+            self.open("#values=5,3,9,1&step=3")
+            self.go("values=5,3,9,1&step=3x")
+            self.expect_step(four, 3, "values=5,3,9,1&")
+            self.assertEqual(["'3x' (step in the address)" + not_a_step, True],
+                             self.address_message())
+            self.go("values=5,3,9,1&step=5")  # a good address: nothing to say
+            self.expect_step(four, 5, "values=5,3,9,1&")
+            self.assertEqual(["", False], self.address_message())
+        with self.subTest(what="values typed after a refused address"):
+            self.open("#values=5,3,9,1&step=12junk")
+            self.assertTrue(self.address_message()[1])
+            self.type_values("8 6")
+            self.assertEqual(["", False], self.address_message())
+            self.assertEqual("#values=8,6&step=0", self.shown()["hash"])
+        self.assertEqual([], self.axe_violations())
+
+    def test_the_input_playing_is_not_played_again(self):
+        """A change of the address to the input already playing, however it
+        spells it, moves the step; it does not play the input afresh (which
+        would draw every bar and row again and end a quiz)."""
+        same = [
+            ("values=5,3,9,1&step=1", ["values=5,3,9,1&step=4", "values=5,%203%2C9,+1&step=2",
+                                       "step=3&values=5,3,9,1"],
+             self.steps_run("same", [5, 3, 9, 1]), "values=5,3,9,1&"),
+            ("size=12&shape=few&seed=3&step=1", ["size=12&shape=few&seed=03&step=5",
+                                                 "seed=3&size=012&shape=few&step=6"],
+             Run(self.folder.name, "same-few", ["--size", "12", "--shape", "few", "--seed", "3"]),
+             "size=12&shape=few&seed=3&"),
+            ("size=7&shape=descending&step=1", ["size=7&shape=descending&seed=9&step=3"],
+             Run(self.folder.name, "same-descending", ["--size", "7", "--shape", "descending"]),
+             "size=7&shape=descending&"),
+            ("step=1", ["step=7", "values=5,x&step=8"], self.worked, ""),
+        ]
+        # A new input draws the values over the bars anew; a step does not.
+        mark = "window.firstValue = document.querySelector('#bars text.value');"
+        kept = "return window.firstValue.isConnected;"
+        for start, addresses, run, input_ in same:
+            self.open("#" + start)
+            self.driver.execute_script(mark)
+            for address in addresses:
+                with self.subTest(start=start, address=address):
+                    self.go(address)
+                    step = int(re.search(r"step=(\d+)", address).group(1))
+                    self.expect_step(run, step, input_)
+                    self.assertTrue(self.driver.execute_script(kept))
+        # Other values are played afresh.
+        self.go("values=5,3,9,2&step=1")
+        self.assertFalse(self.driver.execute_script(kept))
+
+    def test_fields_from_the_address_are_judged_as_the_program_judges_them(self):
+        """--size, --shape and --seed with the address's texts: the program's
+        message, with the panel's field named for the option, the field
+        marked, and the page's own values playing on; or the program's values."""
+        def program_says(args):
+            run = subprocess.run([settings.explore, "--no-trace"] + args, capture_output=True,
+                                 text=True)
+            self.assertEqual(2, run.returncode, run.stderr)
+            line = run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+            for option, field in (("--size", "Size"), ("--shape", "Shape"), ("--seed", "Seed")):
+                line = line.replace(f"({option})", f"({field})")
+            return line
+
+        refused = [
+            # The fields as the address gives them, the field marked, and the message.
+            (("5", "descending", "garbage"), "seed-field"),
+            (("5", "equal", "-1"), "seed-field"),
+            (("5", "few", "4294967296"), "seed-field"),
+            (("5", "bad", "garbage"), "shape-field"),
+            (("x", "bad", "garbage"), "size-field"),
+            (("5", "\u202e\x1bAB", "1"), "shape-field"),
+            (("5", "A" * 100000, "1"), "shape-field"),
+            (("\u202e5", "random", "1"), "size-field"),
+        ]
+        for (size, shape, seed), field in refused:
+            with self.subTest(size=size[:8], shape=shape[:8], seed=seed):
+                self.open("#size=" + quote(size) + "&shape=" + quote(shape) + "&seed=" +
+                          quote(seed) + "&step=2")
+                message = program_says(["--size", size, "--shape", shape, "--seed", seed])
+                self.assertEqual(message, self.panel()["generateMessage"])
+                self.assertLess(len(message), 200)
+                self.assertEqual([field], self.panel()["invalid"])
+                self.expect_step(self.worked, 2, "")
+        with self.subTest(what="200 000 characters of Shape, cut"):
+            self.open("#size=5&shape=" + "A" * 200000 + "&step=1")
+            self.assertEqual("'" + "A" * 32 + "...' (Shape) is not a shape; the shapes are "
+                             "random, descending, ascending, equal, few",
+                             self.panel()["generateMessage"])
+        with self.subTest(what="a seed given for a shape that draws none, and none given"):
+            self.open("#size=6&shape=ascending&seed=7&step=3")
+            self.expect_step(Run(self.folder.name, "ascending", ["--size", "6", "--shape",
+                                                                 "ascending"]),
+                             3, "size=6&shape=ascending&")
+            self.open("#size=8&shape=random&step=3")
+            self.expect_step(Run(self.folder.name, "seed-0", ["--size", "8", "--seed", "0"]),
+                             3, "size=8&shape=random&seed=0&")
+        with self.subTest(what="the seed field, off for a shape that draws none"):
+            self.open()
+            self.generate("6", "random", "garbage")
+            self.assertEqual("'garbage' (Seed) is not an integer", self.panel()["generateMessage"])
+            # The field is off for descending: no seed is given, and none is judged.
+            self.generate("6", "descending", "")
+            self.assertEqual("#size=6&shape=descending&step=0", self.shown()["hash"])
+            self.assertEqual("garbage", self.element("seed-field").get_attribute("value"))
+
+    def test_a_module_that_cannot_start_says_so_and_keeps_the_address(self):
+        strict = os.path.join(self.folder.name, "strict.html")
+        with open(self.worked.page, encoding="utf-8") as page:
+            text = page.read()
+        self.assertIn(" 'wasm-unsafe-eval'", text)
+        with open(strict, "w", encoding="utf-8") as page:
+            page.write(text.replace(" 'wasm-unsafe-eval'", ""))
+        ways = [
+            # How the module is kept from starting, the page, and what the reason says.
+            ("a browser without WebAssembly", "delete window.WebAssembly;", self.worked.page,
+             "(this browser does not run WebAssembly)"),
+            ("a policy without 'wasm-unsafe-eval'", "", strict,
+             "(the policy the page was opened with forbids compiling WebAssembly)"),
+        ]
+        for name, before, page, reason in ways:
+            with self.subTest(way=name):
+                added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                    {"source": before})
+                try:
+                    self.driver.get("about:blank")
+                    self.driver.get("file://" + page + "#values=5,3,9,1&step=2")
+                    self.until(lambda d: d.execute_script(
+                        "return document.documentElement.dataset.panel"), "the panel to settle")
+                finally:
+                    self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                {"identifier": added["identifier"]})
+                self.assertEqual("failed", self.driver.execute_script(
+                    "return document.documentElement.dataset.panel"))
+                message, shown = self.address_message()
+                self.assertTrue(shown, message)
+                self.assertTrue(message.startswith("The input panel cannot start here ("), message)
+                self.assertIn(reason, message)
+                self.assertTrue(message.endswith(
+                    "), so the page plays its own values, not those the address names; the "
+                    "address keeps them as they are"), message)
+                self.assertTrue(self.element("input-fields").get_attribute("disabled"))
+                # The page's own values play; the link keeps its values, step after step.
+                self.expect_step(self.worked, 2, "values=5,3,9,1&")
+                self.element("forward").click()
+                self.expect_step(self.worked, 3, "values=5,3,9,1&")
+                self.assertEqual([], self.axe_violations())
+                # What the stricter policy itself logs is the browser's, not the page's.
+                for entry in self.driver.get_log("browser"):
+                    self.assertIn("WebAssembly", entry["message"])
+        self.open()  # for the checks after every test
+
+    def test_the_address_is_written_a_few_times_a_second_while_playing(self):
+        """While playing fast, at most one write in 250 ms; when play stops,
+        the address names the step on screen, at once: what the address and
+        the position say is read as the button turns back to Play, before
+        anything else can run."""
+        self.open("#size=30&shape=random&seed=15&step=0")
+        self.driver.execute_script(
+            "window.writes = []; const replace = history.replaceState.bind(history);"
+            "history.replaceState = (...args) => {"
+            "  window.writes.push(performance.now()); replace(...args); };"
+            "const play = document.getElementById('play');"
+            "new MutationObserver(() => {"
+            "  if (window.atStop === null && play.textContent.startsWith('Play')) {"
+            "    window.atStop = [location.hash, document.getElementById('position').textContent];"
+            "  }"
+            "}).observe(play, { childList: true, characterData: true, subtree: true });")
+        speed = self.element("speed")
+        self.driver.execute_script("arguments[0].value = 8;"
+                                   "arguments[0].dispatchEvent(new Event('input'));", speed)
+        play = self.element("play")
+        last = int(self.element("scrubber").get_attribute("max"))
+        for stop in ("a pause", "the end"):
+            with self.subTest(stop=stop):
+                if stop == "the end":
+                    # 150 steps from the end: about a second, or much more on a busy machine.
+                    self.go(f"size=30&shape=random&seed=15&step={last - 150}")
+                self.driver.execute_script("window.writes = []; window.atStop = null;")
+                play.click()
+                if stop == "a pause":
+                    self.until(lambda d: d.execute_script("return window.writes.length") >= 4,
+                               "four writes while playing", timeout=60)
+                    play.click()
+                hash_, position = self.until(
+                    lambda d: d.execute_script("return window.atStop"), "play to stop", timeout=60)
+                self.assertEqual("step " + hash_.split("step=")[1] + " of",
+                                 position.rsplit(" ", 1)[0])
+                if stop == "the end":
+                    self.assertEqual(f"step {last} of {last}", position)
+                writes = self.driver.execute_script("return window.writes")
+                self.assertGreaterEqual(len(writes), 2)
+                # The last write is the one at the stop, which need not wait.
+                gaps = [later - earlier for earlier, later in zip(writes, writes[1:-1])]
+                self.assertGreaterEqual(min(gaps, default=250), 240, writes)
+
+    def test_a_page_without_the_panel_reads_the_address_alike(self):
+        """The page --html writes without its module, made here the way the
+        build makes it: the same reader of the address, its messages under
+        the step's position, and the address keeping the values it names."""
+        page = self.page_without_panel()
+        links = [
+            ("step=5", 5, "", ""),
+            ("step=2&step=6", 6, "", ""),
+            ("step=12junk", 0, "",
+             "'12junk' (step in the address) is not a step: a whole number from 0, as in step=12"),
+            ("values=5,3,9,1&step=2", 2, "values=5,3,9,1&",
+             "This page was written without its input panel, so it plays its own values, not "
+             "those the address names"),
+            ("size=5&step=3x&shape=few", 0, "size=5&shape=few&",
+             "'3x' (step in the address) is not a step: a whole number from 0, as in step=12\n"
+             "This page was written without its input panel, so it plays its own values, not "
+             "those the address names"),
+        ]
+        for address, step, input_, message in links:
+            with self.subTest(address=address):
+                self.driver.get("about:blank")
+                self.driver.get("file://" + page + "#" + address)
+                self.assertIsNone(self.driver.execute_script(
+                    "return document.getElementById('input-panel')"))
+                self.expect_step(self.worked, step, input_)
+                self.assertEqual((message, message != ""), tuple(self.address_message()))
+                if message:
+                    # Under the step's position.
+                    self.assertEqual("address-message", self.driver.execute_script(
+                        "return document.getElementById('position').nextElementSibling.id"))
+                    self.assertEqual([], self.axe_violations())
+                self.element("forward").click()
+                self.expect_step(self.worked, step + 1, input_)
+        self.open()  # a page with the panel, for the checks after every test
+
+    def test_the_presentation_view_follows_the_address(self):
+        """Where the page has a presentation view (stepPage.setPresent), the
+        address's &present turns it on at load and on a change, and its
+        absence off; here a stand-in for it records the calls."""
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "window.presentCalls = []; let page;"
+                      "Object.defineProperty(window, 'stepPage', { configurable: true,"
+                      "  get: () => page, set: (made) => { page = made;"
+                      "    page.setPresent = (on) => window.presentCalls.push(on); } });"})
+        try:
+            calls = lambda: self.driver.execute_script("return window.presentCalls")  # noqa: E731
+            self.open("#values=5,3&present&step=1")
+            self.until(lambda d: calls() == [True], "the view on")
+            self.go("values=5,3&present&step=2")  # no change: no call
+            self.go("values=5,3&step=2")
+            self.assertEqual([True, False], calls())
+            self.go("present&values=5,3&step=1")
+            self.assertEqual([True, False, True], calls())
+            self.open("#step=1")
+            self.assertEqual([], calls())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": added["identifier"]})
 
     def test_accessible_after_typing_and_the_keys_stay_in_the_field(self):
         for scheme in ("light", "dark"):
@@ -387,6 +718,7 @@ def main():
     parser.add_argument("--chromium")
     parser.add_argument("--chromedriver")
     parser.add_argument("--screenshots", help="a folder for pictures of the page with the panel")
+    add_page_alone_options(parser)
     settings, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

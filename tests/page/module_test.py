@@ -10,6 +10,7 @@ program's --versus, and a bad input must get the program's own message.
 """
 
 import argparse
+import itertools
 import json
 import random
 import re
@@ -26,14 +27,50 @@ const vm = require("vm");
 const [glue, wasm] = process.argv.slice(1);
 vm.runInThisContext(fs.readFileSync(glue, "utf8"), { filename: glue });
 const requests = JSON.parse(fs.readFileSync(0, "utf8"));
-globalThis.sortModule.start(fs.readFileSync(wasm).toString("base64")).then((module) => {
-  const answers = requests.map((r) =>
-    r.kind === "values" ? module.sortValues(r.text, r.order)
-      : r.kind === "arrange" ? module.arrange(r.arrangement, r.seed, r.order)
-        : module.generate(r.size, r.shape, r.seed, r.order));
-  process.stdout.write(JSON.stringify(
-    { shapes: module.shapes, orders: module.orders, answers: answers }));
-});
+const bytes = fs.readFileSync(wasm);
+// The module's exports as they are, without the glue, in an instance of
+// their own: the values `r.values` sorted, then export `r.name` called.
+function raw(exports, r) {
+  const memory = () => new Uint8Array(exports.memory.buffer);
+  const cString = (at) => Buffer.from(memory().subarray(at, memory().indexOf(0, at))).toString();
+  let values = 0;
+  while (cString(exports.text_name(values)) !== "values") {
+    ++values;
+  }
+  const text = Buffer.from(r.values);
+  memory().set(text, exports.text_buffer(values, text.length));
+  exports.sort_values(0);
+  const status = exports[r.name](...r.args);
+  const message = Buffer.from(memory().subarray(exports.message_text(),
+    exports.message_text() + exports.message_length())).toString();
+  const count = exports.count();
+  return { status, message, values: Array.from(new Int32Array(exports.memory.buffer, exports.values(), count)) };
+}
+Promise.all([globalThis.sortModule.start(bytes.toString("base64")), WebAssembly.instantiate(bytes, {})])
+  .then(([module, made]) => {
+    made.instance.exports._initialize();
+    const answers = requests.map((r) => {
+      switch (r.kind) {
+        case "values": return module.sortValues(r.text, r.order);
+        case "generate": return module.generate(r.size, r.shape, r.seed, r.order);
+        case "arrange":
+          if (r.values !== undefined) {
+            module.sortValues(r.values);
+          }
+          return module.arrange(r.arrangement, r.seed, r.order);
+        default: return raw(made.instance.exports, r);
+      }
+    });
+    const exports = made.instance.exports;
+    const arrangements = [];
+    for (let k = 0; exports.arrangement_name(k) !== 0; ++k) {
+      const at = exports.arrangement_name(k);
+      const memory = new Uint8Array(exports.memory.buffer);
+      arrangements.push(Buffer.from(memory.subarray(at, memory.indexOf(0, at))).toString());
+    }
+    process.stdout.write(JSON.stringify(
+      { shapes: module.shapes, orders: module.orders, arrangements, answers }));
+  });
 """
 
 DATA = re.compile(r'<script type="application/json" id="sort-data">(.*?)</script>', re.S)
@@ -68,8 +105,8 @@ class ModuleTest(unittest.TestCase):
         }
         requests = [{"kind": "values", "text": text} for text in typed.values()]
         shapes = ["random", "descending", "ascending", "equal", "few"]
-        requests += [{"kind": "generate", "size": "37", "shape": k, "seed": "7"}
-                     for k in range(len(shapes))]
+        requests += [{"kind": "generate", "size": "37", "shape": shape, "seed": "7"}
+                     for shape in shapes]
         found = ask_module(requests)
         self.assertEqual(shapes, [s["name"] for s in found["shapes"]])
         answers = iter(found["answers"])
@@ -89,7 +126,7 @@ class ModuleTest(unittest.TestCase):
                  "2147483647 -2147483648 0 -2147483648",
                  " ".join(str(v) for v in range(1000, 0, -1))]
         requests = [{"kind": "values", "text": t, "order": "smallest-first"} for t in typed]
-        requests.append({"kind": "generate", "size": "40", "shape": 4, "seed": "3",
+        requests.append({"kind": "generate", "size": "40", "shape": "few", "seed": "3",
                          "order": "smallest-first"})
         found = ask_module(requests)
         self.assertEqual(["largest-first", "smallest-first"], found["orders"])
@@ -104,27 +141,27 @@ class ModuleTest(unittest.TestCase):
 
     def test_arrangements_are_the_programs_versus(self):
         values = "5 3 9 1 7 3 12 -4 0 8"
-        kinds = {0: "in-order", 1: "reversed", 2: "equal", 3: "shuffled"}
+        kinds = ("in-order", "reversed", "equal", "shuffled")
         cases = [(first, then, kind, seed)
                  for first in ("largest-first", "smallest-first")
                  for then in ("largest-first", "smallest-first")
-                 for kind in kinds for seed in ((5489, 7) if kind == 3 else (0,))]
+                 for kind in kinds for seed in ((5489, 7) if kind == "shuffled" else (0,))]
         requests = []
         for first, then, kind, seed in cases:
             requests.append({"kind": "values", "text": values, "order": first})
             requests.append({"kind": "arrange", "arrangement": kind, "seed": seed, "order": then})
         answers = ask_module(requests)["answers"][1::2]
         for (first, then, kind, seed), answer in zip(cases, answers):
-            with self.subTest(first=first, then=then, kind=kinds[kind], seed=seed):
+            with self.subTest(first=first, then=then, kind=kind, seed=seed):
                 # An arrangement is relative to the order it is sorted into.
-                seeded = ["--seed", str(seed)] if kind == 3 else []
-                data = program_data(["--order", then, "--versus", kinds[kind]] + seeded +
+                seeded = ["--seed", str(seed)] if kind == "shuffled" else []
+                data = program_data(["--order", then, "--versus", kind] + seeded +
                                     ["--"] + values.split())
                 self.assertEqual(data["versus"]["run"], answer["data"])
 
     def test_bad_input_gets_the_programs_message(self):
         texts = ["5 3 x3 7", "1 2 2147483648", "-2147483649", "1 \x1b[31m", "7;8",
-                 "x" * 100]
+                 "x" * 100, "4 \u202e5"]
         found = ask_module([{"kind": "values", "text": t} for t in texts])["answers"]
         for text, answer in zip(texts, found):
             with self.subTest(text=text):
@@ -132,30 +169,96 @@ class ModuleTest(unittest.TestCase):
                 self.assertEqual(2, run.returncode)
                 self.assertEqual(run.stderr.splitlines()[0], "insertion-sort-explore: " +
                                  answer["message"])
-                self.assertEqual(1, answer["problem"])
+                self.assertEqual("values", answer["problem"])
         # What only the page refuses, in its own words.
         over = " ".join(["1"] * 1001)
+        shapes = "the shapes are random, descending, ascending, equal, few"
         page_only = [
             ({"kind": "values", "text": over},
-             1, "'1' (value 1001) is one too many: the page plays at most 1000 values"),
+             "values", "'1' (value 1001) is one too many: the page plays at most 1000 values"),
             ({"kind": "values", "text": " , "},
-             1, "no values to sort: type some, separated by spaces or commas"),
-            ({"kind": "generate", "size": "ten", "shape": 0, "seed": "1"},
-             1, "'ten' (Size) is not an integer"),
-            ({"kind": "generate", "size": "1001", "shape": 0, "seed": "1"},
-             1, "'1001' (Size) is outside 1 to 1000, the most values the page plays"),
-            ({"kind": "generate", "size": "0", "shape": 0, "seed": "1"},
-             1, "'0' (Size) is outside 1 to 1000, the most values the page plays"),
-            ({"kind": "generate", "size": "5", "shape": 4, "seed": "-1"},
-             2, "'-1' (Seed) is outside 0 to 4294967295"),
+             "values", "no values to sort: type some, separated by spaces or commas"),
+            ({"kind": "generate", "size": "1001", "shape": "random", "seed": "1"},
+             "size", "'1001' (Size) is outside 1 to 1000, the most values the page plays"),
+            ({"kind": "generate", "size": "0", "shape": "random", "seed": "1"},
+             "size", "'0' (Size) is outside 1 to 1000, the most values the page plays"),
+            # Longer than the program's arguments may be: cut to 32 characters.
+            ({"kind": "generate", "size": "5", "shape": "A" * 200000, "seed": None},
+             "shape", "'" + "A" * 32 + "...' (Shape) is not a shape; " + shapes),
+            ({"kind": "generate", "size": "5", "shape": "all", "seed": None},
+             "shape", "'all' (Shape) is not a shape; " + shapes),
         ]
         found = ask_module([request for request, _, _ in page_only])["answers"]
         for (request, problem, message), answer in zip(page_only, found):
-            with self.subTest(message=message):
+            with self.subTest(message=message[:60]):
                 self.assertEqual({"problem": problem, "message": message}, answer)
-        # A shape without a seed takes none, whatever the field holds.
-        unseeded = ask_module([{"kind": "generate", "size": "5", "shape": 2, "seed": "x"}])
-        self.assertEqual([1, 2, 3, 4, 5], unseeded["answers"][0]["data"]["values"])
+
+    def test_size_shape_and_seed_are_judged_as_the_program_judges_them(self):
+        """Each request against --size, --shape and --seed with the same texts
+        (no --seed for a seed of None): the program's values where it takes
+        them, its message where not, naming the field for the option and the
+        first of them wrong, in the program's order. A seed given is judged
+        even for a shape that draws nothing."""
+        requests = [
+            ("5", "descending", "garbage"), ("5", "equal", "-1"),
+            ("5", "ascending", "4294967296"), ("5", "descending", ""),
+            ("5", "random", "garbage"), ("5", "few", "4294967295"), ("9", "descending", "7"),
+            ("9", "descending", None), ("9", "equal", None), ("6", "random", "+12"),
+            ("x", "bad", "garbage"), ("5", "bad", "garbage"), ("5", "bad", "1"),
+            ("5", "A" * 100000, "1"), ("5", "\u202e\x1b[31mrandom", "1"),
+            ("\u202e5", "random", "1"), ("5", "random", "\x1b]0;seed\x07"),
+        ]
+        found = ask_module([{"kind": "generate", "size": size, "shape": shape, "seed": seed}
+                            for size, shape, seed in requests])["answers"]
+        fields = {"--size": ("size", "Size"), "--shape": ("shape", "Shape"),
+                  "--seed": ("seed", "Seed")}
+        for (size, shape, seed), answer in zip(requests, found):
+            with self.subTest(size=size[:10], shape=shape[:10], seed=seed):
+                args = ["--size", size, "--shape", shape] + ([] if seed is None else ["--seed", seed])
+                run = program(["--no-trace", "--html", "-"] + args)
+                if run.returncode == 0:
+                    self.assertEqual(json.loads(DATA.search(run.stdout).group(1)), answer["data"])
+                    continue
+                self.assertEqual(2, run.returncode, run.stderr)
+                line = run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+                option = re.search(r"\((--[a-z]+)\)", line).group(1)
+                problem, field = fields[option]
+                self.assertEqual({"problem": problem,
+                                  "message": line.replace(f"({option})", f"({field})")}, answer)
+        # Without a seed the page draws with seed 0, as its links that name none always did.
+        unseeded = ask_module([{"kind": "generate", "size": "20", "shape": "few", "seed": None}])
+        self.assertEqual(program_data(["--size", "20", "--shape", "few", "--seed", "0"]),
+                         unseeded["answers"][0]["data"])
+
+    def test_a_shuffle_can_give_every_order(self):
+        # Over seeds, every order of distinct values comes out: a shuffle
+        # that leaves out a swap cannot give some of them.
+        for values in ([1, 2, 3], [4, 3, 2, 1]):
+            with self.subTest(values=values):
+                seeds = range(100 * len(list(itertools.permutations(values))))
+                found = ask_module([{"kind": "arrange", "values": " ".join(map(str, values)),
+                                     "arrangement": "shuffled", "seed": seed}
+                                    for seed in seeds])["answers"]
+                orders = {tuple(answer["data"]["values"]) for answer in found}
+                self.assertEqual(set(itertools.permutations(values)), orders)
+
+    def test_the_exports_refuse_what_names_nothing(self):
+        found = ask_module([])
+        self.assertEqual(["in-order", "reversed", "equal", "shuffled"], found["arrangements"])
+        past = len(found["arrangements"])
+        answers = ask_module([{"kind": "raw", "values": "3 1 2", "name": "arrange", "args": [k, 1, 0]}
+                              for k in (-1, past, 99)]
+                             + [{"kind": "raw", "values": "3 1 2", "name": "text_buffer",
+                                 "args": [k, 4]} for k in (-1, 99)])["answers"]
+        for k, answer in zip((-1, past, 99), answers):
+            with self.subTest(arrangement=k):
+                # Refused, with the values played before left as they were.
+                self.assertEqual({"status": 1, "values": [3, 1, 2],
+                                  "message": f"arrangement {k} is not one of 0 to {past - 1}"},
+                                 answer)
+        for k, answer in zip((-1, 99), answers[3:]):
+            with self.subTest(text=k):
+                self.assertEqual(0, answer["status"])  # no room: a null pointer
 
 
 def main():

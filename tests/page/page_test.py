@@ -122,10 +122,12 @@ SWAP_LINE = "A swap here is one element write: a shift one place right, or the p
 NOTHING_TO_SORT = "1 value, in order already: the sort makes no compare and no swap."
 
 
-def after_pass(values, i):
-    """The array after pass i: its first i + 1 values in non-increasing order,
-    equal values in the order they came (a stable sort), the rest untouched."""
-    return sorted(values[: i + 1], key=lambda v: -v) + values[i + 1 :]
+def after_pass(values, i, order="largest-first"):
+    """The array after pass i: its first i + 1 values in the order
+    (non-increasing largest first, non-decreasing smallest first), equal
+    values in the order they came (a stable sort), the rest untouched."""
+    sign = -1 if order == "largest-first" else 1
+    return sorted(values[: i + 1], key=lambda v: sign * v) + values[i + 1 :]
 
 
 class Where:
@@ -405,16 +407,19 @@ requestAnimationFrame(look);
             # The current pass's row, unless it is one the quiz still keeps back.
             kept = shown["predicting"] and pass_ > shown["rowsShown"]
             self.assertEqual([] if kept else [str(pass_)], shown["currentPass"])
-            self.assertEqual([lines for key, lines in CODE_LINES if key in words][0],
-                             shown["codeLine"])
+            # The compare line asks for the result that moves the neighbour on: -1 smallest first.
+            lines = [lines for key, lines in CODE_LINES if key in words][0]
+            if run.order == "smallest-first":
+                lines = [line.replace(") = 1", f") = {MINUS}1") for line in lines]
+            self.assertEqual(lines, shown["codeLine"])
         if ends:
             self.assertEqual(f"After pass {pass_}:", shown["listingLabel"])
-            self.assertEqual(listing(after_pass(run.values, pass_)), shown["listing"])
+            self.assertEqual(listing(after_pass(run.values, pass_, run.order)), shown["listing"])
         elif step > 0:
             # Inside a pass, the listing is the last pass's, named so.
             self.assertEqual(f"After pass {pass_ - 1}:" if pass_ > 1
                              else "Our original list of numbers (unsorted):", shown["listingLabel"])
-            self.assertEqual(listing(after_pass(run.values, pass_ - 1)), shown["listing"])
+            self.assertEqual(listing(after_pass(run.values, pass_ - 1, run.order)), shown["listing"])
 
         # The code's variables once the step has run, in the code's terms.
         variables = run.variables[step]

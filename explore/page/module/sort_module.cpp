@@ -8,19 +8,22 @@
 //
 // Its functions work on one input at a time, held here: fill the texts with
 // text_buffer(), call sort_values() or generate(), then read what they left.
-// Each sort takes the order as its last argument: 0 largest first, 1
-// smallest first (order_name()).
+// The numbers that name the texts and the figures are the module's own:
+// text_name() and figure_name() say which is which. Each sort takes the order
+// as its last argument: 0 largest first, 1 smallest first (order_name()).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "counts_since.h"
+#include "explore_limits.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
+#include "quoting.h"
 #include "sort_order.h"
 #include "step_words.h"
 #include "value_reader.h"
@@ -29,11 +32,13 @@
 
 namespace {
 
-// The texts the page fills in: the values typed, the size and the seed.
-enum Text : int { kValuesText, kSizeText, kSeedText, kTexts };
+// The texts the page fills in: the values typed, and the size, the shape's
+// name and the seed to generate by; named in this order by kTextNames.
+enum Text : int { kValuesText, kSizeText, kShapeText, kSeedText, kTexts };
+constexpr const char* kTextNames[kTexts] = {"values", "size", "shape", "seed"};
 std::string texts[kTexts];
 
-// The figures read with figure(), in this order.
+// The figures read with figure(), in this order; named by kFigureNames.
 enum Figure : int {
   kCompares,
   kSwaps,
@@ -46,6 +51,9 @@ enum Figure : int {
   kSeed,
   kFigures
 };
+constexpr const char* kFigureNames[kFigures] = {"compares",     "swaps",       "fewestCompares",
+                                                "mostCompares", "fewestSwaps", "mostSwaps",
+                                                "lowest",       "highest",     "seed"};
 
 struct Played {
   SortOrder order = SortOrder::largestFirst;
@@ -58,6 +66,15 @@ struct Played {
 };
 Played played;
 std::string message;
+int problemText = -1;  // the text the message is about, -1 for none
+
+// Says what was wrong, about text `text` (-1 for none): 1, as every function
+// here returns when it played nothing.
+int refuse(std::string why, int text) {
+  message = std::move(why);
+  problemText = text;
+  return 1;
+}
 
 constexpr int kOrders = sizeof(kSortOrders) / sizeof(kSortOrders[0]);
 
@@ -65,7 +82,7 @@ constexpr int kOrders = sizeof(kSortOrders) / sizeof(kSortOrders[0]);
 // the message, for any other number.
 bool orderOf(int code, SortOrder& order) {
   if (code < 0 || code >= kOrders) {
-    message = "no such order";
+    refuse("no such order", -1);
     return false;
   }
   order = kSortOrders[code];
@@ -82,7 +99,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order) {
   const CountsSince counted;
   sortInOrder(order, values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
-    message = "the steps do not add up: " + recorder.problem();
+    refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
   }
   for (const PassRecord& pass : recorder.passes()) {
@@ -119,21 +136,29 @@ bool fieldNumber(Text text, const char* field, long long least, long long most, 
       number = parse.value;
       return true;
     case IntegerProblem::notAnInteger:
-      message = named + " is not an integer";
+      refuse(named + " is not an integer", text);
       break;
     case IntegerProblem::below:
     case IntegerProblem::above:
-      message =
-          named + " is outside " + std::to_string(least) + " to " + std::to_string(most) + mostWhy;
+      refuse(
+          named + " is outside " + std::to_string(least) + " to " + std::to_string(most) + mostWhy,
+          text);
       break;
   }
   return false;
 }
 
+// The arrangements arrange() makes, by their numbers in Arrangement
+// (generate.h), named as the address names the same arrangements.
+constexpr const char* kArrangementNames[] = {"in-order", "reversed", "equal", "shuffled"};
+constexpr int kArrangements = sizeof(kArrangementNames) / sizeof(kArrangementNames[0]);
+static_assert(static_cast<int>(Arrangement::shuffled) == kArrangements - 1,
+              "one name for each arrangement");
+
 }  // namespace
 
-// Room for `bytes` bytes of the text `which` (0 values, 1 size, 2 seed);
-// where the page writes them.
+// Room for `bytes` bytes of the text `which` (see text_name); where the
+// page writes them. Null for a number that names no text.
 EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   if (which < 0 || which >= kTexts) {
     return nullptr;
@@ -142,8 +167,11 @@ EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   return texts[which].data();
 }
 
-// Reads the values text and sorts it into the order: 0, or 1 with message()
-// saying what was wrong, the values played before left as they were.
+// Every function below that plays returns 0 when it did, and 1 when it
+// did not, with message() saying why, problem_text() which text was wrong,
+// and the values played before left as they were.
+
+// Reads the values text and sorts it into the order.
 EXPORTED(sort_values) int sortValues(int orderCode) {
   SortOrder order = SortOrder::largestFirst;
   if (!orderOf(orderCode, order)) {
@@ -152,21 +180,21 @@ EXPORTED(sort_values) int sortValues(int orderCode) {
   const ValueReading reading =
       readValues(texts[kValuesText], static_cast<std::size_t>(kMostPageValues));
   if (reading.problem != ReadProblem::none) {
-    message = describeProblem(reading, "the page plays");
-    return 1;
+    return refuse(describeProblem(reading, "the page plays"), kValuesText);
   }
   if (reading.values.empty()) {
-    message = "no values to sort: type some, separated by spaces or commas";
-    return 1;
+    return refuse("no values to sort: type some, separated by spaces or commas", kValuesText);
   }
   return play(reading.values, 0, order) ? 0 : 1;
 }
 
-// Generates the values --size, --shape and --seed give from the size and
-// seed texts and shape `shape` (see shape_name), and sorts them into the
-// order: 0; 1 when the size or the order is wrong, 2 when the seed is, with
-// message(); 3 when the steps do not add up.
-EXPORTED(generate) int generate(int shape, int orderCode) {
+// Generates the values --size, --shape and --seed give from the size, shape
+// and seed texts, judged as the program judges those options, in the same
+// order, and sorts them into the order. `seedGiven` 0 is a run without
+// --seed, where the page draws with seed 0 (it has no clock to take one
+// from, and a link that names no seed always opened so); a seed given is
+// judged whether or not the shape draws, as --seed is.
+EXPORTED(generate) int generate(int seedGiven, int orderCode) {
   SortOrder order = SortOrder::largestFirst;
   if (!orderOf(orderCode, order)) {
     return 1;
@@ -177,43 +205,68 @@ EXPORTED(generate) int generate(int shape, int orderCode) {
                    size)) {
     return 1;
   }
-  constexpr long long kMostSeed = 0xffffffffLL;
-  if (shapeUsesSeed(static_cast<Shape>(shape)) &&
-      !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
-    return 2;
+  Shape shape = Shape::random;
+  if (!parseShape(texts[kShapeText], shape)) {
+    return refuse(inQuotes(texts[kShapeText], kShownTokenLength) +
+                      " (Shape) is not a shape; the shapes are " + shapeNames(),
+                  kShapeText);
+  }
+  if (seedGiven != 0 && !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
+    return 1;
   }
   const auto drawn = static_cast<std::uint32_t>(seed);
-  return play(generateValues(static_cast<int>(size), static_cast<Shape>(shape), drawn), drawn,
-              order)
+  // The seed figure is the one drawn with: none for a shape that draws nothing.
+  return play(generateValues(static_cast<int>(size), shape, drawn),
+              shapeUsesSeed(shape) ? drawn : 0, order)
              ? 0
-             : 3;
+             : 1;
 }
 
-// New values made from those played last, and sorted into the order: 0 the
-// values sorted in that order (the fewest compares), 1 the same the other
-// way round (the most), 2 as many copies of the first value, 3 the values
-// shuffled by the seed (each order equally likely); see arrangedValues().
-// 0, or 1 when nothing was played yet or the order is wrong.
+// New values made from those played last, and sorted into the order, by
+// arrangement `kind` (see arrangement_name and arrangedValues()): in order
+// (the fewest compares), reversed (the most), all equal, or shuffled by the
+// seed, each relative to the order. Refused when nothing was played yet,
+// and for a number that names no arrangement or no order.
 EXPORTED(arrange) int arrange(int kind, unsigned seed, int orderCode) {
   SortOrder order = SortOrder::largestFirst;
   if (!orderOf(orderCode, order)) {
     return 1;
   }
+  if (kind < 0 || kind >= kArrangements) {
+    return refuse("arrangement " + std::to_string(kind) + " is not one of 0 to " +
+                      std::to_string(kArrangements - 1),
+                  -1);
+  }
   if (played.values.empty()) {
-    message = "no values to arrange yet";
-    return 1;
+    return refuse("no values to arrange yet", -1);
   }
   // Sorted the other way, the same values stand in the reverse order.
   std::vector<int> sorted = played.sorted;
   if (played.order != order) {
     std::reverse(sorted.begin(), sorted.end());
   }
-  const auto how = kind >= 0 && kind <= 3 ? static_cast<Arrangement>(kind) : Arrangement::inOrder;
-  return play(arrangedValues(how, played.values, sorted, seed), 0, order) ? 0 : 1;
+  return play(arrangedValues(static_cast<Arrangement>(kind), played.values, sorted, seed), 0,
+              order)
+             ? 0
+             : 1;
 }
 
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
 EXPORTED(message_length) unsigned messageLength() { return static_cast<unsigned>(message.size()); }
+// The text the last refusal was about (see text_name), -1 when none was.
+EXPORTED(problem_text) int problemTextAt() { return problemText; }
+
+// The names of the texts, figures and arrangements, by number from 0; null
+// past the last.
+EXPORTED(text_name) const char* textNameAt(int k) {
+  return k >= 0 && k < kTexts ? kTextNames[k] : nullptr;
+}
+EXPORTED(figure_name) const char* figureNameAt(int k) {
+  return k >= 0 && k < kFigures ? kFigureNames[k] : nullptr;
+}
+EXPORTED(arrangement_name) const char* arrangementNameAt(int k) {
+  return k >= 0 && k < kArrangements ? kArrangementNames[k] : nullptr;
+}
 
 // What sort_values() or generate() played last.
 EXPORTED(count) int count() { return static_cast<int>(played.values.size()); }

@@ -4,12 +4,6 @@
 // (page.cpp's pageData). Nothing here reads, sorts or generates values.
 // Touches no page: Node runs it as well, for the tests.
 (function (scope) {
-  const figures = {
-    compares: 0, swaps: 1, fewestCompares: 2, mostCompares: 3, fewestSwaps: 4, mostSwaps: 5,
-    lowest: 6, highest: 7, seed: 8,
-  };
-  const texts = { values: 0, size: 1, seed: 2 };
-
   function bytesOfBase64(base64) {
     const binary = atob(base64);
     const bytes = new Uint8Array(binary.length);
@@ -45,6 +39,29 @@
     function message() {
       return decoder.decode(new Uint8Array(m.memory.buffer, m.message_text(), m.message_length()));
     }
+    // The module's own numbers for its texts, figures and arrangements, by
+    // name: a name it does not have is a mistake here, said at once.
+    function names(nameAt) {
+      const found = [];
+      for (let k = 0; nameAt(k) !== 0; ++k) {
+        found.push(cString(nameAt(k)));
+      }
+      return found;
+    }
+    function numbers(nameAt) {
+      const known = names(nameAt);
+      return (name) => {
+        const k = known.indexOf(name);
+        if (k < 0) {
+          throw new Error("the page's module has no '" + name + "'");
+        }
+        return k;
+      };
+    }
+    const textNames = names(m.text_name);
+    const text = numbers(m.text_name);
+    const figureNumber = numbers(m.figure_name);
+    const arrangement = numbers(m.arrangement_name);
 
     // The orders by name, numbered as the module numbers them, and the
     // words of the steps in each.
@@ -72,7 +89,7 @@
     function played(order) {
       const N = m.count();
       const reachedFront = m.reached_front();
-      const figure = (name) => m.figure(figures[name]);
+      const figure = (name) => m.figure(figureNumber(name));
       return {
         order: order,
         values: ints(m.values(), N),
@@ -90,13 +107,17 @@
         },
       };
     }
-    // { data, seed } when it played (the seed generate() drew with), and
-    // { problem, message } when not: problem 1 is the values or the size, 2
-    // the seed.
+    // { data, seed } when it played into `order` (the seed generate() drew
+    // with, 0 for a shape that draws nothing), and { problem, message } when
+    // not: the problem is the text that was wrong ("values", "size",
+    // "shape", "seed"), or "" when none was.
     function outcome(status, order) {
-      return status === 0
-        ? { data: played(order === undefined ? orders[0] : order), seed: m.figure(figures.seed) }
-        : { problem: status, message: message() };
+      if (status === 0) {
+        return { data: played(order === undefined ? orders[0] : order),
+          seed: m.figure(figureNumber("seed")) };
+      }
+      const at = m.problem_text();
+      return { problem: at >= 0 ? textNames[at] : "", message: message() };
     }
 
     // Each sort takes the order last, by name ("largest-first",
@@ -105,29 +126,38 @@
       shapes: shapes,
       orders: orders,
       mostValues: m.most_values(),
-      // The values read from `text` as the program reads them.
-      sortValues(text, order) {
-        setText(texts.values, text);
+      // The values read from `values` as the program reads them.
+      sortValues(values, order) {
+        setText(text("values"), values);
         return outcome(m.sort_values(orderCode(order)), order);
       },
-      // The values --size, --shape and --seed give; shape by number, as in `shapes`.
+      // The values --size, --shape and --seed give, from their texts, judged
+      // as the program judges them; `seed` null is a run without --seed.
       generate(size, shape, seed, order) {
-        setText(texts.size, size);
-        setText(texts.seed, seed);
-        return outcome(m.generate(shape, orderCode(order)), order);
+        setText(text("size"), size);
+        setText(text("shape"), shape);
+        setText(text("seed"), seed === null ? "" : seed);
+        return outcome(m.generate(seed === null ? 0 : 1, orderCode(order)), order);
       },
-      // From the values played last, relative to the order: 0 in order, 1
-      // reversed, 2 all equal, 3 shuffled by `seed`.
+      // From the values played last, by the arrangement's name, relative to
+      // the order: "in-order", "reversed", "equal", or "shuffled" by `seed`.
       arrange(kind, seed, order) {
-        return outcome(m.arrange(kind, seed >>> 0, orderCode(order)), order);
+        return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)), order);
       },
     };
   }
 
   scope.sortModule = {
-    // The module from its bytes in base64, instantiated: a promise of its functions.
+    // The module from its bytes in base64, instantiated: a promise of its
+    // functions, refused (never thrown) where it cannot start: a browser
+    // without WebAssembly, or a policy that forbids compiling it.
     start(base64) {
-      return WebAssembly.instantiate(bytesOfBase64(base64), {}).then((made) => wrap(made.instance));
+      return new Promise((resolve) => {
+        if (typeof WebAssembly !== "object") {
+          throw new Error("this browser does not run WebAssembly");
+        }
+        resolve(WebAssembly.instantiate(bytesOfBase64(base64), {}));
+      }).then((made) => wrap(made.instance));
     },
   };
 })(typeof window === "undefined" ? globalThis : window);
