@@ -78,9 +78,8 @@ $("sweep-run").click();
 # slices or drawing: what the page's time is made of.
 ALONE = """
 const done = arguments[arguments.length - 1];
-const binary = atob(document.getElementById("sort-module").textContent.trim());
-const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-WebAssembly.instantiate(bytes, {}).then(({instance}) => {
+window.sortModule.instance(document.getElementById("sort-module").textContent.trim())
+    .then((instance) => {
   const m = instance.exports;
   m._initialize();
   const texts = ["8..8192", "10", "all", "7", "largest-first"];

@@ -512,9 +512,9 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   constexpr std::size_t kKiB = 1024;
 #ifdef PAGE_MODULE_PATH
   // With the input panel and the experiment, the module is in the page too
-  // (in base64, a third more), and alone within 80 KiB.
+  // (gzip-compressed, in base64), and alone within 80 KiB.
   EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 80 * kKiB);
-  constexpr std::size_t kWorkedExampleMost = 168 * kKiB;
+  constexpr std::size_t kWorkedExampleMost = 112 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif

@@ -15,8 +15,8 @@
 # page_style.css), as the sources joined, for reading esbuild's messages by.
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
-# between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes in base64 where it
-# says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
+# between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
+# gzip-compressed, in base64, where it says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
 # ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
 
@@ -136,7 +136,20 @@ if(panel_begin LESS 0 OR panel_end LESS panel_begin)
   message(FATAL_ERROR "${HTML} has no @PANEL_BEGIN@ ... @PANEL_END@")
 endif()
 if(MODULE)
-  file(READ "${MODULE}" module_hex HEX)
+  # The module goes in gzip-compressed, half its size, and the page unpacks it
+  # with the browser's DecompressionStream. The header's time is zeroed
+  # (RFC 1952: no time given), so the same module makes the same page.
+  set(packed "${OUT}.module.gz")
+  file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
+    COMPRESSION_LEVEL 9)
+  file(READ "${packed}" module_hex HEX)
+  file(REMOVE "${packed}")
+  string(SUBSTRING "${module_hex}" 0 8 gzip_start)
+  string(SUBSTRING "${module_hex}" 16 -1 gzip_rest)
+  if(NOT gzip_start STREQUAL "1f8b0800")
+    message(FATAL_ERROR "CMake did not write ${MODULE} as gzip without a name: ${gzip_start}")
+  endif()
+  set(module_hex "${gzip_start}00000000${gzip_rest}")
   base64_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
   string(REPLACE "@PANEL_END@" "" page "${page}")

@@ -109,12 +109,8 @@
   let started = null; // the promise of the module's functions, once asked for
   function module() {
     if (started === null) {
-      const binary = atob($("sort-module").textContent.trim());
-      const bytes = new Uint8Array(binary.length);
-      for (let k = 0; k < binary.length; ++k) {
-        bytes[k] = binary.charCodeAt(k);
-      }
-      started = WebAssembly.instantiate(bytes, {}).then((made) => ready(wrap(made.instance)));
+      started = window.sortModule.instance($("sort-module").textContent.trim())
+        .then((instance) => ready(wrap(instance)));
       started.catch((failure) => {
         $("sweep-status").textContent = "The experiment cannot run: its module did not start.";
         console.error("The experiment's module did not start: " + failure);

@@ -2,14 +2,15 @@
 # that hold no '@', without and with a module, and reads back the page it
 # wrote: every placeholder must be gone whole, leaving no '@' of it behind;
 # without the module the panel's markup goes with the lines its markers stood
-# on, and with one the module is there in base64.
+# on, and with one the module is there, gzip-compressed, in base64.
 #   cmake -DEMBED=embed.cmake -DHTML=page.html -DWORK=dir [-DESBUILD=esbuild]
 #         -P embed_placeholders.cmake
 
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/script.js "\"use strict\";\nconst less = 1 < 2;\n")
 file(WRITE ${WORK}/style.css "body { color: black; }\n")
-# "sort", which is c29ydA== in base64.
+# "sort", which the page carries gzip-compressed, in base64: a gzip stream
+# with no time and no name (1f 8b 08 00, 00 00 00 00) begins "H4sIAAAAAAA".
 file(WRITE ${WORK}/module.wasm "sort")
 set(minifier "")
 if(ESBUILD)
@@ -48,7 +49,7 @@ foreach(with_module FALSE TRUE)
     message(FATAL_ERROR "the page written (module: ${with_module}) keeps an '@': '${near}'")
   endif()
   string(FIND "${source}" "id=\"input-panel\"" panel)
-  string(FIND "${source}" "c29ydA==" module_text)
+  string(FIND "${source}" "id=\"sort-module\">H4sIAAAAAAA" module_text)
   if(with_module)
     if(panel EQUAL -1 OR module_text EQUAL -1)
       message(FATAL_ERROR "the page written with a module has no panel, or not the module")

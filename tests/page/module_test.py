@@ -46,7 +46,7 @@ function raw(exports, r) {
   const count = exports.count();
   return { status, message, values: Array.from(new Int32Array(exports.memory.buffer, exports.values(), count)) };
 }
-Promise.all([globalThis.sortModule.start(bytes.toString("base64")), WebAssembly.instantiate(bytes, {})])
+Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toString("base64")), WebAssembly.instantiate(bytes, {})])
   .then(([module, made]) => {
     made.instance.exports._initialize();
     const answers = requests.map((r) => {

@@ -147,17 +147,35 @@
     };
   }
 
+  // The module's bytes from the page's text: base64 of the module
+  // gzip-compressed, unpacked by the browser (or Node.js).
+  function moduleBytes(base64) {
+    if (typeof WebAssembly !== "object") {
+      throw new Error("this browser does not run WebAssembly");
+    }
+    if (typeof DecompressionStream !== "function") {
+      throw new Error("this browser cannot unpack the page's module (no DecompressionStream)");
+    }
+    const unpacked = new Blob([bytesOfBase64(base64)]).stream()
+      .pipeThrough(new DecompressionStream("gzip"));
+    return new Response(unpacked).arrayBuffer();
+  }
+
+  function instance(base64) {
+    return new Promise((resolve) => resolve(moduleBytes(base64)))
+      .then((bytes) => WebAssembly.instantiate(bytes, {}))
+      .then((made) => made.instance);
+  }
+
   scope.sortModule = {
-    // The module from its bytes in base64, instantiated: a promise of its
-    // functions, refused (never thrown) where it cannot start: a browser
-    // without WebAssembly, or a policy that forbids compiling it.
+    // An instance of the module from its text in the page: a promise,
+    // refused (never thrown) where it cannot start: a browser without
+    // WebAssembly or DecompressionStream, or a policy that forbids compiling
+    // WebAssembly.
+    instance: instance,
+    // The same, as the functions the input panel uses.
     start(base64) {
-      return new Promise((resolve) => {
-        if (typeof WebAssembly !== "object") {
-          throw new Error("this browser does not run WebAssembly");
-        }
-        resolve(WebAssembly.instantiate(bytesOfBase64(base64), {}));
-      }).then((made) => wrap(made.instance));
+      return instance(base64).then(wrap);
     },
   };
 })(typeof window === "undefined" ? globalThis : window);
