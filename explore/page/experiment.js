@@ -16,11 +16,10 @@
   const sliceMs = 40;
   // The compares one call of the module sorts before the clock is read again.
   const budget = 1 << 20;
-  // The module's numbering of its texts, of what it refuses, and of what it writes.
-  const texts = { range: 0, repeat: 1, shape: 2, seed: 3, order: 4 };
-  const fieldsOf = { 1: ["sweep-from", "sweep-to"], 2: ["sweep-repeat"], 3: ["sweep-shape"],
-    4: ["sweep-seed"], 5: ["sweep-order"] };
-  const writes = { csv: 0, svg: 1, options: 2, heading: 3 };
+  // The fields to mark when the module refuses one of its texts, by the
+  // text's name.
+  const fieldsOf = { range: ["sweep-from", "sweep-to"], repeat: ["sweep-repeat"],
+    shape: ["sweep-shape"], seed: ["sweep-seed"], order: ["sweep-order"] };
   const fieldIds = ["sweep-from", "sweep-to", "sweep-shape", "sweep-repeat", "sweep-seed",
     "sweep-order"];
 
@@ -29,21 +28,11 @@
   function wrap(instance) {
     const m = instance.exports;
     m._initialize();
-    const encoder = new TextEncoder();
-    const decoder = new TextDecoder();
-    function cString(pointer) {
-      const memory = new Uint8Array(m.memory.buffer);
-      let end = pointer;
-      while (memory[end] !== 0) {
-        ++end;
-      }
-      return decoder.decode(memory.subarray(pointer, end));
-    }
-    function setText(which, text) {
-      const bytes = encoder.encode(text);
-      const at = m.sweep_text_buffer(which, bytes.length);
-      new Uint8Array(m.memory.buffer, at, bytes.length).set(bytes);
-    }
+    const memory = window.sortModule.memoryOf(m);
+    const cString = memory.cString;
+    const textNames = memory.names(m.sweep_text_name);
+    const text = memory.numbers(m.sweep_text_name);
+    const write = memory.numbers(m.sweep_write_name);
     function choices(read) {
       const all = [];
       for (let k = 0; cString(read(k)) !== ""; ++k) {
@@ -62,17 +51,16 @@
       comparesColumns: m.sweep_compares_columns(),
       mostRepeat: m.sweep_most_repeat(),
       mostSize: m.sweep_most_size(),
-      // 0 when the sweep has begun, or the field that is wrong (fieldsOf)
-      // with message() saying how.
+      // null when the sweep has begun, or the name of the text that is
+      // wrong (fieldsOf) with message() saying how.
       begin(request) {
-        for (const name in texts) {
-          setText(texts[name], request[name]);
+        for (const name of textNames) {
+          memory.put(m.sweep_text_buffer, text(name), request[name]);
         }
-        return m.sweep_begin();
+        return m.sweep_begin() === 0 ? null : textNames[m.sweep_problem_text()];
       },
       message() {
-        return decoder.decode(new Uint8Array(m.memory.buffer, m.sweep_message(),
-          m.sweep_message_length()));
+        return memory.text(m.sweep_message(), m.sweep_message_length());
       },
       step() {
         return m.sweep_step(budget) === 1;
@@ -84,9 +72,11 @@
       rows() {
         return m.sweep_rows();
       },
-      text(which) {
-        const length = m.sweep_text(which);
-        return decoder.decode(new Uint8Array(m.memory.buffer, m.sweep_result(), length));
+      // What the module writes of the rows finished, by name: "csv", "svg",
+      // "options" or "heading".
+      text(name) {
+        const length = m.sweep_text(write(name));
+        return memory.text(m.sweep_result(), length);
       },
       table() {
         const blocks = [];
@@ -196,7 +186,7 @@
     const asked = request(named);
     const problem = api.begin(asked);
     clearProblem();
-    if (problem !== 0) {
+    if (problem !== null) {
       for (const id of fieldsOf[problem]) {
         $(id).setAttribute("aria-invalid", "true");
       }
@@ -207,9 +197,9 @@
     if (!named) {
       writeAddress(asked);
     }
-    $("sweep-command").value = program + " " + api.text(writes.options);
+    $("sweep-command").value = program + " " + api.text("options");
     $("sweep-csv").download = "sweep-" + asked.range.replace("..", "-") + "-" + asked.shape + ".csv";
-    $("sweep-heading").textContent = api.text(writes.heading).trimEnd();
+    $("sweep-heading").textContent = api.text("heading").trimEnd();
     $("sweep-results").hidden = false;
     $("sweep-status").textContent = "Running the sweep.";
     running = true;
@@ -290,14 +280,14 @@
     }
     if (whole) {
       pictureAt = performance.now();
-      const drawn = new DOMParser().parseFromString(api.text(writes.svg), "image/svg+xml");
+      const drawn = new DOMParser().parseFromString(api.text("svg"), "image/svg+xml");
       $("sweep-picture").replaceChildren(document.importNode(drawn.documentElement, true));
     }
     if (!running) {
       if (csvAddress !== null) {
         URL.revokeObjectURL(csvAddress);
       }
-      csvAddress = URL.createObjectURL(new Blob([api.text(writes.csv)], { type: "text/csv" }));
+      csvAddress = URL.createObjectURL(new Blob([api.text("csv")], { type: "text/csv" }));
       $("sweep-csv").href = csvAddress;
       $("sweep-links").hidden = false;
     }

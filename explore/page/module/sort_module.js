@@ -13,13 +13,14 @@
     return bytes;
   }
 
-  // The module's functions over an instance of it.
-  function wrap(instance) {
-    const m = instance.exports;
-    m._initialize();
+  // Text in an instance's memory: C strings read out, UTF-8 written into the
+  // room the module hands out (`room(which, bytes)`), and the module's own
+  // numbering of what it names (`nameAt(k)`, null past the last), so that
+  // nothing here copies the module's numbers by hand. The experiment uses it
+  // too, over an instance of its own.
+  function memoryOf(m) {
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
-
     function cString(pointer) {
       const memory = new Uint8Array(m.memory.buffer);
       let end = pointer;
@@ -28,19 +29,6 @@
       }
       return decoder.decode(memory.subarray(pointer, end));
     }
-    function setText(which, text) {
-      const bytes = encoder.encode(text);
-      const at = m.text_buffer(which, bytes.length);
-      new Uint8Array(m.memory.buffer, at, bytes.length).set(bytes);
-    }
-    function ints(pointer, count) {
-      return Array.from(new Int32Array(m.memory.buffer, pointer, count));
-    }
-    function message() {
-      return decoder.decode(new Uint8Array(m.memory.buffer, m.message_text(), m.message_length()));
-    }
-    // The module's own numbers for its texts, figures and arrangements, by
-    // name: a name it does not have is a mistake here, said at once.
     function names(nameAt) {
       const found = [];
       for (let k = 0; nameAt(k) !== 0; ++k) {
@@ -48,15 +36,48 @@
       }
       return found;
     }
-    function numbers(nameAt) {
-      const known = names(nameAt);
-      return (name) => {
-        const k = known.indexOf(name);
-        if (k < 0) {
-          throw new Error("the page's module has no '" + name + "'");
-        }
-        return k;
-      };
+    return {
+      cString: cString,
+      text(pointer, length) {
+        return decoder.decode(new Uint8Array(m.memory.buffer, pointer, length));
+      },
+      put(room, which, text) {
+        const bytes = encoder.encode(text);
+        const at = room(which, bytes.length);
+        new Uint8Array(m.memory.buffer, at, bytes.length).set(bytes);
+      },
+      names: names,
+      // The number the module gives `name`: one it does not have is a
+      // mistake here, said at once.
+      numbers(nameAt) {
+        const known = names(nameAt);
+        return (name) => {
+          const k = known.indexOf(name);
+          if (k < 0) {
+            throw new Error("the page's module has no '" + name + "'");
+          }
+          return k;
+        };
+      },
+    };
+  }
+
+  // The module's functions over an instance of it.
+  function wrap(instance) {
+    const m = instance.exports;
+    m._initialize();
+    const memory = memoryOf(m);
+    const cString = memory.cString;
+    const names = memory.names;
+    const numbers = memory.numbers;
+    function setText(which, text) {
+      memory.put(m.text_buffer, which, text);
+    }
+    function ints(pointer, count) {
+      return Array.from(new Int32Array(m.memory.buffer, pointer, count));
+    }
+    function message() {
+      return memory.text(m.message_text(), m.message_length());
     }
     const textNames = names(m.text_name);
     const text = numbers(m.text_name);
@@ -173,6 +194,7 @@
     // WebAssembly or DecompressionStream, or a policy that forbids compiling
     // WebAssembly.
     instance: instance,
+    memoryOf: memoryOf,
     // The same, as the functions the input panel uses.
     start(base64) {
       return instance(base64).then(wrap);

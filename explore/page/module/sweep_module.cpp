@@ -24,19 +24,16 @@
 
 namespace {
 
-// The texts the page fills in, each as the terminal's option takes it.
+// The texts the page fills in, each as the terminal's option takes it, and
+// their names (sweep_text_name), by which the page finds their numbers.
 enum Text : int { kRangeText, kRepeatText, kShapeText, kSeedText, kOrderText, kTexts };
+constexpr const char* kTextNames[kTexts] = {"range", "repeat", "shape", "seed", "order"};
 std::string texts[kTexts];
+int problemText = -1;  // the text sweep_begin() last refused, -1 for none
 
-// What sweep_begin() refuses, by the field to mark.
-enum Problem : int {
-  kNoProblem,
-  kRangeProblem,
-  kRepeatProblem,
-  kShapeProblem,
-  kSeedProblem,
-  kOrderProblem
-};
+// What sweep_text() writes, and their names (sweep_write_name).
+enum Write : int { kCsvWrite, kSvgWrite, kOptionsWrite, kHeadingWrite, kWrites };
+constexpr const char* kWriteNames[kWrites] = {"csv", "svg", "options", "heading"};
 
 // The most draws per size the page makes: enough for any lesson's means, and
 // a mistyped 100000 does not start hours of work.
@@ -49,9 +46,9 @@ std::string message;
 
 }  // namespace
 
-// Room for `bytes` bytes of the text `which` (0 the range FROM..TO, 1 the
-// draws per size, 2 the shape or "all", 3 the seed, 4 the order); where the
-// page writes them.
+// Room for `bytes` bytes of the text `which` (see sweep_text_name: the
+// range FROM..TO, the draws per size, the shape or "all", the seed, the
+// order); where the page writes them.
 EXPORTED(sweep_text_buffer) char* sweepTextBuffer(int which, unsigned bytes) {
   if (which < 0 || which >= kTexts) {
     return nullptr;
@@ -61,35 +58,50 @@ EXPORTED(sweep_text_buffer) char* sweepTextBuffer(int which, unsigned bytes) {
 }
 
 // Reads the texts as the program reads --order, --seed, --sweep, --repeat
-// and --shape, in that order, and begins the sweep: 0, or the field that is
-// wrong (1 range, 2 draws, 3 shape, 4 seed, 5 order) with sweep_message()
-// saying how, in the program's words; the sweep before is then kept.
+// and --shape, in that order, and begins the sweep: 0, or 1 with
+// sweep_problem_text() the text that is wrong and sweep_message() saying
+// how, in the program's words; the sweep before is then kept.
 EXPORTED(sweep_begin) int sweepBegin() {
   SweepPlan plan;
+  const auto refuse = [](Text text) {
+    problemText = text;
+    return 1;
+  };
+  problemText = -1;
   message = parseSortOrder(texts[kOrderText], plan.order);
   if (!message.empty()) {
-    return kOrderProblem;
+    return refuse(kOrderText);
   }
   message = parseSweepSeed(texts[kSeedText], plan.seed);
   if (!message.empty()) {
-    return kSeedProblem;
+    return refuse(kSeedText);
   }
   message = parseSweepRange(texts[kRangeText], plan.from, plan.to);
   if (!message.empty()) {
-    return kRangeProblem;
+    return refuse(kRangeText);
   }
   message = parseRepeat(texts[kRepeatText], kMostPageRepeat,
                         ", the most draws per size the page makes", plan.repeat);
   if (!message.empty()) {
-    return kRepeatProblem;
+    return refuse(kRepeatText);
   }
   message = parseSweepShapes(texts[kShapeText], plan.shapes);
   if (!message.empty()) {
-    return kShapeProblem;
+    return refuse(kShapeText);
   }
   run = std::make_unique<SweepRun>(plan);
   blocks.clear();
-  return kNoProblem;
+  return 0;
+}
+EXPORTED(sweep_problem_text) int sweepProblemText() { return problemText; }
+
+// The names of the texts and of what sweep_text() writes, by number from 0;
+// null past the last.
+EXPORTED(sweep_text_name) const char* sweepTextName(int k) {
+  return k >= 0 && k < kTexts ? kTextNames[k] : nullptr;
+}
+EXPORTED(sweep_write_name) const char* sweepWriteName(int k) {
+  return k >= 0 && k < kWrites ? kWriteNames[k] : nullptr;
 }
 
 // Sorts on for about `budget` compares, never stopping inside a pass: 1
@@ -108,25 +120,25 @@ EXPORTED(sweep_repeat) int sweepRepeat() { return run ? run->plan().repeat : 0; 
 // The rows finished: sizes whose draws are all done.
 EXPORTED(sweep_rows) int sweepRows() { return run ? static_cast<int>(run->rows().size()) : 0; }
 
-// The text `which` of the rows finished (0 the CSV of --csv, 1 the growth
-// picture of --svg, 2 the options that run the same sweep at the terminal,
-// 3 the heading the table starts with), read with sweep_result() and
-// sweep_result_length(): its length.
+// The text `which` (see sweep_write_name) of the rows finished: the CSV of
+// --csv, the growth picture of --svg, the options that run the same sweep
+// at the terminal, or the heading the table starts with; read with
+// sweep_result(): its length.
 EXPORTED(sweep_text) unsigned sweepText(int which) {
   result.clear();
   if (run) {
     const std::vector<SweepRow>& rows = run->rows();
     switch (which) {
-      case 0:
+      case kCsvWrite:
         result = sweepCsv(rows);
         break;
-      case 1:
+      case kSvgWrite:
         result = growthSvg(rows, sweepOptions(run->plan()));
         break;
-      case 2:
+      case kOptionsWrite:
         result = sweepOptions(run->plan());
         break;
-      case 3:
+      case kHeadingWrite:
         result = sweepHeading(run->plan());
         break;
       default:
