@@ -269,7 +269,8 @@ std::string fixedText(double value, int decimals) {
     if (drop < kWordBits) {
       const std::uint64_t rest = scaled & ((1ULL << drop) - 1);
       const std::uint64_t half = 1ULL << (drop - 1);
-      whole += rest > half || (rest == half && whole % 2 == 1) ? 1 : 0;
+      whole +=
+          rest > half || (rest == half && whole % 2 == 1) ? std::uint64_t{1} : std::uint64_t{0};
     }
     digits = std::to_string(whole);
   }
