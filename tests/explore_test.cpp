@@ -13,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +21,6 @@
 #include <iterator>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1060,7 +1060,6 @@ TEST(ExploreTest, ALongSortShowsItsProgressOnATerminalAndClearsIt) {
   EXPECT_EQ(std::vector<std::string>{""}, screen(watched.terminal)) << watched.terminal;
   // Each line drawn says which pass the sort has reached, further each time,
   // and the time, a second at least.
-  const std::regex drawn("sorting 65535 values  pass ([0-9]+) of 65534  ([0-9]+\\.[0-9]) s");
   std::istringstream pieces(watched.terminal);
   std::string piece;
   int lastPass = 0;
@@ -1070,10 +1069,16 @@ TEST(ExploreTest, ALongSortShowsItsProgressOnATerminalAndClearsIt) {
     if (piece.find_first_not_of(' ') == std::string::npos) {
       continue;  // the start, or the line cleared
     }
-    std::smatch parts;
-    ASSERT_TRUE(std::regex_match(piece, parts, drawn)) << piece;
-    const int pass = std::stoi(parts[1]);
-    const double seconds = std::stod(parts[2]);
+    // Read, then written again as the line should be: the two must agree.
+    int pass = 0;
+    double seconds = 0;
+    ASSERT_EQ(2, std::sscanf(piece.c_str(), "sorting 65535 values pass %d of 65534 %lf s", &pass,
+                             &seconds))
+        << piece;
+    char line[80];
+    std::snprintf(line, sizeof line, "sorting 65535 values  pass %d of 65534  %.1f s", pass,
+                  seconds);
+    ASSERT_EQ(std::string(line), piece);
     EXPECT_LT(lastPass, pass);
     EXPECT_GE(65534, pass);
     EXPECT_LE(lastSeconds, seconds);
