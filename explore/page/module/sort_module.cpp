@@ -245,8 +245,7 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed, int orderCode) {
   if (played.order != order) {
     std::reverse(sorted.begin(), sorted.end());
   }
-  return play(arrangedValues(static_cast<Arrangement>(kind), played.values, sorted, seed), 0,
-              order)
+  return play(arrangedValues(static_cast<Arrangement>(kind), played.values, sorted, seed), 0, order)
              ? 0
              : 1;
 }
