@@ -59,6 +59,7 @@ Promise.all([globalThis.sortModule.start(bytes.toString("base64")), WebAssembly.
           }
           return module.arrange(r.arrangement, r.seed, r.order);
         case "beside": return module.beside(r.besideKind, r.text, r.seed);
+        case "label": return module.label(r.besideKind, r.order);
         default: return raw(made.instance.exports, r);
       }
     });
@@ -175,9 +176,10 @@ class ModuleTest(unittest.TestCase):
             text = "4,8,1,8" if kind == "values" else ("" if named else kind)
             requests.append({"kind": "values", "text": values, "order": order})
             requests.append({"kind": "beside", "besideKind": kind if named else None,
-                             "text": text, "seed": seed})
+                             "text": text, "seed": str(seed)})
             requests.append({"kind": "arrange", "arrangement": "in-order", "seed": 0,
                              "order": order})
+            requests.append({"kind": "label", "besideKind": kind, "order": order})
         found = ask_module(requests)
         self.assertEqual(kinds, found["kinds"])
         answers = found["answers"]
@@ -187,10 +189,12 @@ class ModuleTest(unittest.TestCase):
                 seeded = ["--seed", str(seed)] if kind == "shuffled" else []
                 data = program_data(["--order", order, "--versus", argument] + seeded +
                                     ["--"] + values.split())
-                self.assertEqual({"versus": data["versus"]}, answers[3 * k + 1])
+                self.assertEqual({"versus": data["versus"]}, answers[4 * k + 1])
                 self.assertEqual(program_data(["--order", order, "--versus", "in-order", "--"] +
                                               values.split())["versus"]["run"],
-                                 answers[3 * k + 2]["data"])
+                                 answers[4 * k + 2]["data"])
+                # The panel's choice is named as the table names its run.
+                self.assertEqual(data["versus"]["labels"][1], answers[4 * k + 3])
 
     def test_a_bad_run_beside_gets_the_programs_message(self):
         """What --versus refuses, with the page's name for the field; the
@@ -212,7 +216,7 @@ class ModuleTest(unittest.TestCase):
         requests = []
         for kind, text, _ in cases:
             requests.append({"kind": "values", "text": "5 3 9", "order": "smallest-first"})
-            requests.append({"kind": "beside", "besideKind": kind, "text": text, "seed": 1})
+            requests.append({"kind": "beside", "besideKind": kind, "text": text, "seed": "1"})
             # The values played before are played still.
             requests.append({"kind": "arrange", "arrangement": "in-order", "seed": 0,
                              "order": "smallest-first"})
@@ -221,6 +225,18 @@ class ModuleTest(unittest.TestCase):
             with self.subTest(kind=kind, text=text[:20]):
                 self.assertEqual({"problem": "beside", "message": message}, answers[3 * k + 1])
                 self.assertEqual([3, 5, 9], answers[3 * k + 2]["data"]["values"])
+        # A shuffle's seed, judged as --seed is, with the panel's name for it.
+        seeds = [("x", "'x' (Seed) is not an integer"),
+                 ("4294967296", "'4294967296' (Seed) is outside 0 to 4294967295")]
+        answers = ask_module([request for seed, _ in seeds for request in (
+            {"kind": "values", "text": "5 3 9"},
+            {"kind": "beside", "besideKind": "shuffled", "text": "", "seed": seed})])["answers"]
+        for (seed, message), answer in zip(seeds, answers[1::2]):
+            with self.subTest(seed=seed):
+                self.assertEqual({"problem": "seed", "message": message}, answer)
+                run = program(["--versus", "shuffled", "--seed", seed, "5", "3", "9"])
+                self.assertEqual("insertion-sort-explore: " + message.replace("(Seed)", "(--seed)"),
+                                 run.stderr.splitlines()[0])
         # The program's own words, but for the field's name.
         for _, text, message in cases[:2]:
             run = program(["--versus", text, "5", "3", "9"])

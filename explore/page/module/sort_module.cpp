@@ -262,11 +262,12 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed, int orderCode) {
 
 // The second run beside the values played by sort_values(), generate() or
 // arrange(), of kind `kind` (see versus_kind_name; the values kind reads the
-// beside text as the values text is read), shuffled by `seed`; kind -1
-// reads the beside text as --versus does: a kind's name, or values. Its
+// beside text as the values text is read); kind -1 reads the beside text as
+// --versus does: a kind's name, or values. A shuffle is by the seed text,
+// judged as generate() judges it, or with `seedGiven` 0 by seed 0. Its
 // names and sentence are in beside_text(), its kind in beside_kind(); the
 // values played stay, for arrange() and the next beside().
-EXPORTED(beside) int beside(int kind, unsigned seed) {
+EXPORTED(beside) int beside(int kind, int seedGiven) {
   constexpr int kValuesKind = static_cast<int>(VersusKind::values);
   if (kind < -1 || kind > kValuesKind) {
     return refuse(
@@ -276,7 +277,6 @@ EXPORTED(beside) int beside(int kind, unsigned seed) {
     return refuse("no values to set beside yet", -1);
   }
   Versus versus;
-  versus.seed = seed;
   const std::string& text = texts[kBesideText];
   if (kind >= 0) {
     versus.kind = static_cast<VersusKind>(kind);
@@ -298,9 +298,14 @@ EXPORTED(beside) int beside(int kind, unsigned seed) {
     }
     versus.values = reading.values;
   }
-  if (!play(versusValues(versus, played.values, played.sorted),
-            versus.kind == VersusKind::shuffled ? seed : 0, versusOrder(versus.kind, played.order),
-            besidePlayed)) {
+  long long seed = 0;
+  if (versus.kind == VersusKind::shuffled && seedGiven != 0 &&
+      !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
+    return 1;
+  }
+  versus.seed = static_cast<std::uint32_t>(seed);
+  if (!play(versusValues(versus, played.values, played.sorted), versus.seed,
+            versusOrder(versus.kind, played.order), besidePlayed)) {
     shown = &played;
     return 1;
   }
@@ -323,6 +328,19 @@ EXPORTED(beside_kind) int besideKindAt() { return static_cast<int>(besideKind); 
 // The kinds beside() takes, by number from 0, as --versus and the address
 // name them, "values" last; null past it.
 EXPORTED(versus_kind_name) const char* versusKindNameAtK(int k) { return versusKindNameAt(k); }
+// What the table of both calls a run of kind `kind` beside one in the order
+// numbered `orderCode`: "in order", "reversed", ...; "" for no kind or order.
+EXPORTED(versus_label) const char* versusLabel(int kind, int orderCode) {
+  static std::string label;
+  label.clear();
+  if (versusKindNameAt(kind) != nullptr && orderCode >= 0 && orderCode < kOrders) {
+    RunSummary first;
+    RunSummary second;
+    nameRuns(static_cast<VersusKind>(kind), kSortOrders[orderCode], first, second);
+    label = second.label;
+  }
+  return label.c_str();
+}
 
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
 EXPORTED(message_length) unsigned messageLength() { return static_cast<unsigned>(message.size()); }
