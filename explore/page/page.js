@@ -665,6 +665,27 @@
   // over the elements named as the first's with "-2": step K shows step K of
   // each, and a run that has finished keeps its last. The quiz asks of the
   // first run, and the pass keys step by its passes, then by the second's.
+  // The second run's elements are the first's, each id with "-2".
+  const copy = $("run-1").cloneNode(true);
+  for (const element of copy.querySelectorAll("[id]")) {
+    element.id += "-2";
+  }
+  copy.id = "run-2";
+  copy.hidden = true;
+  copy.querySelector(".run-heading").hidden = false;
+  copy.querySelector(".bars").removeAttribute("tabindex");
+  copy.querySelector(".counts p:last-child").hidden = true; // what a swap is, said once
+  $("runs").appendChild(copy);
+  // The table of both: a row for each figure, as the terminal's table has them.
+  for (const label of ["Number of elements (N)", "Number of compares", "Number of swaps", "Inversions",
+    "Fewest compares for N values", "Most compares for N values", "Fewest swaps for N values",
+    "Most swaps for N values"]) {
+    const row = $("both-runs").tBodies[0].insertRow();
+    row.appendChild(document.createElement("th")).textContent = label;
+    row.cells[0].scope = "row";
+    row.insertCell();
+    row.insertCell();
+  }
   const first = makeRun($);
   const second = makeRun((name) => $(name + "-2"));
   let runs = [first];

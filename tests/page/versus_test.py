@@ -40,7 +40,9 @@ HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
 class Told:
     """One run as the program's --steps told it: its values, order and steps
-    ((words, compares, swaps) each, step 0 the opening)."""
+    ((words, compares, swaps) each, step 0 the opening); for up to 64
+    values, the code's variables after each step and where the held value
+    stands, from the pseudocode run here."""
 
     def __init__(self, lines, order):
         first = lines.index("Our original list of numbers (unsorted):") + 1
@@ -60,11 +62,13 @@ class Told:
             self.steps.append((step.group(1), int(step.group(2)), int(step.group(3))))
         self.T = len(self.steps) - 1
         self.headings = [k for k, (words, _, _) in enumerate(self.steps) if words and HEADING.match(words)]
-        self.variables = replay(self.values, order)
-        assert len(self.variables) == len(self.steps)
-        self.where = [Where("start")]
-        for words, _, _ in self.steps[1:]:
-            self.where.append(self.where[-1].after(words))
+        self.variables = None
+        if len(self.values) <= 64:
+            self.variables = replay(self.values, order)
+            assert len(self.variables) == len(self.steps)
+            self.where = [Where("start")]
+            for words, _, _ in self.steps[1:]:
+                self.where.append(self.where[-1].after(words))
 
 
 class Versus:
@@ -213,6 +217,8 @@ class VersusTest(unittest.TestCase):
             self.assertEqual(words + ending, shown["narration"])
         self.assertEqual(f"Number of compares = {compares}", shown["compares"])
         self.assertEqual(f"Number of swaps = {swaps}", shown["swaps"])
+        if told.variables is None:
+            return
         variables = told.variables[k]
         self.assertEqual(f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
                          else "i = {}, j = {}, key = {}".format(*variables[:3]), shown["variables"])
@@ -299,7 +305,11 @@ class VersusTest(unittest.TestCase):
                 self.open("step=0", page, panel)
                 for step in self.spread(told):
                     self.expect_view(told, self.at(step), step)
-                self.assertEqual([], axe_violations(self.driver, self.axe))
+                for scheme in ("light", "dark"):
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                        "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                    self.assertEqual([], axe_violations(self.driver, self.axe))
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_old_links_play_one_run(self):
         worked = ["--"] + [str(v) for v in WORKED_EXAMPLE]
@@ -401,6 +411,25 @@ class VersusTest(unittest.TestCase):
         self.driver.find_element(By.ID, "forward").click()
         self.until(lambda d: d.find_element(By.ID, "question").text.startswith(
             f"Pass 1 holds {first.values[1]}."), "the question")
+
+    def test_1000_values_beside_1000_play(self):
+        link = "size=1000&seed=3&versus=shuffled"
+        told = Versus(program_args(link))
+        self.open(link + "&step=0")
+        self.driver.execute_script("const s = document.getElementById('speed');"
+                                   "s.value = s.max; s.dispatchEvent(new Event('input'));")
+        play = self.driver.find_element(By.ID, "play")
+        play.click()
+        self.until(lambda d: int(d.execute_script("return document.getElementById('scrubber').value")) > 100,
+                   "play past step 100")
+        play.click()
+        self.until(lambda d: play.text.startswith("Play"), "play to stop")
+        step = int(self.driver.execute_script("return document.getElementById('scrubber').value"))
+        self.until(lambda d: d.execute_script("return location.hash").endswith(f"&step={step}"),
+                   "the address at the stop")
+        self.expect_view(told, self.view(), step)
+        for step in (told.runs[0].T, told.T):
+            self.expect_view(told, self.at(step), step)
 
     def test_the_view_fits_a_room_and_a_phone(self):
         inside = """
