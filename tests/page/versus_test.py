@@ -25,7 +25,7 @@ from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
-from page_test import (CODE_LINES, MINUS, NO_VALUE, NOTHING_TO_SORT, READ_PICTURE,  # noqa: E402
+from page_test import (CODE_LINES, NO_VALUE, NOTHING_TO_SORT, READ_PICTURE,  # noqa: E402
                        SWAP_LINE, Where, code_marks, replay)
 
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -39,15 +39,17 @@ HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
 
 class Told:
-    """One run as the program's --steps told it: its values, order and steps
-    ((words, compares, swaps) each, step 0 the opening); for up to 64
-    values, the code's variables after each step and where the held value
-    stands, from the pseudocode run here."""
+    """One run as the program's --steps told it: its values, steps ((words,
+    compares, swaps) each, step 0 the opening) and order, which its line of
+    inversions names; for up to 64 values, the code's variables after each
+    step and where the held value stands, from the pseudocode run here."""
 
-    def __init__(self, lines, order):
+    def __init__(self, lines):
         first = lines.index("Our original list of numbers (unsorted):") + 1
         self.values = [int(v) for v in lines[first].split(", ") if v]
-        self.order = order
+        inversions = [line for line in lines if line.startswith("Inversions (pairs")][0]
+        self.order = "smallest-first" if "a[i] > a[j]" in inversions else "largest-first"
+        order = self.order
         end = lines.index("Our Insertion Sorted numbers:")
         told = [line for line in lines[first + 1:end] if line]
         self.opening = told[0]
@@ -78,16 +80,12 @@ class Versus:
     def __init__(self, args):
         run = subprocess.run([settings.explore, "--steps"] + args, capture_output=True, text=True)
         assert run.returncode == 0, (args, run.stderr)
-        out = run.stdout
-        order = args[args.index("--order") + 1] if "--order" in args else "largest-first"
-        first, _, beside = out.partition("\nBeside it: ")
-        self.runs = [Told(first.split("\n"), order)]
+        first, _, beside = run.stdout.partition("\nBeside it: ")
+        self.runs = [Told(first.split("\n"))]
         self.table = None
         if beside:
-            other = "largest-first" if order == "smallest-first" else "smallest-first"
             lines = beside.split("\n")
-            self.runs.append(Told(lines, other if "--versus" in args and
-                                  args[args.index("--versus") + 1] == "other-order" else order))
+            self.runs.append(Told(lines))
             table = lines[lines.index("Both runs:") + 1:]
             self.labels = [label.strip() for label in table[0].split("  ") if label.strip()]
             self.table = {}
