@@ -299,11 +299,15 @@ TEST(PageDataTest, CarriesTheOrderAndItsWords) {
                           3,
                           3,
                           SortOrder::largestFirst};
-  const PageVersus beside{"other-order", 0, input};
+  const PageVersus beside{"other-order", 0, input, "largest first", "smallest first", "sentence"};
   const nlohmann::json both = pageData(largest, &beside);
   EXPECT_EQ("largest-first", both["order"]);
-  EXPECT_EQ(nlohmann::json({{"kind", "other-order"}, {"run", data}}), both["versus"]);
-  const PageVersus shuffled{"shuffled", 4294967295U, input};
+  EXPECT_EQ(nlohmann::json({{"kind", "other-order"},
+                            {"run", data},
+                            {"labels", {"largest first", "smallest first"}},
+                            {"sentence", "sentence"}}),
+            both["versus"]);
+  const PageVersus shuffled{"shuffled", 4294967295U, input, "", "", ""};
   EXPECT_EQ(4294967295U, pageData(largest, &shuffled)["versus"]["seed"]);
 }
 
@@ -472,6 +476,19 @@ TEST(ExploreHtmlTest, ThePageHoldsTheOrderAndTheRunBesideIt) {
     if (std::string(c.kind) == "shuffled") {
       EXPECT_EQ(5489, data["versus"]["seed"]);
     }
+    // The runs' names and the sentence, as the terminal's table and sentence have them.
+    const ProgramRun told = explore(operands(c.args, values));
+    ASSERT_EQ(0, told.status) << told.err;
+    const std::string labels = data["versus"]["labels"][0].get<std::string>() + "  " +
+                               data["versus"]["labels"][1].get<std::string>() + "\n";
+    const std::size_t table = told.out.find("\nBoth runs:\n");
+    ASSERT_NE(std::string::npos, table);
+    const std::size_t headings = told.out.find('\n', table + 1) + 1;
+    const std::string headingLine =
+        told.out.substr(headings, told.out.find('\n', headings) + 1 - headings);
+    EXPECT_EQ(labels, headingLine.substr(headingLine.size() - labels.size())) << headingLine;
+    EXPECT_EQ("\n" + data["versus"]["sentence"].get<std::string>() + "\n",
+              told.out.substr(told.out.rfind("\n\n") + 1));
   }
   // Beside a page of 1000 values, at most 1000 more.
   TempFolder folder;

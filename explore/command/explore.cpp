@@ -851,30 +851,36 @@ PageInput pageInputOf(const SortRun& run) {
 }
 
 // The second run of --versus beside the first, and, in the transcript, the
-// table of both and the sentence that sets them against each other.
-SortRun sortBeside(const Request& request, const Versus& versus, const SortRun& first,
-                   const Showing& showing) {
+// table of both and the sentence that sets them against each other; the
+// page takes the runs' names and the sentence too.
+struct Beside {
+  SortRun run;
+  RunSummary first;
+  RunSummary second;
+};
+Beside sortBeside(const Request& request, const Versus& versus, const SortRun& first,
+                  const Showing& showing) {
   Input input;
   input.values = versusValues(versus, first.unsorted, first.sorted);
-  const SortOrder order = versusOrder(versus, first.order);
-  SortRun second = sortInput(request, input, order,
-                             "\nBeside it: " + versusHeading(versus, first.order), showing);
+  const SortOrder order = versusOrder(versus.kind, first.order);
+  Beside beside{sortInput(request, input, order,
+                          "\nBeside it: " + versusHeading(versus, first.order), showing),
+                {},
+                {}};
+  nameRuns(versus.kind, first.order, beside.first, beside.second);
+  const auto summarize = [](RunSummary& summary, const SortRun& run) {
+    summary.N = static_cast<int>(run.unsorted.size());
+    summary.compares = run.compares;
+    summary.swaps = run.swaps;
+    summary.inversions = countInversions(run.unsorted, run.order);
+  };
+  summarize(beside.first, first);
+  summarize(beside.second, beside.run);
   if (showing.transcript) {
-    RunSummary firstSummary;
-    RunSummary secondSummary;
-    nameRuns(versus, first.order, firstSummary, secondSummary);
-    const auto summarize = [](RunSummary& summary, const SortRun& run) {
-      summary.N = static_cast<int>(run.unsorted.size());
-      summary.compares = run.compares;
-      summary.swaps = run.swaps;
-      summary.inversions = countInversions(run.unsorted, run.order);
-    };
-    summarize(firstSummary, first);
-    summarize(secondSummary, second);
-    printSideBySide(firstSummary, secondSummary);
-    std::cout << '\n' << versusSentence(firstSummary, secondSummary) << std::endl;
+    printSideBySide(beside.first, beside.second);
+    std::cout << '\n' << versusSentence(beside.first, beside.second) << std::endl;
   }
-  return second;
+  return beside;
 }
 
 int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
@@ -899,7 +905,7 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
 
   const SortRun first =
       sortInput(request, input, request.order, runHeading(request.order), showing);
-  std::optional<SortRun> second;
+  std::optional<Beside> second;
   if (versus) {
     second = sortBeside(request, *versus, first, showing);
   }
@@ -910,10 +916,14 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
         "the passes do not add up: " + first.problem);
   }
   if (page.asked) {
-    const std::string problem = second && first.problem.empty() ? second->problem : first.problem;
+    const std::string problem =
+        second && first.problem.empty() ? second->run.problem : first.problem;
     std::optional<PageVersus> beside;
     if (second) {
-      beside = PageVersus{versusKindName(versus->kind), versus->seed, pageInputOf(*second)};
+      beside =
+          PageVersus{versusKindName(versus->kind), versus->seed,
+                     pageInputOf(second->run),     second->first.label,
+                     second->second.label,         versusSentence(second->first, second->second)};
     }
     page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
                  "the steps do not add up: " + problem);

@@ -1,7 +1,8 @@
 "use strict";
 // The page's address: what it plays and where, as a link can share it:
 // #values=5,3,9,1&step=4, #size=20&shape=few&seed=7&step=4, #step=4 (the
-// page's own values). Read here alone, with URLSearchParams, the same way at
+// page's own values); &order=smallest-first for the order the values are
+// sorted into, &versus=reversed (or versus=4,8,1) for a run beside them. Read here alone, with URLSearchParams, the same way at
 // load and on every change, and written here alone.
 //
 // Reading: each key has a reader, in the table below, that takes the key's
@@ -59,8 +60,14 @@
     keys.set(name, key);
   }
 
-  for (const name of ["values", "size", "shape", "seed"]) {
+  // The panel's input, its order and the run beside it.
+  for (const name of ["values", "size", "shape", "seed", "order", "versus"]) {
     register(name, { read: asText, needs: needsPanel });
+  }
+  // The doubling experiment's sweep (experiment.js reads them, and says
+  // itself where the page cannot run it).
+  for (const name of ["sweep", "repeat"]) {
+    register(name, { read: asText });
   }
   register("step", {
     read(text) {

@@ -2,20 +2,26 @@
 // The input panel: values typed, generated or arranged again are read,
 // generated and sorted by the program's own code, the page's WebAssembly
 // module (sort_module.js), and played by the page through stepPage.load().
-// A bad input is shown and announced next to its field in the program's own
-// words; what is played, and what was typed, stay as they are. The address
-// (address.js) names the input as well as the step: #values=5,3,9,1&step=4,
-// or #size=20&shape=few&seed=7&step=4; #step=K alone is the page's own values.
+// The order they are sorted into, and a second run beside them ("Beside
+// it"), are the module's too: the data it hands the page are those
+// --order and --versus write into a page. A bad input is shown and
+// announced next to its field in the program's own words; what is played,
+// and what was typed, stay as they are; a bad run beside is said, and the
+// first run plays alone. The address (address.js) names the input as well
+// as the step: #values=5,3,9,1&step=4, or #size=20&shape=few&seed=7&step=4,
+// with &order=smallest-first and &versus=reversed (or versus=4,8,1);
+// #step=K alone is the page's own values.
 (function () {
   const page = window.stepPage;
   const address = window.stepAddress;
   const $ = (id) => document.getElementById(id);
   const program = "insertion-sort-explore";
-  const inputKeys = ["values", "size", "shape", "seed"];
+  const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
+  const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
   let api = null;
   // The input played, as the address names it: each of inputKeys, null where
   // it has none; all null for the page's own values.
-  let played = { values: null, size: null, shape: null, seed: null };
+  let played = noKeys;
 
   function ownData() {
     return JSON.parse($("sort-data").textContent);
@@ -31,6 +37,10 @@
   function sameInput(keys) {
     return inputKeys.every((key) => keys[key] === played[key]);
   }
+  // "largest first" for "largest-first".
+  function spoken(order) {
+    return order.replace("-", " ");
+  }
 
   // One problem is shown at a time: the last input's.
   const fields = {
@@ -38,6 +48,8 @@
     size: ["size-field", "generate-message"],
     shape: ["shape-field", "generate-message"],
     seed: ["seed-field", "generate-message"],
+    order: ["order-field", "beside-message"],
+    beside: ["other-values-field", "beside-message"],
   };
   function say(problem, message, otherwise) {
     clearProblems();
@@ -49,20 +61,65 @@
     }
   }
   function clearProblems() {
-    for (const key of inputKeys) {
+    for (const key in fields) {
       $(fields[key][0]).removeAttribute("aria-invalid");
     }
-    $("values-message").textContent = "";
-    $("generate-message").textContent = "";
+    for (const id of ["values-message", "generate-message", "beside-message"]) {
+      $(id).textContent = "";
+    }
   }
 
-  function play(data, keys, step, command) {
+  // The command that writes the same page, the run beside included.
+  function commandOf(made) {
+    const keys = made.keys;
+    const data = made.data;
+    let command = program;
+    if (keys.size !== null) {
+      command += " --size " + keys.size + " --shape " + keys.shape;
+    }
+    if (data.order !== api.orders[0]) {
+      command += " --order " + data.order;
+    }
+    if (data.versus) {
+      const kind = data.versus.kind;
+      command += " --versus " + (kind === "values" ? data.versus.run.values.join(",") : kind);
+    }
+    const seed = keys.seed !== null ? keys.seed : data.versus && data.versus.seed;
+    if (seed !== null && seed !== undefined) {
+      command += " --seed " + seed;
+    }
+    return command + (keys.size !== null ? "" : " " + operands(data.values));
+  }
+
+  // The controls as the data played has them.
+  function showChoices(data) {
+    $("order-field").value = data.order;
+    const kind = data.versus ? data.versus.kind : "";
+    $("beside-field").value = kind;
+    if (kind === "values") {
+      $("other-values-field").value = listed(data.versus.run.values);
+    }
+    showBesideFields();
+  }
+
+  function play(made, step) {
     clearProblems();
-    played = keys;
-    address.set(keys);
-    $("command-line").value = command;
-    $("values-field").value = listed(data.values);
-    page.load(data, step);
+    played = made.keys;
+    address.set(made.keys);
+    $("command-line").value = commandOf(made);
+    $("values-field").value = listed(made.data.values);
+    showChoices(made.data);
+    page.load(made.data, step);
+    if (made.besideProblem) {
+      const problem = made.besideProblem.problem;
+      if (problem === "beside") {
+        // Shown as given, in the field for other values.
+        $("beside-field").value = "values";
+        $("other-values-field").value = made.besideText;
+        showBesideFields();
+      }
+      say(problem === "seed" ? null : problem, made.besideProblem.message, "beside-message");
+    }
   }
 
   // Values typed, generated or arranged replace what the address gave: what
@@ -71,20 +128,61 @@
     address.say("address", "");
   }
 
+  // The order chosen, and the keys of values read or made: the values
+  // themselves; the order where it is not the first (largest first).
+  function chosenOrder() {
+    return $("order-field").value || api.orders[0];
+  }
   function typedKeys(made) {
-    return { values: made.data.values.join(","), size: null, shape: null, seed: null };
+    return Object.assign({}, noKeys, { values: made.data.values.join(","), order: orderKey(made.data.order) });
+  }
+  function orderKey(order) {
+    return order === api.orders[0] ? null : order;
+  }
+
+  // The run beside, as the controls choose it: { kind, text, seed } (kind ""
+  // for none), the seed drawn anew unless the values were drawn by one.
+  function chosenBeside(keys) {
+    return {
+      kind: $("beside-field").value, text: $("other-values-field").value,
+      seed: keys.seed !== null ? keys.seed : String(newSeed()),
+    };
+  }
+
+  // Sets beside the first run in `made` the run `beside` asks for: { kind,
+  // text, seed } as chosenBeside() gives it, or kind null for the text as
+  // the address gives it; null or kind "" for none. Where it is refused,
+  // made.besideProblem says why, and the first run plays alone.
+  function addBeside(made, beside) {
+    if (beside === null || beside.kind === "") {
+      return made;
+    }
+    const found = api.beside(beside.kind, beside.text, beside.seed);
+    if (found.versus === undefined) {
+      made.besideProblem = found;
+      made.besideText = beside.text;
+      return made;
+    }
+    const kind = found.versus.kind;
+    made.data.versus = found.versus;
+    made.keys.versus = kind === "values" ? found.versus.run.values.join(",") : kind;
+    if (kind === "shuffled") {
+      made.keys.seed = String(found.versus.seed);
+    }
+    return made;
   }
 
   // Each kind of input: read it, and play it or say what was wrong with it.
   // True when it played.
   function sortTyped(text, step) {
-    const made = api.sortValues(text);
+    const made = api.sortValues(text, chosenOrder());
     if (made.data === undefined) {
       say(made.problem, made.message, "values-message");
       return false;
     }
+    made.keys = typedKeys(made);
     playedByHand();
-    play(made.data, typedKeys(made), step, program + " " + operands(made.data.values));
+    play(addBeside(made, chosenBeside(made.keys)), step);
     return true;
   }
 
@@ -94,15 +192,16 @@
 
   // `seed` null where none is given: the seed field is off for a shape that
   // draws nothing, and a link may name none.
-  function generated(size, shape, seed) {
-    const made = api.generate(size, shape, seed);
+  function generated(size, shape, seed, order) {
+    const made = api.generate(size, shape, seed, order);
     if (made.data === undefined) {
       return made;
     }
     const N = made.data.values.length;
     const usesSeed = shapeNamed(shape).usesSeed;
-    made.keys = { values: null, size: String(N), shape: shape, seed: usesSeed ? String(made.seed) : null };
-    made.command = program + " --size " + N + " --shape " + shape + (usesSeed ? " --seed " + made.seed : "");
+    made.keys = Object.assign({}, noKeys, {
+      size: String(N), shape: shape, seed: usesSeed ? String(made.seed) : null, order: orderKey(made.data.order),
+    });
     return made;
   }
 
@@ -116,14 +215,14 @@
   }
 
   function generate(size, shape, seed, step) {
-    const made = generated(size, shape, seed);
+    const made = generated(size, shape, seed, chosenOrder());
     if (made.data === undefined) {
       say(made.problem, made.message, "generate-message");
       return false;
     }
     showGenerated(made);
     playedByHand();
-    play(made.data, made.keys, step, made.command);
+    play(addBeside(made, chosenBeside(made.keys)), step);
     return true;
   }
 
@@ -139,13 +238,33 @@
   }
 
   function arrange(kind) {
-    const made = api.arrange(kind, newSeed());
+    const made = api.arrange(kind, newSeed(), chosenOrder());
     if (made.data === undefined) {
       say(made.problem, made.message, "values-message");
       return;
     }
+    made.keys = typedKeys(made);
     playedByHand();
-    play(made.data, typedKeys(made), 0, program + " " + operands(made.data.values));
+    play(addBeside(made, chosenBeside(made.keys)), 0);
+  }
+
+  // The values played, again, in the order and with the run beside them
+  // that the controls now choose.
+  function playAgain() {
+    let made;
+    if (played.size !== null) {
+      made = generated(played.size, played.shape, played.seed, chosenOrder());
+    } else {
+      made = api.sortValues(played.values !== null ? played.values : listed(ownData().values), chosenOrder());
+      made.keys = made.data && typedKeys(made);
+    }
+    if (made.data === undefined) {
+      say(made.problem, made.message, "beside-message");
+      return;
+    }
+    playedByHand();
+    // A shuffle beside them keeps its seed.
+    play(addBeside(made, chosenBeside(made.keys.seed !== null ? made.keys : played)), 0);
   }
 
   function showSeedField() {
@@ -155,25 +274,51 @@
     $("new-seed").disabled = !usesSeed;
   }
 
-  // What the address names, read by the module: { data, keys, command } for
-  // an input it plays, { problem, message, where } for one refused. What the
-  // address gives is put into the fields where a mistake in it shows.
+  // The choices that follow the order: the arrangements' names, and the run
+  // sorted the other way; the field for other values, where they are chosen.
+  function showBesideFields() {
+    const order = chosenOrder();
+    const other = api.orders.find((name) => name !== order);
+    $("arrange-in-order").textContent = "In order, " + spoken(order);
+    $("arrange-reversed").textContent = "Reversed, " + spoken(other);
+    for (const option of $("beside-field").options) {
+      if (option.value !== "") {
+        option.textContent = api.label(option.value, order);
+      }
+    }
+    $("other-values").hidden = $("beside-field").value !== "values";
+  }
+
+  // What the address names, read by the module: { data, keys } for an
+  // input it plays, with besideProblem where the run beside it is refused;
+  // { problem, message, where } for one refused. What the address gives is
+  // put into the fields where a mistake in it shows.
   function inputInAddress(given) {
+    let order = api.orders[0];
+    let orderProblem = null;
+    if (given.has("order")) {
+      const named = given.get("order");
+      if (api.orders.indexOf(named) >= 0) {
+        order = named;
+      } else {
+        const quoted = /^[\x20-\x5b\x5d-\x7e]{0,32}$/.test(named) ? "'" + named + "' (Order)" : "The address's order";
+        orderProblem = { problem: "order", message: quoted + " is not an order; the orders are " + api.orders.join(", ") };
+      }
+    }
+    const seed = given.has("seed") ? given.get("seed") : null;
+    const beside = given.has("versus") ? { kind: null, text: given.get("versus"), seed: seed } : null;
+    let made;
     if (given.has("values")) {
-      const made = api.sortValues(given.get("values"));
+      made = api.sortValues(given.get("values"), order);
       if (made.data === undefined) {
         $("values-field").value = given.get("values");
         made.where = "values-message";
         return made;
       }
       made.keys = typedKeys(made);
-      made.command = program + " " + operands(made.data.values);
-      return made;
-    }
-    if (given.has("size")) {
+    } else if (given.has("size")) {
       const shape = given.has("shape") ? given.get("shape") : "random";
-      const seed = given.has("seed") ? given.get("seed") : null;
-      const made = generated(given.get("size"), shape, seed);
+      made = generated(given.get("size"), shape, seed, order);
       if (made.data === undefined) {
         $("size-field").value = given.get("size");
         if (shapeNamed(shape) !== undefined) {
@@ -186,14 +331,18 @@
         made.where = "generate-message";
         return made;
       }
-      return made;
+    } else {
+      const data = ownData();
+      if (!given.has("order") && beside === null) {
+        // The page's own run, and its own run beside it where it has one.
+        return { data: data, keys: noKeys };
+      }
+      made = api.sortValues(listed(data.values), order);
+      made.keys = Object.assign({}, noKeys, { order: orderKey(order) });
     }
-    const data = ownData();
-    return {
-      data: data,
-      keys: { values: null, size: null, shape: null, seed: null },
-      command: program + " " + operands(data.values),
-    };
+    made = addBeside(made, beside);
+    made.besideProblem = orderProblem || made.besideProblem;
+    return made;
   }
 
   // Plays the input the address names, unless it is the one played: then,
@@ -206,7 +355,7 @@
       address.set(played);
       return false;
     }
-    if (sameInput(made.keys)) {
+    if (sameInput(made.keys) && !made.besideProblem) {
       clearProblems();
       address.set(played);
       return false;
@@ -215,7 +364,7 @@
       showGenerated(made);
     }
     const step = address.step();
-    play(made.data, made.keys, step === null ? 0 : step, made.command);
+    play(made, step === null ? 0 : step);
     return true;
   }
 
@@ -228,10 +377,17 @@
       option.textContent = shape.name;
       $("shape-field").appendChild(option);
     }
+    for (const order of api.orders) {
+      $("order-field").appendChild(new Option(spoken(order), order));
+    }
+    for (const kind of api.kinds) {
+      $("beside-field").appendChild(new Option(kind, kind));
+    }
     showSeedField();
     const own = ownData();
     $("values-field").value = listed(own.values);
-    $("command-line").value = program + " " + operands(own.values);
+    $("command-line").value = commandOf({ data: own, keys: noKeys });
+    showChoices(own);
 
     $("typed").addEventListener("submit", (event) => {
       event.preventDefault();
@@ -251,6 +407,20 @@
     $("arrange-equal").addEventListener("click", () => arrange("equal"));
     $("arrange-shuffled").addEventListener("click", () => arrange("shuffled"));
     $("command-line").addEventListener("focus", () => $("command-line").select());
+    // A new order or run beside plays at once; other values once given.
+    $("order-field").addEventListener("change", playAgain);
+    $("beside-field").addEventListener("change", () => {
+      showBesideFields();
+      if ($("beside-field").value === "values") {
+        $("other-values-field").focus();
+      } else {
+        playAgain();
+      }
+    });
+    $("beside-form").addEventListener("submit", (event) => {
+      event.preventDefault();
+      playAgain();
+    });
 
     page.onAddress = followAddress;
     // The address as given at load: the page shows its own values at its

@@ -36,7 +36,10 @@ nlohmann::json pageData(const PageInput& input, const PageVersus* versus) {
         {"mostSwaps", bounds.mostWrites}}},
   };
   if (versus != nullptr) {
-    nlohmann::json beside = {{"kind", versus->kind}, {"run", pageData(versus->run)}};
+    nlohmann::json beside = {{"kind", versus->kind},
+                             {"run", pageData(versus->run)},
+                             {"labels", {versus->firstLabel, versus->secondLabel}},
+                             {"sentence", versus->sentence}};
     if (versus->kind == "shuffled") {
       beside["seed"] = versus->seed;
     }

@@ -26,11 +26,16 @@ struct PageInput {
 
 // A second run, beside the first (--versus): its kind, as --versus names it
 // ("in-order", "reversed", "shuffled", "equal", "other-order"), or "values"
-// for values given; the seed of the shuffle, for "shuffled"; and the run.
+// for values given; the seed of the shuffle, for "shuffled"; the run; and,
+// as the terminal's table and sentence have them (side_by_side.h), the two
+// runs' names and the sentence that sets them against each other.
 struct PageVersus {
   std::string kind;
   std::uint32_t seed = 0;
   PageInput run;
+  std::string firstLabel;
+  std::string secondLabel;
+  std::string sentence;
 };
 
 // The data the page carries, as JSON, for one run:
@@ -49,7 +54,8 @@ struct PageVersus {
 // The inversions are the shifts: the sum over the passes of pass - down.
 // With a second run, the first run's data also has
 //   "versus"    {"kind": PageVersus's kind, "seed": for "shuffled" only,
-//                "run": the second run's data, the fields above}
+//                "run": the second run's data, the fields above, "labels":
+//                [the first run's name, the second's], "sentence"}
 nlohmann::json pageData(const PageInput& input, const PageVersus* versus = nullptr);
 
 // `data` as text that can stand inside a <script> element: every '<' is

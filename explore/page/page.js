@@ -540,11 +540,12 @@
 
     // Draws step `step`; while the reader predicts, the table shows only the
     // passes already played, since the rest would give the answers away.
-    function render(step, predicting) {
+    // `finished`: beside a longer run, this one is done.
+    function render(step, predicting, finished) {
       const s = describe(step);
       const shown = shownArray(s);
       last = { s: s, shown: shown };
-      e.position.textContent = "step " + step + " of " + T;
+      e.position.textContent = finished ? "sorted after " + plural(T, "step", "steps") : "step " + step + " of " + T;
       let narration = s.pass < 0 ? opening : s.words;
       if (step === T && P > 0) {
         narration += ". The array is sorted, " + order.name + ".";
@@ -611,12 +612,17 @@
       }
       T = firstStep[P] - 1;
       addsUp = comparesBefore[P] === data.results.compares && swapsBefore[P] === data.results.swaps;
+      // The input's inversions are the shifts the sort makes.
+      let inversions = 0;
+      for (let p = 0; p < P; ++p) {
+        inversions += passMoved[p];
+      }
       startPass = 0;
       start = Int32Array.from(values);
       // What the page around the run reads of it: its size, its passes, its words.
       Object.assign(run, {
         T: T, P: P, N: N, held: held, down: down, stop: stop, firstStep: firstStep, passMoved: passMoved,
-        order: order,
+        order: order, words: words, bounds: data.bounds, inversions: inversions,
       });
 
       e["compare-scale"].textContent =
@@ -655,12 +661,36 @@
   }
 
   // ---- the page: one clock and one set of controls for the runs shown ----
-  // A second run beside the first is a second makeRun over a second set of
-  // those elements (for instance `(name) => $(name + "-2")`), pushed here:
-  // step K shows step K of each, and a run that has finished keeps its last.
-  const runs = [makeRun($)];
-  // The run the quiz asks about, and the address names.
-  const first = runs[0];
+  // A second run beside the first (the data's "versus") is a second makeRun
+  // over the elements named as the first's with "-2": step K shows step K of
+  // each, and a run that has finished keeps its last. The quiz asks of the
+  // first run, and the pass keys step by its passes, then by the second's.
+  // The second run's elements are the first's, each id with "-2".
+  const copy = $("run-1").cloneNode(true);
+  for (const element of copy.querySelectorAll("[id]")) {
+    element.id += "-2";
+  }
+  copy.id = "run-2";
+  copy.hidden = true;
+  copy.querySelector(".run-heading").hidden = false;
+  copy.querySelector(".bars").removeAttribute("tabindex");
+  copy.querySelector(".counts p:last-child").hidden = true; // what a swap is, said once
+  $("runs").appendChild(copy);
+  // The table of both: a row for each figure, as the terminal's table has them.
+  for (const label of ["Number of elements (N)", "Number of compares", "Number of swaps", "Inversions",
+    "Fewest compares for N values", "Most compares for N values", "Fewest swaps for N values",
+    "Most swaps for N values"]) {
+    const row = $("both-runs").tBodies[0].insertRow();
+    row.appendChild(document.createElement("th")).textContent = label;
+    row.cells[0].scope = "row";
+    row.insertCell();
+    row.insertCell();
+  }
+  const first = makeRun($);
+  const second = makeRun((name) => $(name + "-2"));
+  let runs = [first];
+  let versus = null; // the data's "versus" while two runs are shown
+  const both = $("both-runs").tBodies[0].rows;
   const scrubber = $("scrubber");
   const codeLines = {};
   for (const li of $("pseudocode").children) {
@@ -681,13 +711,26 @@
   function show(step) {
     const predicting = $("predict").checked;
     let s = null;
-    for (const run of runs) {
-      const shown = run.render(Math.min(step, run.T), predicting && run === first);
+    const marks = {}; // the runs at each line of the code
+    runs.forEach((run, k) => {
+      const shown = run.render(Math.min(step, run.T), predicting && run === first, runs.length > 1 && step >= run.T);
       s = s || shown;
-    }
+      for (const name of shown.lines) {
+        marks[name] = (marks[name] ? marks[name] + " " : "") + (k + 1);
+      }
+      // The table of both: the counts so far.
+      both[1].cells[k + 1].textContent = String(shown.compares);
+      both[2].cells[k + 1].textContent = String(shown.swaps);
+    });
     for (const name in codeLines) {
       codeLines[name].classList.toggle("current", s.lines.indexOf(name) >= 0);
+      if (runs.length > 1 && marks[name]) {
+        codeLines[name].dataset.runs = marks[name];
+      } else {
+        delete codeLines[name].dataset.runs;
+      }
     }
+    $("sentence").textContent = versus && step >= T ? versus.sentence : "";
     showQuiz(s);
   }
 
@@ -788,19 +831,33 @@
   function back() {
     goTo(current - 1, BY_HAND);
   }
+  // The pass keys go to where a pass begins: one of the first run's, and
+  // once it has finished, one of the second's.
+  function startAfter(run, x) {
+    const p = run.passOf(x);
+    if (run.P === 0) {
+      return Infinity;
+    }
+    return run.firstStep[p] > x ? run.firstStep[p] : p + 1 < run.P ? run.firstStep[p + 1] : Infinity;
+  }
+  function startBefore(run, x) {
+    const p = run.passOf(x - 1);
+    return run.P > 0 && run.firstStep[p] < x ? run.firstStep[p] : 0;
+  }
   function nextPass() {
-    const s = first.describe(current);
-    goTo(s.pass + 1 < first.P ? first.firstStep[s.pass + 1] : T, BY_HAND);
+    let target = startAfter(first, current);
+    if (target === Infinity && runs.length > 1) {
+      target = startAfter(second, Math.max(current, first.T));
+    }
+    goTo(Math.min(target, T), BY_HAND);
   }
   function previousPass() {
-    const s = first.describe(current);
-    if (s.pass < 0) {
-      goTo(0, BY_HAND);
-    } else if (current > first.firstStep[s.pass]) {
-      goTo(first.firstStep[s.pass], BY_HAND);
-    } else {
-      goTo(s.pass > 0 ? first.firstStep[s.pass - 1] : 0, BY_HAND);
-    }
+    const later = runs.length > 1 ? startBefore(second, current) : 0;
+    goTo(Math.max(startBefore(first, current), later > first.T ? later : 0), BY_HAND);
+  }
+  // The step of the first run the quiz and the player look at.
+  function firstAt(step) {
+    return first.describe(Math.min(step, first.T));
   }
 
   // Why pass p's value went down where it did: the compare that stopped
@@ -876,7 +933,7 @@
     const elapsed = time - playStart - playWait;
     const due = elapsed < 0 ? 0 : Math.floor(elapsed / interval()) + 1;
     goTo(Math.min(playFrom + due, playUntil), PLAYER);
-    if (current < playUntil && askingPass(first.describe(current)) >= 0) {
+    if (current < playUntil && askingPass(firstAt(current)) >= 0) {
       // Paused by the question, to play on once it is answered.
       resumeAfterAnswer = true;
       stopPlaying();
@@ -953,19 +1010,47 @@
     $("bars").focus();
   }
 
-  // Takes in a new input, and starts again from nothing at step `step`.
+  // Takes in a new input, one run or two, and starts again from nothing at
+  // step `step`.
   function load(data, step) {
     stopPlaying();
+    versus = data.versus || null;
+    runs = versus ? [first, second] : [first];
+    // Laid out for one run or two before either is measured.
+    document.documentElement.classList.toggle("versus", versus !== null);
+    for (const id of ["run-2", "both", "run-heading"]) {
+      $(id).hidden = versus === null;
+    }
     first.load(data);
     T = first.T;
-    for (const run of runs) {
-      T = Math.max(T, run.T);
+    const line = (run) => run.words.compareLine || run.order.compareLine;
+    let sign = first.order.sign;
+    let about = first.order.about;
+    let meaning = line(first);
+    if (versus) {
+      second.load(versus.run);
+      T = Math.max(T, second.T);
+      versus.labels.forEach((label, k) => {
+        $(k ? "run-heading-2" : "run-heading").textContent = "Run " + (k + 1) + ": " + label;
+        $(k ? "both-label-2" : "both-label").textContent = label;
+      });
+      [first, second].forEach((run, k) => {
+        const figures = [run.N, 0, 0, run.inversions, run.bounds.fewestCompares, run.bounds.mostCompares,
+          run.bounds.fewestSwaps, run.bounds.mostSwaps];
+        figures.forEach((figure, row) => {
+          both[row].cells[k + 1].textContent = String(figure);
+        });
+      });
+      if (second.order.name !== first.order.name) {
+        sign += " (run 1), " + second.order.sign + " (run 2)";
+        about += ", and beside it into " + second.order.about;
+        meaning = meaning.replace(/\.$/, "") + "; and in run 2, " + line(second);
+      }
     }
     scrubber.max = String(T);
-    const words = data.words;
-    $("compare-sign").textContent = first.order.sign;
-    $("order-name").textContent = first.order.about;
-    $("compare-meaning").textContent = words.compareLine || first.order.compareLine;
+    $("compare-sign").textContent = sign;
+    $("order-name").textContent = about;
+    $("compare-meaning").textContent = meaning;
     answered = new Uint8Array(first.P);
     asking = -1;
     resumeAfterAnswer = false;
@@ -1005,7 +1090,7 @@
   });
   for (const box of [$("bars"), $("zoom-bars")]) {
     box.addEventListener("click", (event) => {
-      const p = askingPass(first.describe(current));
+      const p = askingPass(firstAt(current));
       const k = first.barAt(event);
       // Any position from the front to the held value's own.
       if (p >= 0 && k >= 0 && k <= p + 1) {

@@ -58,6 +58,8 @@ Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toStrin
             module.sortValues(r.values);
           }
           return module.arrange(r.arrangement, r.seed, r.order);
+        case "beside": return module.beside(r.besideKind, r.text, r.seed);
+        case "label": return module.label(r.besideKind, r.order);
         default: return raw(made.instance.exports, r);
       }
     });
@@ -69,7 +71,7 @@ Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toStrin
       arrangements.push(Buffer.from(memory.subarray(at, memory.indexOf(0, at))).toString());
     }
     process.stdout.write(JSON.stringify(
-      { shapes: module.shapes, orders: module.orders, arrangements, answers }));
+      { shapes: module.shapes, orders: module.orders, kinds: module.kinds, arrangements, answers }));
   });
 """
 
@@ -158,6 +160,91 @@ class ModuleTest(unittest.TestCase):
                 data = program_data(["--order", then, "--versus", kind] + seeded +
                                     ["--"] + values.split())
                 self.assertEqual(data["versus"]["run"], answer["data"])
+
+    def test_the_run_beside_is_the_programs_versus(self):
+        """Each kind beside the values, in both orders, named by the panel's
+        choice and as the address gives it: the second run, its names and
+        the sentence as the program writes them into its page; and, played
+        after it, an arrangement is of the first run's values still."""
+        values = "5 3 9 1 7 3 12 -4 0 8"
+        kinds = ["in-order", "reversed", "shuffled", "equal", "other-order", "values"]
+        cases = [(order, kind, named, seed) for order in ("largest-first", "smallest-first")
+                 for kind in kinds for named in (True, False)
+                 for seed in ((5489, 7) if kind == "shuffled" else (0,))]
+        requests = []
+        for order, kind, named, seed in cases:
+            text = "4,8,1,8" if kind == "values" else ("" if named else kind)
+            requests.append({"kind": "values", "text": values, "order": order})
+            requests.append({"kind": "beside", "besideKind": kind if named else None,
+                             "text": text, "seed": str(seed)})
+            requests.append({"kind": "arrange", "arrangement": "in-order", "seed": 0,
+                             "order": order})
+            requests.append({"kind": "label", "besideKind": kind, "order": order})
+        found = ask_module(requests)
+        self.assertEqual(kinds, found["kinds"])
+        answers = found["answers"]
+        for k, (order, kind, named, seed) in enumerate(cases):
+            with self.subTest(order=order, kind=kind, named=named, seed=seed):
+                argument = "4,8,1,8" if kind == "values" else kind
+                seeded = ["--seed", str(seed)] if kind == "shuffled" else []
+                data = program_data(["--order", order, "--versus", argument] + seeded +
+                                    ["--"] + values.split())
+                self.assertEqual({"versus": data["versus"]}, answers[4 * k + 1])
+                self.assertEqual(program_data(["--order", order, "--versus", "in-order", "--"] +
+                                              values.split())["versus"]["run"],
+                                 answers[4 * k + 2]["data"])
+                # The panel's choice is named as the table names its run.
+                self.assertEqual(data["versus"]["labels"][1], answers[4 * k + 3])
+
+    def test_a_bad_run_beside_gets_the_programs_message(self):
+        """What --versus refuses, with the page's name for the field; the
+        values beside read as the values are, in the same words."""
+        hint = ("the kinds are in-order, reversed, shuffled, equal, other-order, or give "
+                "values such as 4,8,1")
+        over = " ".join(["1"] * 1001)
+        cases = [
+            (None, "revrsed", "'revrsed' (Beside it) is not a kind; " + hint),
+            (None, "In-order", "'In-order' (Beside it) is not a kind; " + hint),
+            (None, "4,x,1", "'x' (value 2) is not an integer"),
+            ("values", "foo", "'foo' (value 1) is not an integer"),
+            ("values", "4 99999999999", "'99999999999' (value 2) is outside int "
+             "(-2147483648 to 2147483647)"),
+            (None, ", ", "no values to sort: type some, separated by spaces or commas"),
+            ("values", "", "no values to sort: type some, separated by spaces or commas"),
+            ("values", over, "'1' (value 1001) is one too many: the page plays at most 1000 values"),
+        ]
+        requests = []
+        for kind, text, _ in cases:
+            requests.append({"kind": "values", "text": "5 3 9", "order": "smallest-first"})
+            requests.append({"kind": "beside", "besideKind": kind, "text": text, "seed": "1"})
+            # The values played before are played still.
+            requests.append({"kind": "arrange", "arrangement": "in-order", "seed": 0,
+                             "order": "smallest-first"})
+        answers = ask_module(requests)["answers"]
+        for k, (kind, text, message) in enumerate(cases):
+            with self.subTest(kind=kind, text=text[:20]):
+                self.assertEqual({"problem": "beside", "message": message}, answers[3 * k + 1])
+                self.assertEqual([3, 5, 9], answers[3 * k + 2]["data"]["values"])
+        # A shuffle's seed, judged as --seed is, with the panel's name for it.
+        seeds = [("x", "'x' (Seed) is not an integer"),
+                 ("4294967296", "'4294967296' (Seed) is outside 0 to 4294967295")]
+        answers = ask_module([request for seed, _ in seeds for request in (
+            {"kind": "values", "text": "5 3 9"},
+            {"kind": "beside", "besideKind": "shuffled", "text": "", "seed": seed})])["answers"]
+        for (seed, message), answer in zip(seeds, answers[1::2]):
+            with self.subTest(seed=seed):
+                self.assertEqual({"problem": "seed", "message": message}, answer)
+                run = program(["--versus", "shuffled", "--seed", seed, "5", "3", "9"])
+                self.assertEqual("insertion-sort-explore: " + message.replace("(Seed)", "(--seed)"),
+                                 run.stderr.splitlines()[0])
+        # The program's own words, but for the field's name.
+        for _, text, message in cases[:2]:
+            run = program(["--versus", text, "5", "3", "9"])
+            self.assertEqual("insertion-sort-explore: " + message.replace("(Beside it)", "(--versus)"),
+                             run.stderr.splitlines()[0])
+        for _, text, message in cases[2:5]:
+            run = program(["--"] + text.split(","))
+            self.assertEqual("insertion-sort-explore: " + message, run.stderr.splitlines()[0])
 
     def test_bad_input_gets_the_programs_message(self):
         texts = ["5 3 x3 7", "1 2 2147483648", "-2147483649", "1 \x1b[31m", "7;8",

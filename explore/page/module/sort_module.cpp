@@ -8,6 +8,8 @@
 //
 // Its functions work on one input at a time, held here: fill the texts with
 // text_buffer(), call sort_values() or generate(), then read what they left.
+// beside() sorts a second input beside that one (side_by_side.h), which is
+// then what they read, until the next sort.
 // The numbers that name the texts and the figures are the module's own:
 // text_name() and figure_name() say which is which. Each sort takes the order
 // as its last argument: 0 largest first, 1 smallest first (order_name()).
@@ -24,6 +26,7 @@
 #include "page_record.h"
 #include "pass_record.h"
 #include "quoting.h"
+#include "side_by_side.h"
 #include "sort_order.h"
 #include "step_words.h"
 #include "value_reader.h"
@@ -32,10 +35,11 @@
 
 namespace {
 
-// The texts the page fills in: the values typed, and the size, the shape's
-// name and the seed to generate by; named in this order by kTextNames.
-enum Text : int { kValuesText, kSizeText, kShapeText, kSeedText, kTexts };
-constexpr const char* kTextNames[kTexts] = {"values", "size", "shape", "seed"};
+// The texts the page fills in: the values typed, the size, the shape's name
+// and the seed to generate by, and what goes beside them; named in this
+// order by kTextNames.
+enum Text : int { kValuesText, kSizeText, kShapeText, kSeedText, kBesideText, kTexts };
+constexpr const char* kTextNames[kTexts] = {"values", "size", "shape", "seed", "beside"};
 std::string texts[kTexts];
 
 // The figures read with figure(), in this order; named by kFigureNames.
@@ -65,6 +69,10 @@ struct Played {
   double figures[kFigures] = {};
 };
 Played played;
+Played besidePlayed;            // the run beside(), beside `played`
+const Played* shown = &played;  // what the exports below read
+std::string besideTexts[3];     // the runs' names and the sentence (beside_text)
+VersusKind besideKind = VersusKind::inOrder;
 std::string message;
 int problemText = -1;  // the text the message is about, -1 for none
 
@@ -90,8 +98,9 @@ bool orderOf(int code, SortOrder& order) {
 }
 
 // Sorts `values` into the order with the page's recorder and keeps what the
-// page plays; false, with the message, if the passes do not add up.
-bool play(std::vector<int> values, std::uint32_t seed, SortOrder order) {
+// page plays in `into`, which the exports then read; false, with the
+// message, if the passes do not add up.
+bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& into = played) {
   Played next;
   next.order = order;
   next.values = values;
@@ -122,7 +131,8 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order) {
     next.figures[k] = figures[k];
   }
   next.sorted = values;
-  played = std::move(next);
+  into = std::move(next);
+  shown = &into;
   return true;
 }
 
@@ -250,6 +260,88 @@ EXPORTED(arrange) int arrange(int kind, unsigned seed, int orderCode) {
              : 1;
 }
 
+// The second run beside the values played by sort_values(), generate() or
+// arrange(), of kind `kind` (see versus_kind_name; the values kind reads the
+// beside text as the values text is read); kind -1 reads the beside text as
+// --versus does: a kind's name, or values. A shuffle is by the seed text,
+// judged as generate() judges it, or with `seedGiven` 0 by seed 0. Its
+// names and sentence are in beside_text(), its kind in beside_kind(); the
+// values played stay, for arrange() and the next beside().
+EXPORTED(beside) int beside(int kind, int seedGiven) {
+  constexpr int kValuesKind = static_cast<int>(VersusKind::values);
+  if (kind < -1 || kind > kValuesKind) {
+    return refuse(
+        "kind " + std::to_string(kind) + " is not one of -1 to " + std::to_string(kValuesKind), -1);
+  }
+  if (played.values.empty()) {
+    return refuse("no values to set beside yet", -1);
+  }
+  Versus versus;
+  const std::string& text = texts[kBesideText];
+  if (kind >= 0) {
+    versus.kind = static_cast<VersusKind>(kind);
+  } else if (!parseVersusKind(text, versus.kind)) {
+    if (startsLikeAKindName(text)) {
+      return refuse(
+          inQuotes(text, kShownTokenLength) + " (Beside it) is not a kind; " + versusKindsHint(),
+          kBesideText);
+    }
+    versus.kind = VersusKind::values;
+  }
+  if (versus.kind == VersusKind::values) {
+    const ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
+    if (reading.problem != ReadProblem::none) {
+      return refuse(describeProblem(reading, "the page plays"), kBesideText);
+    }
+    if (reading.values.empty()) {
+      return refuse("no values to sort: type some, separated by spaces or commas", kBesideText);
+    }
+    versus.values = reading.values;
+  }
+  long long seed = 0;
+  if (versus.kind == VersusKind::shuffled && seedGiven != 0 &&
+      !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
+    return 1;
+  }
+  versus.seed = static_cast<std::uint32_t>(seed);
+  if (!play(versusValues(versus, played.values, played.sorted), versus.seed,
+            versusOrder(versus.kind, played.order), besidePlayed)) {
+    shown = &played;
+    return 1;
+  }
+  RunSummary first;
+  RunSummary second;
+  nameRuns(versus.kind, played.order, first, second);
+  first.compares = static_cast<long long>(played.figures[kCompares]);
+  second.compares = static_cast<long long>(besidePlayed.figures[kCompares]);
+  besideTexts[0] = first.label;
+  besideTexts[1] = second.label;
+  besideTexts[2] = versusSentence(first, second);
+  besideKind = versus.kind;
+  return 0;
+}
+// What beside() made: 0 the first run's name, 1 the second's, 2 the sentence.
+EXPORTED(beside_text) const char* besideText(int k) {
+  return k >= 0 && k < 3 ? besideTexts[k].c_str() : "";
+}
+EXPORTED(beside_kind) int besideKindAt() { return static_cast<int>(besideKind); }
+// The kinds beside() takes, by number from 0, as --versus and the address
+// name them, "values" last; null past it.
+EXPORTED(versus_kind_name) const char* versusKindNameAtK(int k) { return versusKindNameAt(k); }
+// What the table of both calls a run of kind `kind` beside one in the order
+// numbered `orderCode`: "in order", "reversed", ...; "" for no kind or order.
+EXPORTED(versus_label) const char* versusLabel(int kind, int orderCode) {
+  static std::string label;
+  label.clear();
+  if (versusKindNameAt(kind) != nullptr && orderCode >= 0 && orderCode < kOrders) {
+    RunSummary first;
+    RunSummary second;
+    nameRuns(static_cast<VersusKind>(kind), kSortOrders[orderCode], first, second);
+    label = second.label;
+  }
+  return label.c_str();
+}
+
 EXPORTED(message_text) const char* messageText() { return message.c_str(); }
 EXPORTED(message_length) unsigned messageLength() { return static_cast<unsigned>(message.size()); }
 // The text the last refusal was about (see text_name), -1 when none was.
@@ -267,15 +359,23 @@ EXPORTED(arrangement_name) const char* arrangementNameAt(int k) {
   return k >= 0 && k < kArrangements ? kArrangementNames[k] : nullptr;
 }
 
-// What sort_values() or generate() played last.
-EXPORTED(count) int count() { return static_cast<int>(played.values.size()); }
-EXPORTED(values) const int* values() { return played.values.data(); }
-EXPORTED(held) const int* held() { return played.held.data(); }
-EXPORTED(down) const int* down() { return played.down.data(); }
-EXPORTED(stop) const int* stop() { return played.stop.data(); }
+// What sort_values(), generate(), arrange() or beside() played last.
+EXPORTED(count) int count() { return static_cast<int>(shown->values.size()); }
+EXPORTED(values) const int* values() { return shown->values.data(); }
+EXPORTED(held) const int* held() { return shown->held.data(); }
+EXPORTED(down) const int* down() { return shown->down.data(); }
+EXPORTED(stop) const int* stop() { return shown->stop.data(); }
+// Its order's number (see order_name).
+EXPORTED(shown_order) int shownOrder() {
+  int code = 0;
+  while (code + 1 < kOrders && kSortOrders[code] != shown->order) {
+    ++code;
+  }
+  return code;
+}
 EXPORTED(reached_front) int reachedFront() { return PassRecord::kReachedFront; }
 EXPORTED(figure) double figure(int which) {
-  return which >= 0 && which < kFigures ? played.figures[which] : 0;
+  return which >= 0 && which < kFigures ? shown->figures[which] : 0;
 }
 
 // The words of the steps, by number from 0; null past the last.

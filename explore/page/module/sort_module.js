@@ -83,6 +83,8 @@
     const text = numbers(m.text_name);
     const figureNumber = numbers(m.figure_name);
     const arrangement = numbers(m.arrangement_name);
+    // The kinds of run beside(), as --versus and the address name them.
+    const kinds = names(m.versus_kind_name);
 
     // The orders by name, numbered as the module numbers them, and the
     // words of the steps in each.
@@ -146,6 +148,7 @@
     return {
       shapes: shapes,
       orders: orders,
+      kinds: kinds,
       mostValues: m.most_values(),
       // The values read from `values` as the program reads them.
       sortValues(values, order) {
@@ -164,6 +167,32 @@
       // the order: "in-order", "reversed", "equal", or "shuffled" by `seed`.
       arrange(kind, seed, order) {
         return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)), order);
+      },
+      // What the table of both calls a run of `kind` beside one in `order`.
+      label(kind, order) {
+        return cString(m.versus_label(kinds.indexOf(kind), orderCode(order)));
+      },
+      // The run beside the values played last, as the page's data has it
+      // under "versus", in { versus }; or { problem, message }. `kind` by
+      // name, as in `kinds` ("values" reads `given` as the values are read),
+      // or null to read `given` as the address gives it: a kind's name, or
+      // values. A shuffle is by the text `seed`, judged as --seed is; by 0
+      // where it is null.
+      beside(kind, given, seed) {
+        setText(text("beside"), given);
+        setText(text("seed"), seed === null ? "" : seed);
+        const status = m.beside(kind === null ? -1 : kinds.indexOf(kind), seed === null ? 0 : 1);
+        if (status !== 0) {
+          return outcome(status);
+        }
+        const named = kinds[m.beside_kind()];
+        const versus = { kind: named, run: played(orders[m.shown_order()]) };
+        if (named === "shuffled") {
+          versus.seed = m.figure(figureNumber("seed"));
+        }
+        versus.labels = [cString(m.beside_text(0)), cString(m.beside_text(1))];
+        versus.sentence = cString(m.beside_text(2));
+        return { versus: versus };
       },
     };
   }
