@@ -237,8 +237,9 @@
       showResults(performance.now() - pictureAt > pictureEvery);
       schedule();
     } else {
+      const seconds = (performance.now() - began) / 1000;
       finish("Done: " + plural(api.rows(), "row") + " in " +
-        ((performance.now() - began) / 1000).toFixed(1) + " s.");
+        (seconds < 0.1 ? "less than 0.1" : seconds.toFixed(1)) + " s.");
     }
   }
 
