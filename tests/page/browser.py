@@ -3,6 +3,7 @@ page's browser test and by its timing in bench/: Debian's chromium and
 chromium-driver, found on PATH unless named, with a new empty profile and
 nothing that talks to the network by itself."""
 
+import argparse
 import os
 import re
 import shutil
@@ -77,6 +78,21 @@ def add_page_alone_options(parser):
     parser.add_argument("--scripts", required=True, help="the page's scripts without the module, "
                         "joined with '|', as the build gives embed.cmake them")
     parser.add_argument("--styles", required=True, help="its styles, likewise")
+
+
+def browser_test_settings(doc, screenshots):
+    """The options every browser test of the page with its module takes (the
+    program, axe-core, the browser, a folder for its pictures, which
+    `screenshots` describes, and those of `add_page_alone_options`), read from
+    the command line: the settings, and what is left for unittest."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--explore", required=True)
+    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
+    parser.add_argument("--chromium")
+    parser.add_argument("--chromedriver")
+    parser.add_argument("--screenshots", help=screenshots)
+    add_page_alone_options(parser)
+    return parser.parse_known_args()
 
 
 def page_without_module(settings, folder, data_page, name="without-module.html"):

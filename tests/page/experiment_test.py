@@ -11,7 +11,6 @@ requests, and a page written without the module.
         [--screenshots FOLDER]
 """
 
-import argparse
 import base64
 import os
 import re
@@ -23,7 +22,7 @@ import xml.etree.ElementTree as ElementTree
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
+from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -440,14 +439,7 @@ class ExperimentTest(unittest.TestCase):
 
 def main():
     global settings
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--explore", required=True)
-    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
-    add_page_alone_options(parser)
-    parser.add_argument("--chromium")
-    parser.add_argument("--chromedriver")
-    parser.add_argument("--screenshots", help="a folder for pictures of a finished sweep")
-    settings, rest = parser.parse_known_args()
+    settings, rest = browser_test_settings(__doc__, "a folder for pictures of a finished sweep")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -10,7 +10,6 @@ program's listing for the same --size, --shape and --seed.
         [--chromium PATH] [--chromedriver PATH] [--screenshots FOLDER]
 """
 
-import argparse
 import base64
 import os
 import re
@@ -22,7 +21,7 @@ from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
-from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
+from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -712,14 +711,7 @@ class InputPanelTest(unittest.TestCase):
 
 def main():
     global settings
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--explore", required=True)
-    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
-    parser.add_argument("--chromium")
-    parser.add_argument("--chromedriver")
-    parser.add_argument("--screenshots", help="a folder for pictures of the page with the panel")
-    add_page_alone_options(parser)
-    settings, rest = parser.parse_known_args()
+    settings, rest = browser_test_settings(__doc__, "a folder for pictures of the page with the panel")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -13,7 +13,6 @@ and a phone's size; no console noise and axe-core clean.
         --styles C|D [--chromium PATH] [--chromedriver PATH] [--screenshots FOLDER]
 """
 
-import argparse
 import os
 import re
 import shlex
@@ -24,7 +23,7 @@ import unittest
 from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, add_page_alone_options, axe_violations, page_without_module  # noqa: E402
+from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
 from page_test import (CODE_LINES, NO_VALUE, NOTHING_TO_SORT, READ_PICTURE,  # noqa: E402
                        SWAP_LINE, Where, code_marks, replay)
 
@@ -477,14 +476,7 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => e.checkVisibil
 
 def main():
     global settings
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--explore", required=True)
-    parser.add_argument("--axe", required=True, help="axe.min.js of the pinned axe-core")
-    parser.add_argument("--chromium")
-    parser.add_argument("--chromedriver")
-    parser.add_argument("--screenshots", help="a folder for pictures of the two runs")
-    add_page_alone_options(parser)
-    settings, rest = parser.parse_known_args()
+    settings, rest = browser_test_settings(__doc__, "a folder for pictures of the two runs")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
