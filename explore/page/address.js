@@ -17,7 +17,11 @@
 //
 // Writing: every key as the parts of the page last set it (a key given and
 // not set since stays as it was given, so that a link's values are kept
-// where nothing could play them), then the step, last. While playing the
+// where nothing could play them), then the step, last. Two parts may write
+// one key (the panel's shape and seed of generated values, the experiment's
+// of its sweep): each sets its own, a part's leaving a key out takes out only
+// its own (and the address given's), and where both have one, the one set
+// last is written. While playing the
 // address is written at most 4 times a second, and at most about 100 times
 // in 10 seconds whatever happens (Chromium refuses, with a warning, more
 // than about 200 replaceState calls in 10 s); it catches up with the step on
@@ -60,14 +64,14 @@
     keys.set(name, key);
   }
 
-  // The panel's input, its order and the run beside it.
-  for (const name of ["values", "size", "shape", "seed", "order", "versus"]) {
-    register(name, { read: asText, needs: needsPanel });
-  }
-  // The doubling experiment's sweep (experiment.js reads them, and says
-  // itself where the page cannot run it).
-  for (const name of ["sweep", "repeat"]) {
-    register(name, { read: asText });
+  // The panel's input, its order and the run beside it; and the doubling
+  // experiment's sweep, with the shape, seed and order it shares
+  // (experiment.js reads them, and says itself where the page cannot run
+  // it). In the order written: #sweep=8..64&shape=all&repeat=2&seed=7,
+  // #size=20&shape=few&seed=7, #values=5,3,9&order=smallest-first&versus=reversed.
+  register("sweep", { read: asText });
+  for (const name of ["values", "size", "shape", "repeat", "seed", "order", "versus"]) {
+    register(name, name === "repeat" ? { read: asText } : { read: asText, needs: needsPanel });
   }
   register("step", {
     read(text) {
@@ -208,28 +212,33 @@
   let lastWrite = -Infinity;
   let timer = null;
   let step = 0;
-  let pieces = new Map(); // name -> the piece the address writes for it
+  // name -> (who set it -> the piece the address writes for it), the one
+  // set last at the end; "given" for the address as given.
+  let pieces = new Map();
 
   // The keys as the address given has them, until the parts set them.
   function adopt() {
     pieces = new Map();
     for (const [name, given] of reading().pieces) {
       if (name !== "step") {
-        pieces.set(name, given.piece);
+        pieces.set(name, new Map([["given", given.piece]]));
       }
     }
   }
 
+  function lastSet(name) {
+    return Array.from(pieces.get(name).values()).pop();
+  }
   function composed() {
     const written = [];
     for (const name of keys.keys()) {
       if (pieces.has(name)) {
-        written.push(pieces.get(name));
+        written.push(lastSet(name));
       }
     }
-    for (const [name, piece] of pieces) {
+    for (const name of pieces.keys()) {
       if (!keys.has(name)) {
-        written.push(piece);
+        written.push(lastSet(name));
       }
     }
     written.push("step=" + step);
@@ -270,15 +279,22 @@
     }
   }
 
-  // Sets what the address writes for each key of `values`: its text, "" for
-  // a key without a value (&present), null to leave the key out.
-  function set(values) {
+  // Sets what the address writes for each key of `values`, as part `who`
+  // has it: its text, "" for a key without a value (&present), null to leave
+  // the key out (as `who`, and as given).
+  function set(values, who) {
     for (const name in values) {
       const value = values[name];
-      if (value === null || value === undefined) {
-        pieces.delete(name);
+      const by = pieces.get(name) || new Map();
+      by.delete(who);
+      by.delete("given");
+      if (value !== null && value !== undefined) {
+        by.set(who, value === "" ? name : name + "=" + encodeURIComponent(value).replace(/%2C/gi, ","));
+      }
+      if (by.size > 0) {
+        pieces.set(name, by);
       } else {
-        pieces.set(name, value === "" ? name : name + "=" + encodeURIComponent(value).replace(/%2C/gi, ","));
+        pieces.delete(name);
       }
     }
   }
@@ -308,6 +324,7 @@
       }
       return now.values.has("step") ? now.values.get("step") : null;
     },
+    // set(values, who): see above; who names the part ("panel", "experiment").
     set: set,
     writeStep: writeStep,
     // Writes the address now, with the step last written.

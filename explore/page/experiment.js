@@ -109,10 +109,10 @@
     return started;
   }
 
-  // The sweep the address names, as the fields hold it, or null. The one
-  // place here that reads the address.
-  function sweepInAddress(hash) {
-    const fields = new URLSearchParams(hash.replace(/^#/, ""));
+  // The sweep the address names (address.js reads it), as the fields hold
+  // it, or null.
+  function sweepInAddress() {
+    const fields = window.stepAddress.reading();
     if (!fields.has("sweep")) {
       return null;
     }
@@ -127,15 +127,14 @@
       order: fields.get("order") ?? "largest-first",
     };
   }
-  // The address of a sweep that began, and the one place here that writes it.
+  // A sweep that began goes into the address, beside what the step-through
+  // plays: #sweep=8..64&shape=all&repeat=2&seed=7&step=0.
   function writeAddress(request) {
-    let address = "#sweep=" + encodeURIComponent(request.range) + "&shape=" +
-      encodeURIComponent(request.shape) +
-      "&repeat=" + encodeURIComponent(request.repeat) + "&seed=" + encodeURIComponent(request.seed);
-    if (request.order !== "largest-first") {
-      address += "&order=" + encodeURIComponent(request.order);
-    }
-    history.replaceState(null, "", address);
+    window.stepAddress.set({
+      sweep: request.range, shape: request.shape, repeat: request.repeat, seed: request.seed,
+      order: request.order !== "largest-first" ? request.order : null,
+    }, "experiment");
+    window.stepAddress.write();
   }
 
   function newSeed() {
@@ -194,9 +193,7 @@
       $("sweep-status").textContent = "";
       return;
     }
-    if (!named) {
-      writeAddress(asked);
-    }
+    writeAddress(asked);
     $("sweep-command").value = program + " " + api.text("options");
     $("sweep-csv").download = "sweep-" + asked.range.replace("..", "-") + "-" + asked.shape + ".csv";
     $("sweep-heading").textContent = api.text("heading").trimEnd();
@@ -371,11 +368,21 @@
   }
 
   // Opens the experiment on the sweep an address names, and runs it.
-  function follow(hash) {
-    const fields = sweepInAddress(hash);
+  function follow() {
+    const fields = sweepInAddress();
     if (fields === null) {
       return;
     }
+    // Its keys are the experiment's now: kept as given, whatever else
+    // plays, until a sweep that begins writes its own.
+    const given = window.stepAddress.reading();
+    const kept = {};
+    for (const name of ["sweep", "shape", "repeat", "seed", "order"]) {
+      if (given.get(name) !== undefined) {
+        kept[name] = given.get(name);
+      }
+    }
+    window.stepAddress.set(kept, "experiment");
     $("experiment-details").open = true;
     module().then(() => {
       fill(fields);
@@ -399,6 +406,7 @@
       module();
     }
   });
-  window.addEventListener("hashchange", (event) => follow(new URL(event.newURL).hash));
-  follow(window.stepPage.startAddress);
+  // After address.js has read the address anew (its script runs first).
+  window.addEventListener("hashchange", follow);
+  follow();
 })();

@@ -105,7 +105,7 @@
   function play(made, step) {
     clearProblems();
     played = made.keys;
-    address.set(made.keys);
+    address.set(made.keys, "panel");
     $("command-line").value = commandOf(made);
     $("values-field").value = listed(made.data.values);
     showChoices(made.data);
@@ -352,12 +352,12 @@
     const made = inputInAddress(address.reading());
     if (made.data === undefined) {
       say(made.problem, made.message, made.where);
-      address.set(played);
+      address.set(played, "panel");
       return false;
     }
     if (sameInput(made.keys) && !made.besideProblem) {
       clearProblems();
-      address.set(played);
+      address.set(played, "panel");
       return false;
     }
     if (made.keys.size !== null) {

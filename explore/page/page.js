@@ -1151,7 +1151,7 @@
   // What the input panel, when the page has one, plays new values through;
   // the address as the page was opened at names the values it plays first.
   window.stepPage = {
-    load: load, startAddress: location.hash, onAddress: null, focusSteps: focusSteps,
+    load: load, onAddress: null, focusSteps: focusSteps,
     setPresent: setPresent, onPresent: null,
   };
   addEventListener("hashchange", () => {

@@ -227,6 +227,17 @@ class ExperimentTest(unittest.TestCase):
                                if seeded or "--seed" not in args[max(k - 1, 0):k + 1]]
         self.assertEqual(" ".join(command), shown["command"])
 
+    def expect_the_address_kept(self, address):
+        """Once the input panel has started, and as the step-through moves,
+        the address still names the sweep as `address` does."""
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.panel"), "the panel to start")
+        self.assertEqual(address + "&step=0", self.shown()["hash"])
+        self.driver.find_element(By.ID, "forward").click()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: self.shown()["hash"].endswith("&step=1"), "the step in the address")
+        self.assertEqual(address + "&step=1", self.shown()["hash"])
+
     # ---- the tests ----
     REQUESTS = {
         "one shape": {"from": "8", "to": "512", "shape": "few", "repeat": "5", "seed": "3"},
@@ -256,6 +267,11 @@ class ExperimentTest(unittest.TestCase):
                 self.assertTrue(shown["status"].startswith("Done: "), shown["status"])
                 self.assertEqual(1.0, shown["progress"])
                 self.expect_the_programs(request, shown)
+                self.expect_the_address_kept(address)
+        with self.subTest(request="beside values the step-through plays"):
+            self.open("#values=5,3,9&sweep=8..16&shape=equal&repeat=1&seed=3")
+            self.finished()
+            self.expect_the_address_kept("#sweep=8..16&values=5,3,9&shape=equal&repeat=1&seed=3")
         with self.subTest(request="the address changed by hand"):
             self.driver.execute_script("location.hash = arguments[0]",
                                        "sweep=16..64&shape=ascending&repeat=2&seed=5")
@@ -275,7 +291,7 @@ class ExperimentTest(unittest.TestCase):
                 address = ("#sweep=" + request["range"] + "&shape=" + request["shape"] +
                            "&repeat=" + request["repeat"] + "&seed=" + request["seed"] +
                            ("&order=" + request["order"] if "order" in request else ""))
-                self.assertEqual(address, shown["hash"])
+                self.assertEqual(address + "&step=0", shown["hash"])
         with self.subTest(request="a new seed"):
             request = dict(self.REQUESTS["one shape"])
             self.fill(request)
