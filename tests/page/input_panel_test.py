@@ -378,8 +378,8 @@ class InputPanelTest(unittest.TestCase):
             ("values=5,3,9,1&step=" + "9" * 33 + "x", four, 0, "values=5,3,9,1&",
              "The address's step" + not_a_step),
             ("valeus=5,3,9,1&step=4", self.worked, 4, "valeus=5,3,9,1&",
-             "The address has a key this page does not read; it reads values, size, shape, "
-             "seed, order, versus, sweep, repeat, step, present"),
+             "The address has a key this page does not read; it reads sweep, values, size, "
+             "shape, repeat, seed, order, versus, step, present"),
             # The presentation view's key, kept.
             ("present&step=2", self.worked, 2, "present&", ""),
         ]
