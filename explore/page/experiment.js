@@ -46,7 +46,7 @@
     }
     return {
       shapes: choices(m.sweep_shape_choice),
-      orders: choices(m.sweep_order_choice),
+      orders: choices(m.order_name),
       columns: columns,
       comparesColumns: m.sweep_compares_columns(),
       mostRepeat: m.sweep_most_repeat(),
