@@ -390,16 +390,17 @@ EXPORTED(step_template) const char* stepTemplateAt(int k, int orderCode) {
              ? stepTemplate(kStepWords[k], kSortOrders[orderCode])
              : nullptr;
 }
-// The orders, by number from 0 ("largest-first", "smallest-first"); "" past the last.
+// The orders, by number from 0 ("largest-first", "smallest-first"); null past the last.
 EXPORTED(order_name) const char* orderNameAt(int orderCode) {
-  return orderCode >= 0 && orderCode < kOrders ? orderName(kSortOrders[orderCode]) : "";
+  return orderCode >= 0 && orderCode < kOrders ? orderName(kSortOrders[orderCode]) : nullptr;
 }
 // What a swap is, in the words the page shows beside its counts.
 EXPORTED(swap_meaning) const char* swapMeaning() { return kSwapMeaning; }
 
-// The shapes, by number from 0 in the order of Shape; "" past the last.
+// The shapes, by number from 0 in the order of Shape; null past the last.
 EXPORTED(shape_name) const char* shapeNameAt(int shape) {
-  return shapeName(static_cast<Shape>(shape));
+  const char* const name = shapeName(static_cast<Shape>(shape));
+  return *name != '\0' ? name : nullptr;
 }
 EXPORTED(shape_uses_seed) int shapeUsesSeedAt(int shape) {
   return shapeUsesSeed(static_cast<Shape>(shape)) ? 1 : 0;

@@ -88,25 +88,21 @@
 
     // The orders by name, numbered as the module numbers them, and the
     // words of the steps in each.
-    const orders = [];
-    for (let k = 0; cString(m.order_name(k)) !== ""; ++k) {
-      orders.push(cString(m.order_name(k)));
-    }
+    const orders = names(m.order_name);
+    const wordNames = names(m.step_word_name);
     const words = {};
     orders.forEach((order, code) => {
       const inOrder = {};
-      for (let k = 0; m.step_word_name(k) !== 0; ++k) {
-        inOrder[cString(m.step_word_name(k))] = cString(m.step_template(k, code));
-      }
+      wordNames.forEach((name, k) => {
+        inOrder[name] = cString(m.step_template(k, code));
+      });
       inOrder.swapMeaning = cString(m.swap_meaning());
       words[order] = inOrder;
     });
     // An order's number; largest first when none is named.
     const orderCode = (order) => orders.indexOf(order === undefined ? orders[0] : order);
-    const shapes = [];
-    for (let k = 0; cString(m.shape_name(k)) !== ""; ++k) {
-      shapes.push({ name: cString(m.shape_name(k)), usesSeed: m.shape_uses_seed(k) === 1 });
-    }
+    const shapes = names(m.shape_name)
+      .map((name, k) => ({ name: name, usesSeed: m.shape_uses_seed(k) === 1 }));
 
     // What the module played last, into `order`, as the page's data.
     function played(order) {

@@ -183,13 +183,13 @@ EXPORTED(sweep_column_name) const char* sweepColumnName(int column) {
 }
 
 // The choices of the page's Shape field, by number from 0: the shapes and
-// all; "" past the last. The orders are sort_module.cpp's order_name().
+// all; null past the last. The orders are sort_module.cpp's order_name().
 EXPORTED(sweep_shape_choice) const char* sweepShapeChoice(int k) {
   const std::vector<Shape> shapes = allShapes();
   if (k >= 0 && k < static_cast<int>(shapes.size())) {
     return shapeName(shapes[static_cast<std::size_t>(k)]);
   }
-  return k == static_cast<int>(shapes.size()) ? "all" : "";
+  return k == static_cast<int>(shapes.size()) ? "all" : nullptr;
 }
 
 EXPORTED(sweep_message) const char* sweepMessage() { return message.c_str(); }
