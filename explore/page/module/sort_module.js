@@ -104,8 +104,10 @@
     const shapes = names(m.shape_name)
       .map((name, k) => ({ name: name, usesSeed: m.shape_uses_seed(k) === 1 }));
 
-    // What the module played last, into `order`, as the page's data.
-    function played(order) {
+    // What the module played last, in the order it played it into, as the
+    // page's data.
+    function played() {
+      const order = orders[m.shown_order()];
       const N = m.count();
       const reachedFront = m.reached_front();
       const figure = (name) => m.figure(figureNumber(name));
@@ -126,14 +128,13 @@
         },
       };
     }
-    // { data, seed } when it played into `order` (the seed generate() drew
-    // with, 0 for a shape that draws nothing), and { problem, message } when
-    // not: the problem is the text that was wrong ("values", "size",
-    // "shape", "seed"), or "" when none was.
-    function outcome(status, order) {
+    // { data, seed } when it played (the seed generate() drew with, 0 for a
+    // shape that draws nothing), and { problem, message } when not: the
+    // problem is the text that was wrong ("values", "size", "shape",
+    // "seed"), or "" when none was.
+    function outcome(status) {
       if (status === 0) {
-        return { data: played(order === undefined ? orders[0] : order),
-          seed: m.figure(figureNumber("seed")) };
+        return { data: played(), seed: m.figure(figureNumber("seed")) };
       }
       const at = m.problem_text();
       return { problem: at >= 0 ? textNames[at] : "", message: message() };
@@ -149,7 +150,7 @@
       // The values read from `values` as the program reads them.
       sortValues(values, order) {
         setText(text("values"), values);
-        return outcome(m.sort_values(orderCode(order)), order);
+        return outcome(m.sort_values(orderCode(order)));
       },
       // The values --size, --shape and --seed give, from their texts, judged
       // as the program judges them; `seed` null is a run without --seed.
@@ -157,12 +158,12 @@
         setText(text("size"), size);
         setText(text("shape"), shape);
         setText(text("seed"), seed === null ? "" : seed);
-        return outcome(m.generate(seed === null ? 0 : 1, orderCode(order)), order);
+        return outcome(m.generate(seed === null ? 0 : 1, orderCode(order)));
       },
       // From the values played last, by the arrangement's name, relative to
       // the order: "in-order", "reversed", "equal", or "shuffled" by `seed`.
       arrange(kind, seed, order) {
-        return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)), order);
+        return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)));
       },
       // What the table of both calls a run of `kind` beside one in `order`.
       label(kind, order) {
@@ -182,7 +183,7 @@
           return outcome(status);
         }
         const named = kinds[m.beside_kind()];
-        const versus = { kind: named, run: played(orders[m.shown_order()]) };
+        const versus = { kind: named, run: played() };
         if (named === "shuffled") {
           versus.seed = m.figure(figureNumber("seed"));
         }
