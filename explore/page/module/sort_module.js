@@ -208,17 +208,24 @@
     return new Response(unpacked).arrayBuffer();
   }
 
+  // The module compiled, once for the page's text of it: the input panel
+  // and the experiment each start an instance of their own from it.
+  let compiled = null;
+  let compiledFrom = null;
   function instance(base64) {
-    return new Promise((resolve) => resolve(moduleBytes(base64)))
-      .then((bytes) => WebAssembly.instantiate(bytes, {}))
-      .then((made) => made.instance);
+    if (compiled === null || compiledFrom !== base64) {
+      compiledFrom = base64;
+      compiled = new Promise((resolve) => resolve(moduleBytes(base64)))
+        .then((bytes) => WebAssembly.compile(bytes));
+    }
+    return compiled.then((module) => WebAssembly.instantiate(module, {}));
   }
 
   scope.sortModule = {
-    // An instance of the module from its text in the page: a promise,
-    // refused (never thrown) where it cannot start: a browser without
-    // WebAssembly or DecompressionStream, or a policy that forbids compiling
-    // WebAssembly.
+    // A new instance of the module from its text in the page, which is
+    // unpacked and compiled only the first time: a promise, refused (never
+    // thrown) where it cannot start: a browser without WebAssembly or
+    // DecompressionStream, or a policy that forbids compiling WebAssembly.
     instance: instance,
     memoryOf: memoryOf,
     // The same, as the functions the input panel uses.
