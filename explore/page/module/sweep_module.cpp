@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../../pictures/growth_svg.h"
-#include "../../sweep/sweep.h"
 #include "generate.h"
+#include "growth_svg.h"
+#include "sweep.h"
 #include "value_reader.h"
 
 #define EXPORTED(name) extern "C" __attribute__((export_name(#name)))
