@@ -66,7 +66,7 @@ new MutationObserver((changes, observer) => {
       for (let k = 1; k < frames.length; ++k) {
         gap = Math.max(gap, frames[k] - frames[k - 1]);
       }
-      done({took: took, gap: gap, frames: frames.length, longest: Math.max(0, ...long)});
+      done({took: took, gap: gap, longest: Math.max(0, ...long)});
     }, 0));
   }
 }).observe(status, {childList: true, characterData: true, subtree: true});
@@ -82,12 +82,12 @@ window.sortModule.instance(document.getElementById("sort-module").textContent.tr
     .then((instance) => {
   const m = instance.exports;
   m._initialize();
-  const texts = ["8..8192", "10", "all", "7", "largest-first"];
-  texts.forEach((text, k) => {
-    const encoded = new TextEncoder().encode(text);
-    new Uint8Array(m.memory.buffer, m.sweep_text_buffer(k, encoded.length), encoded.length)
-      .set(encoded);
-  });
+  const memory = window.sortModule.memoryOf(m);
+  const text = memory.numbers(m.sweep_text_name);
+  const texts = {range: "8..8192", repeat: "10", shape: "all", seed: "7", order: "largest-first"};
+  for (const name in texts) {
+    memory.put(m.sweep_text_buffer, text(name), texts[name]);
+  }
   const times = [];
   for (let round = 0; round < arguments[0]; ++round) {
     m.sweep_begin();

@@ -33,20 +33,13 @@
     const textNames = memory.names(m.sweep_text_name);
     const text = memory.numbers(m.sweep_text_name);
     const write = memory.numbers(m.sweep_write_name);
-    function choices(read) {
-      const all = [];
-      for (let k = 0; cString(read(k)) !== ""; ++k) {
-        all.push(cString(read(k)));
-      }
-      return all;
-    }
     const columns = [];
     for (let k = 0; k < m.sweep_columns(); ++k) {
       columns.push(cString(m.sweep_column_name(k)));
     }
     return {
-      shapes: choices(m.sweep_shape_choice),
-      orders: choices(m.sweep_order_choice),
+      shapes: memory.names(m.sweep_shape_choice),
+      orders: memory.names(m.order_name),
       columns: columns,
       comparesColumns: m.sweep_compares_columns(),
       mostRepeat: m.sweep_most_repeat(),

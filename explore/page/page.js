@@ -72,9 +72,6 @@
       stops: smallest ? "smaller" : "larger",
       sign: smallest ? MINUS + "1" : "1",
       about: smallest ? "non-decreasing order (smallest first)" : "non-increasing order (largest first)",
-      compareLine:
-        "compare(key, a[j " + MINUS + " 1]) = " + (smallest ? MINUS + "1" : "1") + ": the held value is " +
-        (smallest ? "smaller" : "greater") + " than its left neighbour, so the neighbour moves right.",
     };
   }
 
@@ -985,9 +982,6 @@
     document.documentElement.classList.toggle("present", presenting);
     $("present").setAttribute("aria-pressed", String(presenting));
     fitAll();
-    if (window.stepPage.onPresent) {
-      window.stepPage.onPresent(presenting);
-    }
   }
   function fitAll() {
     for (const run of runs) {
@@ -1023,10 +1017,9 @@
     }
     first.load(data);
     T = first.T;
-    const line = (run) => run.words.compareLine || run.order.compareLine;
     let sign = first.order.sign;
     let about = first.order.about;
-    let meaning = line(first);
+    let meaning = first.words.compareLine;
     if (versus) {
       second.load(versus.run);
       T = Math.max(T, second.T);
@@ -1044,7 +1037,7 @@
       if (second.order.name !== first.order.name) {
         sign += " (run 1), " + second.order.sign + " (run 2)";
         about += ", and beside it into " + second.order.about;
-        meaning = meaning.replace(/\.$/, "") + "; and in run 2, " + line(second);
+        meaning += "; and in run 2, " + second.words.compareLine;
       }
     }
     scrubber.max = String(T);
@@ -1152,7 +1145,7 @@
   // the address as the page was opened at names the values it plays first.
   window.stepPage = {
     load: load, onAddress: null, focusSteps: focusSteps,
-    setPresent: setPresent, onPresent: null,
+    setPresent: setPresent,
   };
   addEventListener("hashchange", () => {
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {

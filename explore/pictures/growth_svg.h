@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "../sweep/sweep.h"
+#include "sweep.h"
 
 // The whole SVG document for the rows of a sweep (rows of one shape together,
 // in order of size). `caption` is a line under the title that says how to get

@@ -31,18 +31,11 @@ const bytes = fs.readFileSync(wasm);
 // The module's exports as they are, without the glue, in an instance of
 // their own: the values `r.values` sorted, then export `r.name` called.
 function raw(exports, r) {
-  const memory = () => new Uint8Array(exports.memory.buffer);
-  const cString = (at) => Buffer.from(memory().subarray(at, memory().indexOf(0, at))).toString();
-  let values = 0;
-  while (cString(exports.text_name(values)) !== "values") {
-    ++values;
-  }
-  const text = Buffer.from(r.values);
-  memory().set(text, exports.text_buffer(values, text.length));
+  const memory = globalThis.sortModule.memoryOf(exports);
+  memory.put(exports.text_buffer, memory.numbers(exports.text_name)("values"), r.values);
   exports.sort_values(0);
   const status = exports[r.name](...r.args);
-  const message = Buffer.from(memory().subarray(exports.message_text(),
-    exports.message_text() + exports.message_length())).toString();
+  const message = memory.text(exports.message_text(), exports.message_length());
   const count = exports.count();
   return { status, message, values: Array.from(new Int32Array(exports.memory.buffer, exports.values(), count)) };
 }
@@ -64,12 +57,7 @@ Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toStrin
       }
     });
     const exports = made.instance.exports;
-    const arrangements = [];
-    for (let k = 0; exports.arrangement_name(k) !== 0; ++k) {
-      const at = exports.arrangement_name(k);
-      const memory = new Uint8Array(exports.memory.buffer);
-      arrangements.push(Buffer.from(memory.subarray(at, memory.indexOf(0, at))).toString());
-    }
+    const arrangements = globalThis.sortModule.memoryOf(exports).names(exports.arrangement_name);
     process.stdout.write(JSON.stringify(
       { shapes: module.shapes, orders: module.orders, kinds: module.kinds, arrangements, answers }));
   });

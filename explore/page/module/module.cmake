@@ -134,6 +134,9 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/sweep/expectation.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/growth_svg.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)
+# The include directories the program's libraries give the same sources.
+set(module_includes -I${CMAKE_CURRENT_SOURCE_DIR}/core -I${CMAKE_CURRENT_SOURCE_DIR}/sweep
+  -I${CMAKE_CURRENT_SOURCE_DIR}/pictures -I${PROJECT_SOURCE_DIR})
 set(module_dir ${CMAKE_CURRENT_BINARY_DIR}/module)
 file(MAKE_DIRECTORY ${module_dir})
 set(module_objects "")
@@ -141,8 +144,8 @@ foreach(source IN LISTS module_sources)
   get_filename_component(name ${source} NAME_WE)
   set(object ${module_dir}/${name}.o)
   add_custom_command(OUTPUT ${object}
-    COMMAND ${INSERTION_SORT_WASM_CXX} ${module_flags} -I${CMAKE_CURRENT_SOURCE_DIR}/core
-      -I${PROJECT_SOURCE_DIR} -MD -MF ${object}.d -c ${source} -o ${object}
+    COMMAND ${INSERTION_SORT_WASM_CXX} ${module_flags} ${module_includes}
+      -MD -MF ${object}.d -c ${source} -o ${object}
     DEPENDS ${source}
     DEPFILE ${object}.d
     COMMENT "Compiling ${name}.cpp for the page's module (wasm32-wasi)"
@@ -155,8 +158,8 @@ set(module_commands "[")
 set(separator "")
 foreach(source IN LISTS module_sources)
   get_filename_component(name ${source} NAME_WE)
-  set(arguments ${INSERTION_SORT_WASM_CXX} ${module_flags} -I${CMAKE_CURRENT_SOURCE_DIR}/core
-    -I${PROJECT_SOURCE_DIR} -c ${source} -o ${module_dir}/${name}.o)
+  set(arguments ${INSERTION_SORT_WASM_CXX} ${module_flags} ${module_includes}
+    -c ${source} -o ${module_dir}/${name}.o)
   list(TRANSFORM arguments REPLACE "([\\\"])" "\\\\1")
   list(JOIN arguments "\", \"" arguments)
   string(APPEND module_commands "${separator}\n{\n  \"directory\": \"${module_dir}\",\n"

@@ -158,6 +158,28 @@ bool fieldNumber(Text text, const char* field, long long least, long long most, 
   return false;
 }
 
+// The text `text` read as the page's values, as the program reads them;
+// false, with the message about that text, if they are wrong or none.
+bool readPageValues(Text text, std::vector<int>& values) {
+  const ValueReading reading = readValues(texts[text], static_cast<std::size_t>(kMostPageValues));
+  if (reading.problem != ReadProblem::none) {
+    refuse(describeProblem(reading, "the page plays"), text);
+    return false;
+  }
+  if (reading.values.empty()) {
+    refuse("no values to sort: type some, separated by spaces or commas", text);
+    return false;
+  }
+  values = reading.values;
+  return true;
+}
+
+// The seed text into `seed`, judged as --seed is, when `seedGiven` is not 0
+// (with it 0, `seed` stays as it was); false, with the message, if wrong.
+bool readSeed(int seedGiven, long long& seed) {
+  return seedGiven == 0 || fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed);
+}
+
 // The arrangements arrange() makes, by their numbers in Arrangement
 // (generate.h), named as the address names the same arrangements.
 constexpr const char* kArrangementNames[] = {"in-order", "reversed", "equal", "shuffled"};
@@ -187,15 +209,11 @@ EXPORTED(sort_values) int sortValues(int orderCode) {
   if (!orderOf(orderCode, order)) {
     return 1;
   }
-  const ValueReading reading =
-      readValues(texts[kValuesText], static_cast<std::size_t>(kMostPageValues));
-  if (reading.problem != ReadProblem::none) {
-    return refuse(describeProblem(reading, "the page plays"), kValuesText);
+  std::vector<int> values;
+  if (!readPageValues(kValuesText, values)) {
+    return 1;
   }
-  if (reading.values.empty()) {
-    return refuse("no values to sort: type some, separated by spaces or commas", kValuesText);
-  }
-  return play(reading.values, 0, order) ? 0 : 1;
+  return play(values, 0, order) ? 0 : 1;
 }
 
 // Generates the values --size, --shape and --seed give from the size, shape
@@ -221,7 +239,7 @@ EXPORTED(generate) int generate(int seedGiven, int orderCode) {
                       " (Shape) is not a shape; the shapes are " + shapeNames(),
                   kShapeText);
   }
-  if (seedGiven != 0 && !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
+  if (!readSeed(seedGiven, seed)) {
     return 1;
   }
   const auto drawn = static_cast<std::uint32_t>(seed);
@@ -288,19 +306,11 @@ EXPORTED(beside) int beside(int kind, int seedGiven) {
     }
     versus.kind = VersusKind::values;
   }
-  if (versus.kind == VersusKind::values) {
-    const ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
-    if (reading.problem != ReadProblem::none) {
-      return refuse(describeProblem(reading, "the page plays"), kBesideText);
-    }
-    if (reading.values.empty()) {
-      return refuse("no values to sort: type some, separated by spaces or commas", kBesideText);
-    }
-    versus.values = reading.values;
+  if (versus.kind == VersusKind::values && !readPageValues(kBesideText, versus.values)) {
+    return 1;
   }
   long long seed = 0;
-  if (versus.kind == VersusKind::shuffled && seedGiven != 0 &&
-      !fieldNumber(kSeedText, "Seed", 0, kMostSeed, "", seed)) {
+  if (versus.kind == VersusKind::shuffled && !readSeed(seedGiven, seed)) {
     return 1;
   }
   versus.seed = static_cast<std::uint32_t>(seed);
@@ -390,16 +400,17 @@ EXPORTED(step_template) const char* stepTemplateAt(int k, int orderCode) {
              ? stepTemplate(kStepWords[k], kSortOrders[orderCode])
              : nullptr;
 }
-// The orders, by number from 0 ("largest-first", "smallest-first"); "" past the last.
+// The orders, by number from 0 ("largest-first", "smallest-first"); null past the last.
 EXPORTED(order_name) const char* orderNameAt(int orderCode) {
-  return orderCode >= 0 && orderCode < kOrders ? orderName(kSortOrders[orderCode]) : "";
+  return orderCode >= 0 && orderCode < kOrders ? orderName(kSortOrders[orderCode]) : nullptr;
 }
 // What a swap is, in the words the page shows beside its counts.
 EXPORTED(swap_meaning) const char* swapMeaning() { return kSwapMeaning; }
 
-// The shapes, by number from 0 in the order of Shape; "" past the last.
+// The shapes, by number from 0 in the order of Shape; null past the last.
 EXPORTED(shape_name) const char* shapeNameAt(int shape) {
-  return shapeName(static_cast<Shape>(shape));
+  const char* const name = shapeName(static_cast<Shape>(shape));
+  return *name != '\0' ? name : nullptr;
 }
 EXPORTED(shape_uses_seed) int shapeUsesSeedAt(int shape) {
   return shapeUsesSeed(static_cast<Shape>(shape)) ? 1 : 0;

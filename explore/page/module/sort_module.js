@@ -88,28 +88,26 @@
 
     // The orders by name, numbered as the module numbers them, and the
     // words of the steps in each.
-    const orders = [];
-    for (let k = 0; cString(m.order_name(k)) !== ""; ++k) {
-      orders.push(cString(m.order_name(k)));
-    }
+    const orders = names(m.order_name);
+    const wordNames = names(m.step_word_name);
     const words = {};
     orders.forEach((order, code) => {
       const inOrder = {};
-      for (let k = 0; m.step_word_name(k) !== 0; ++k) {
-        inOrder[cString(m.step_word_name(k))] = cString(m.step_template(k, code));
-      }
+      wordNames.forEach((name, k) => {
+        inOrder[name] = cString(m.step_template(k, code));
+      });
       inOrder.swapMeaning = cString(m.swap_meaning());
       words[order] = inOrder;
     });
     // An order's number; largest first when none is named.
     const orderCode = (order) => orders.indexOf(order === undefined ? orders[0] : order);
-    const shapes = [];
-    for (let k = 0; cString(m.shape_name(k)) !== ""; ++k) {
-      shapes.push({ name: cString(m.shape_name(k)), usesSeed: m.shape_uses_seed(k) === 1 });
-    }
+    const shapes = names(m.shape_name)
+      .map((name, k) => ({ name: name, usesSeed: m.shape_uses_seed(k) === 1 }));
 
-    // What the module played last, into `order`, as the page's data.
-    function played(order) {
+    // What the module played last, in the order it played it into, as the
+    // page's data.
+    function played() {
+      const order = orders[m.shown_order()];
       const N = m.count();
       const reachedFront = m.reached_front();
       const figure = (name) => m.figure(figureNumber(name));
@@ -130,14 +128,13 @@
         },
       };
     }
-    // { data, seed } when it played into `order` (the seed generate() drew
-    // with, 0 for a shape that draws nothing), and { problem, message } when
-    // not: the problem is the text that was wrong ("values", "size",
-    // "shape", "seed"), or "" when none was.
-    function outcome(status, order) {
+    // { data, seed } when it played (the seed generate() drew with, 0 for a
+    // shape that draws nothing), and { problem, message } when not: the
+    // problem is the text that was wrong ("values", "size", "shape",
+    // "seed"), or "" when none was.
+    function outcome(status) {
       if (status === 0) {
-        return { data: played(order === undefined ? orders[0] : order),
-          seed: m.figure(figureNumber("seed")) };
+        return { data: played(), seed: m.figure(figureNumber("seed")) };
       }
       const at = m.problem_text();
       return { problem: at >= 0 ? textNames[at] : "", message: message() };
@@ -153,7 +150,7 @@
       // The values read from `values` as the program reads them.
       sortValues(values, order) {
         setText(text("values"), values);
-        return outcome(m.sort_values(orderCode(order)), order);
+        return outcome(m.sort_values(orderCode(order)));
       },
       // The values --size, --shape and --seed give, from their texts, judged
       // as the program judges them; `seed` null is a run without --seed.
@@ -161,12 +158,12 @@
         setText(text("size"), size);
         setText(text("shape"), shape);
         setText(text("seed"), seed === null ? "" : seed);
-        return outcome(m.generate(seed === null ? 0 : 1, orderCode(order)), order);
+        return outcome(m.generate(seed === null ? 0 : 1, orderCode(order)));
       },
       // From the values played last, by the arrangement's name, relative to
       // the order: "in-order", "reversed", "equal", or "shuffled" by `seed`.
       arrange(kind, seed, order) {
-        return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)), order);
+        return outcome(m.arrange(arrangement(kind), seed >>> 0, orderCode(order)));
       },
       // What the table of both calls a run of `kind` beside one in `order`.
       label(kind, order) {
@@ -186,7 +183,7 @@
           return outcome(status);
         }
         const named = kinds[m.beside_kind()];
-        const versus = { kind: named, run: played(orders[m.shown_order()]) };
+        const versus = { kind: named, run: played() };
         if (named === "shuffled") {
           versus.seed = m.figure(figureNumber("seed"));
         }
@@ -211,17 +208,24 @@
     return new Response(unpacked).arrayBuffer();
   }
 
+  // The module compiled, once for the page's text of it: the input panel
+  // and the experiment each start an instance of their own from it.
+  let compiled = null;
+  let compiledFrom = null;
   function instance(base64) {
-    return new Promise((resolve) => resolve(moduleBytes(base64)))
-      .then((bytes) => WebAssembly.instantiate(bytes, {}))
-      .then((made) => made.instance);
+    if (compiled === null || compiledFrom !== base64) {
+      compiledFrom = base64;
+      compiled = new Promise((resolve) => resolve(moduleBytes(base64)))
+        .then((bytes) => WebAssembly.compile(bytes));
+    }
+    return compiled.then((module) => WebAssembly.instantiate(module, {}));
   }
 
   scope.sortModule = {
-    // An instance of the module from its text in the page: a promise,
-    // refused (never thrown) where it cannot start: a browser without
-    // WebAssembly or DecompressionStream, or a policy that forbids compiling
-    // WebAssembly.
+    // A new instance of the module from its text in the page, which is
+    // unpacked and compiled only the first time: a promise, refused (never
+    // thrown) where it cannot start: a browser without WebAssembly or
+    // DecompressionStream, or a policy that forbids compiling WebAssembly.
     instance: instance,
     memoryOf: memoryOf,
     // The same, as the functions the input panel uses.

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../../pictures/growth_svg.h"
-#include "../../sweep/sweep.h"
 #include "generate.h"
+#include "growth_svg.h"
+#include "sweep.h"
 #include "value_reader.h"
 
 #define EXPORTED(name) extern "C" __attribute__((export_name(#name)))
@@ -182,20 +182,14 @@ EXPORTED(sweep_column_name) const char* sweepColumnName(int column) {
   return column >= 0 && column < kSweepColumns ? kSweepColumnNames[column] : "";
 }
 
-// The choices of the page's fields, by number from 0; "" past the last: the
-// shapes and all, and the orders.
+// The choices of the page's Shape field, by number from 0: the shapes and
+// all; null past the last. The orders are sort_module.cpp's order_name().
 EXPORTED(sweep_shape_choice) const char* sweepShapeChoice(int k) {
   const std::vector<Shape> shapes = allShapes();
   if (k >= 0 && k < static_cast<int>(shapes.size())) {
     return shapeName(shapes[static_cast<std::size_t>(k)]);
   }
-  return k == static_cast<int>(shapes.size()) ? "all" : "";
-}
-EXPORTED(sweep_order_choice) const char* sweepOrderChoice(int k) {
-  if (k < 0 || k > 1) {
-    return "";
-  }
-  return orderName(k == 0 ? SortOrder::largestFirst : SortOrder::smallestFirst);
+  return k == static_cast<int>(shapes.size()) ? "all" : nullptr;
 }
 
 EXPORTED(sweep_message) const char* sweepMessage() { return message.c_str(); }
