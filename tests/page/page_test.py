@@ -215,49 +215,64 @@ def code_marks(variables):
     return marks
 
 
+STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
+HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
+
+
+def told_run(lines):
+    """One run as the program's --steps lines tell it: its values, its
+    opening line (checked), and its steps, (words, compares, swaps) each,
+    step 0 the opening, before any count; a pass's heading is a step of its
+    own, its words the whole line, its counts those before it."""
+    first = lines.index("Our original list of numbers (unsorted):") + 1
+    values = [int(v) for v in lines[first].split(", ") if v]
+    end = lines.index("Our Insertion Sorted numbers:")
+    told = [line for line in lines[first + 1 : end] if line]
+    opening = told[:1]
+    assert opening == [NOTHING_TO_SORT if len(values) == 1 else SWAP_LINE], opening
+    steps = [(None, 0, 0)]
+    for line in told[1:]:
+        if HEADING.match(line):
+            steps.append((line,) + steps[-1][1:])
+            continue
+        step = STEP.match(line)
+        assert step, f"not a step line: {line!r}"
+        steps.append((step.group(1), int(step.group(2)), int(step.group(3))))
+    return values, opening[0], steps
+
+
+def where_after(steps):
+    """Where each step (of `told_run`) leaves i, the held value and its neighbour."""
+    where = [Where("start")]
+    for words, *_ in steps[1:]:
+        where.append(where[-1].after(words))
+    return where
+
+
 class Run:
     """insertion-sort-explore --steps --html for one input: its step lines and
     its results block, and the page it wrote."""
-
-    STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
-    HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
     def __init__(self, folder, name, args):
         self.page = os.path.join(folder, name + ".html")
         out = subprocess.run([settings.explore, "--steps", "--html", self.page] + args,
                              capture_output=True, text=True, check=True).stdout
-        lines = out.split("\n")
-        first = lines.index("Our original list of numbers (unsorted):") + 1
-        self.values = [int(v) for v in lines[first].split(", ") if v]
-        end = lines.index("Our Insertion Sorted numbers:")
+        self.values, self.opening, told = told_run(out.split("\n"))
         # steps[k]: (words, compares, swaps, pass, pass ends) for step k; step 0
         # is the opening, before any count.
         self.steps = [(None, 0, 0, 0, False)]
-        opening = [line for line in lines[first + 1 : end] if line][:1]
-        assert opening == [NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE], opening
-        for line in lines[first + 1 : end]:
-            if not line or line == opening[0]:
-                continue
-            heading = self.HEADING.match(line)
-            if heading:
-                _, compares, swaps, _, _ = self.steps[-1]
-                self.steps.append((line, compares, swaps, int(heading.group(1)), False))
-                continue
-            step = self.STEP.match(line)
-            assert step, f"not a step line: {line!r}"
-            self.steps.append((step.group(1), int(step.group(2)), int(step.group(3)),
-                               self.steps[-1][3], False))
+        for words, compares, swaps in told[1:]:
+            heading = HEADING.match(words)
+            self.steps.append((words, compares, swaps,
+                               int(heading.group(1)) if heading else self.steps[-1][3], False))
         # A pass ends at its last step: the one before the next heading, and the last.
         for k in range(1, len(self.steps)):
-            if k + 1 == len(self.steps) or self.HEADING.match(self.steps[k + 1][0]):
+            if k + 1 == len(self.steps) or HEADING.match(self.steps[k + 1][0]):
                 self.steps[k] = self.steps[k][:4] + (True,)
-        self.where = [Where("start")]
-        for words, *_ in self.steps[1:]:
-            self.where.append(self.where[-1].after(words))
+        self.where = where_after(self.steps)
         results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
         self.results = (int(results["compares"]), int(results["swaps"]))
         self.T = len(self.steps) - 1
-        self.opening = opening[0]
         self.order = args[args.index("--order") + 1] if "--order" in args else "largest-first"
         self.variables = replay(self.values, self.order)
         # The pseudocode run here takes as many steps as the program prints.

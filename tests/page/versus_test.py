@@ -24,8 +24,8 @@ from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
-from page_test import (CODE_LINES, NO_VALUE, NOTHING_TO_SORT, READ_PICTURE,  # noqa: E402
-                       SWAP_LINE, Where, code_marks, replay)
+from page_test import (CODE_LINES, HEADING, NO_VALUE, READ_PICTURE,  # noqa: E402
+                       code_marks, replay, told_run, where_after)
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -33,8 +33,6 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 settings = None  # the command line, read in main()
 
 WORKED_EXAMPLE = [7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8]
-STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
-HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
 
 class Told:
@@ -44,32 +42,16 @@ class Told:
     step and where the held value stands, from the pseudocode run here."""
 
     def __init__(self, lines):
-        first = lines.index("Our original list of numbers (unsorted):") + 1
-        self.values = [int(v) for v in lines[first].split(", ") if v]
         inversions = [line for line in lines if line.startswith("Inversions (pairs")][0]
         self.order = "smallest-first" if "a[i] > a[j]" in inversions else "largest-first"
-        order = self.order
-        end = lines.index("Our Insertion Sorted numbers:")
-        told = [line for line in lines[first + 1:end] if line]
-        self.opening = told[0]
-        assert self.opening == (NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE), told[0]
-        self.steps = [(None, 0, 0)]
-        for line in told[1:]:
-            if HEADING.match(line):
-                self.steps.append((line,) + self.steps[-1][1:])
-                continue
-            step = STEP.match(line)
-            assert step, f"not a step line: {line!r}"
-            self.steps.append((step.group(1), int(step.group(2)), int(step.group(3))))
+        self.values, self.opening, self.steps = told_run(lines)
         self.T = len(self.steps) - 1
         self.headings = [k for k, (words, _, _) in enumerate(self.steps) if words and HEADING.match(words)]
         self.variables = None
         if len(self.values) <= 64:
-            self.variables = replay(self.values, order)
+            self.variables = replay(self.values, self.order)
             assert len(self.variables) == len(self.steps)
-            self.where = [Where("start")]
-            for words, _, _ in self.steps[1:]:
-                self.where.append(self.where[-1].after(words))
+            self.where = where_after(self.steps)
 
 
 class Versus:
