@@ -19,12 +19,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations  # noqa: E402
+from browser import Browser, PageCase, axe_violations, emulate_window  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.wait import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
@@ -282,7 +281,7 @@ class Run:
         return "file://" + self.page + ("" if step is None else f"#step={step}")
 
 
-class PageTest(unittest.TestCase):
+class PageTest(PageCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="page-test-")
@@ -306,13 +305,7 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         self.media([])
-        self.driver.get_log("browser")  # nothing from an earlier test
-
-    def tearDown(self):
-        # Whatever a test did, the console holds no error and no warning.
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().setUp()
 
     # ---- helpers ----
     def media(self, features, kind=""):
@@ -378,12 +371,6 @@ requestAnimationFrame(look);
         ActionChains(self.driver).send_keys(*keys).perform()
         self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
                    f"the page to have {keys!r}")
-
-    def until(self, condition, what, timeout=10):
-        """Waits for `condition(driver)` to be truthy, and returns it: what a
-        key or a click does is read once the page shows it, never straight
-        after sending it, nor after a fixed time."""
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
 
     def at_step(self, run, step):
         """Waits until the page says it is at step `step` of `run`: in its
@@ -920,9 +907,7 @@ new MutationObserver(() => window.verdicts.push(
     def window(self, width, height, zoom=1):
         """A window of width x height, zoomed as the browser's zoom does: the
         page then has width / zoom x height / zoom CSS pixels."""
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
-            "mobile": width < 500})
+        emulate_window(self.driver, width, height, 500, zoom)
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
 
     def test_fits_a_projector_and_a_phone(self):

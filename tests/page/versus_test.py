@@ -23,12 +23,12 @@ import unittest
 from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
+from browser import (Browser, PageCase, axe_violations, browser_test_settings,  # noqa: E402
+                     emulate_window, page_without_module)
 from page_test import (CODE_LINES, HEADING, NO_VALUE, READ_PICTURE,  # noqa: E402
                        code_marks, replay, told_run, where_after)
 
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
@@ -119,7 +119,9 @@ return {
 """
 
 
-class VersusTest(unittest.TestCase):
+class VersusTest(PageCase):
+    wait = 20
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="versus-test-")
@@ -140,17 +142,9 @@ class VersusTest(unittest.TestCase):
 
     def setUp(self):
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.driver.get_log("browser")  # nothing from an earlier test
-
-    def tearDown(self):
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().setUp()
 
     # ---- helpers ----
-    def until(self, condition, what, timeout=20):
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
-
     def open(self, fragment, page=None, panel=True):
         """A page loaded afresh at #fragment, once its panel has started
         (and has played what the address names)."""
@@ -427,8 +421,7 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => e.checkVisibil
         for width, height in ((1280, 720), (1024, 768), (375, 667)):
             for name, link in pages:
                 with self.subTest(size=f"{width}x{height}", input=name):
-                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+                    emulate_window(self.driver, width, height, 500)
                     self.open(link)
                     self.driver.execute_script("scrollTo(0, 0)")
                     self.assertEqual(*self.driver.execute_script(
