@@ -15,6 +15,8 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
+PROGRAM = "insertion-sort-explore"
+
 # Every securitypolicyviolation, from before the page's own scripts run.
 WATCH_POLICY = """
 window.policyViolations = [];
@@ -100,6 +102,15 @@ def emulate_window(driver, width, height, mobile_below, zoom=1):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
         "mobile": width < mobile_below})
+
+
+def refusal(explore, args):
+    """How insertion-sort-explore (at `explore`) ends for these arguments:
+    its exit status, and the first line of its standard error without the
+    program's name in front (None when it wrote none)."""
+    run = subprocess.run([explore] + args, capture_output=True, text=True)
+    lines = run.stderr.splitlines()
+    return run.returncode, lines[0].removeprefix(PROGRAM + ": ") if lines else None
 
 
 def axe_violations(driver, axe_source):

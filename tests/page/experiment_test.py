@@ -22,14 +22,13 @@ import xml.etree.ElementTree as ElementTree
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import (WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
-                     browser_test_settings, page_without_module)
+from browser import (PROGRAM, WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
+                     browser_test_settings, page_without_module, refusal as program_ends)
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
-PROGRAM = "insertion-sort-explore"
 SVG = "{http://www.w3.org/2000/svg}"
 
 # What the experiment shows, read off its elements.
@@ -71,9 +70,9 @@ def options(request):
 
 def refusal(args):
     """The first line of the program's error for these options, without its name."""
-    run = subprocess.run([settings.explore] + args, capture_output=True, text=True)
-    assert run.returncode == 2, run.stderr
-    return run.stderr.splitlines()[0].removeprefix(PROGRAM + ": ")
+    status, line = program_ends(settings.explore, args)
+    assert status == 2, line
+    return line
 
 
 def table_of(text):

@@ -22,7 +22,7 @@ from urllib.parse import quote
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
 from browser import (WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
-                     browser_test_settings, emulate_window, page_without_module)
+                     browser_test_settings, emulate_window, page_without_module, refusal)
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -57,10 +57,9 @@ def program_listing(args):
 
 
 def program_message(values_text):
-    run = subprocess.run([settings.explore, "--"] + values_text.split(), capture_output=True,
-                         text=True)
-    assert run.returncode == 2, run.stderr
-    return run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+    status, line = refusal(settings.explore, ["--"] + values_text.split())
+    assert status == 2, line
+    return line
 
 
 class InputPanelTest(PageCase):
@@ -434,10 +433,8 @@ class InputPanelTest(PageCase):
         message, with the panel's field named for the option, the field
         marked, and the page's own values playing on; or the program's values."""
         def program_says(args):
-            run = subprocess.run([settings.explore, "--no-trace"] + args, capture_output=True,
-                                 text=True)
-            self.assertEqual(2, run.returncode, run.stderr)
-            line = run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+            status, line = refusal(settings.explore, ["--no-trace"] + args)
+            self.assertEqual(2, status, line)
             for option, field in (("--size", "Size"), ("--shape", "Shape"), ("--seed", "Seed")):
                 line = line.replace(f"({option})", f"({field})")
             return line

@@ -24,7 +24,7 @@ from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import (Browser, PageCase, axe_violations, browser_test_settings,  # noqa: E402
-                     emulate_window, page_without_module)
+                     emulate_window, page_without_module, refusal)
 from page_test import (CODE_LINES, HEADING, NO_VALUE, READ_PICTURE,  # noqa: E402
                        code_marks, replay, told_run, where_after)
 
@@ -300,9 +300,9 @@ class VersusTest(PageCase):
 
     def test_a_bad_versus_is_said_and_the_first_run_plays(self):
         def refused(args):
-            run = subprocess.run([settings.explore] + args, capture_output=True, text=True)
-            self.assertEqual(2, run.returncode)
-            return run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+            status, line = refusal(settings.explore, args)
+            self.assertEqual(2, status)
+            return line
 
         values = ["5", "3", "9", "1", "7"]
         cases = [
