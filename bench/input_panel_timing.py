@@ -18,28 +18,14 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "page"))
 from browser import Browser  # noqa: E402
+# SORT: from the click to the frame that shows its result (the module's
+# reading, sort and record, and the page's load(), then style, layout and
+# paint); KEY likewise from a key; ASCENDING: 1 to 1000, as typed.
+from page_timing import ASCENDING, KEY, SORT, WORKED_EXAMPLE  # noqa: E402
 
-WORKED_EXAMPLE = ["7", "3", "12", "3", "9", "1", "7", "10", "5", "12", "2", "8"]
-VALUES = " ".join(str(v) for v in range(1, 1001))
-
-# From the click to the frame that shows its result: the handler (the
-# module's reading, sort and record, and the page's load()), then style,
-# layout and paint, which the second animation frame waits for.
-CLICK = """
-const [text, done] = arguments;
-document.getElementById("values-field").value = text;
-const start = performance.now();
-document.getElementById("sort-button").click();
-requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
-"""
-KEY = """
-const [key, done] = arguments;
-const start = performance.now();
-document.dispatchEvent(new KeyboardEvent("keydown", {key: key, bubbles: true}));
-requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
-"""
 # The module alone: reading, sorting and recording the values, in the page.
 MODULE = """
 const [text, rounds, done] = arguments;
@@ -61,7 +47,7 @@ def main():
     med = statistics.median
     with tempfile.TemporaryDirectory() as folder, Browser(width=1280, height=720) as driver:
         page = os.path.join(folder, "worked.html")
-        subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE, check=True,
+        subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE.split(), check=True,
                        stdout=subprocess.DEVNULL)
         print(f"worked example's page: {os.path.getsize(page)} bytes; "
               f"module alone: {os.path.getsize(module)} bytes")
@@ -71,13 +57,13 @@ def main():
             driver.get("file://" + page)
             while driver.execute_script("return document.documentElement.dataset.panel") is None:
                 time.sleep(0.01)
-            clicks.append(driver.execute_async_script(CLICK, VALUES))
+            clicks.append(driver.execute_async_script(SORT, ASCENDING))
             position = driver.execute_script("return document.getElementById('position').textContent")
             assert position.startswith("step 0 of "), position
             ends.append(driver.execute_async_script(KEY, "End"))
         print(f"Sort on 1000 ascending typed values to step 0 shown: {med(clicks):.1f} ms; "
               f"then End: {med(ends):.1f} ms ({position.split()[-1]} steps)")
-        in_module = driver.execute_async_script(MODULE, VALUES, rounds)
+        in_module = driver.execute_async_script(MODULE, ASCENDING, rounds)
         print(f"the module's reading, sort and record of them: {med(in_module):.2f} ms")
 
     # The program, as a user would time it: the same values as operands, the
@@ -85,7 +71,7 @@ def main():
     runs = []
     for _ in range(rounds):
         start = time.perf_counter()
-        subprocess.run([explore, "--no-trace"] + VALUES.split(), check=True,
+        subprocess.run([explore, "--no-trace"] + ASCENDING.split(), check=True,
                        stdout=subprocess.DEVNULL)
         runs.append((time.perf_counter() - start) * 1000)
     print(f"insertion-sort-explore --no-trace $(seq 1000) > /dev/null: {med(runs):.2f} ms")

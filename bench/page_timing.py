@@ -21,6 +21,7 @@ turn in one session, and the ratio of 1000 to 12. It prints nproc and the
 load average beside them.
 """
 
+import contextlib
 import os
 import statistics
 import subprocess
@@ -55,17 +56,25 @@ WORKED_EXAMPLE = "7 3 12 3 9 1 7 10 5 12 2 8"
 ASCENDING = " ".join(str(v) for v in range(1, 1001))
 
 
-def cost_follows_the_screen(explore, folder):
+@contextlib.contextmanager
+def worked_page(explore, folder):
+    """A browser at 1280x720 on the worked example's page (written into
+    `folder` by --html), once the page's input panel has started."""
     page = os.path.join(folder, "worked.html")
     subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE.split(), check=True,
                    stdout=subprocess.DEVNULL)
-    med = statistics.median
     with Browser(width=1280, height=720) as driver:
         driver.get("file://" + page)
         while driver.execute_script("return document.documentElement.dataset.panel") is None:
             time.sleep(0.01)
         if driver.execute_script("return document.documentElement.dataset.panel") != "ready":
             raise SystemExit("the page's input panel did not start")
+        yield driver
+
+
+def cost_follows_the_screen(explore, folder):
+    med = statistics.median
+    with worked_page(explore, folder) as driver:
         times = {(n, what): [] for n in (12, 1000) for what in ("Sort", "End")}
         for _ in range(10):
             for n, values in ((12, WORKED_EXAMPLE), (1000, ASCENDING)):

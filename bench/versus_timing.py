@@ -16,15 +16,11 @@ It prints nproc and the load average beside them.
 
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "page"))
-from browser import Browser  # noqa: E402
-from page_timing import ASCENDING, KEY, SORT, WORKED_EXAMPLE  # noqa: E402
+from page_timing import ASCENDING, KEY, SORT, WORKED_EXAMPLE, worked_page  # noqa: E402
 
 BESIDE = "document.getElementById('beside-field').value = arguments[0];"
 
@@ -33,15 +29,7 @@ def main():
     explore = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     with tempfile.TemporaryDirectory() as folder:
-        page = os.path.join(folder, "worked.html")
-        subprocess.run([explore, "--html", page, "--"] + WORKED_EXAMPLE.split(), check=True,
-                       stdout=subprocess.DEVNULL)
-        with Browser(width=1280, height=720) as driver:
-            driver.get("file://" + page)
-            while driver.execute_script("return document.documentElement.dataset.panel") is None:
-                time.sleep(0.01)
-            if driver.execute_script("return document.documentElement.dataset.panel") != "ready":
-                raise SystemExit("the page's input panel did not start")
+        with worked_page(explore, folder) as driver:
             times = {}
             steps = {}
             for _ in range(rounds):

@@ -9,9 +9,20 @@ import re
 import shutil
 import subprocess
 import tempfile
+import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+PROGRAM = "insertion-sort-explore"
+
+# Every securitypolicyviolation, from before the page's own scripts run.
+WATCH_POLICY = """
+window.policyViolations = [];
+document.addEventListener("securitypolicyviolation",
+  (event) => window.policyViolations.push(event.violatedDirective + " " + event.blockedURI));
+"""
 
 
 def find(program, named=None):
@@ -57,6 +68,49 @@ class Browser:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class PageCase(unittest.TestCase):
+    """A browser test of the page: its class sets `driver`. Each test starts
+    with the console read empty, and leaves no error and no warning in it;
+    `until` waits for what a key or a click does."""
+
+    wait = 10  # seconds `until` waits unless told
+
+    def setUp(self):
+        self.driver.get_log("browser")  # nothing from an earlier test
+
+    def tearDown(self):
+        # Whatever a test did, the console holds no error and no warning.
+        noise = [entry for entry in self.driver.get_log("browser")
+                 if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual([], noise)
+
+    def until(self, condition, what, timeout=None):
+        """Waits for `condition(driver)` to be truthy, and returns it: what a
+        key or a click does is read once the page shows it, never straight
+        after sending it, nor after a fixed time."""
+        return WebDriverWait(self.driver, timeout or self.wait, poll_frequency=0.02).until(
+            condition, what)
+
+
+def emulate_window(driver, width, height, mobile_below, zoom=1):
+    """A window of width x height, zoomed as the browser's zoom does (the
+    page then has width / zoom x height / zoom CSS pixels), taken for a
+    phone's when narrower than `mobile_below`; it stays until
+    Emulation.clearDeviceMetricsOverride."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
+        "mobile": width < mobile_below})
+
+
+def refusal(explore, args):
+    """How insertion-sort-explore (at `explore`) ends for these arguments:
+    its exit status, and the first line of its standard error without the
+    program's name in front (None when it wrote none)."""
+    run = subprocess.run([explore] + args, capture_output=True, text=True)
+    lines = run.stderr.splitlines()
+    return run.returncode, lines[0].removeprefix(PROGRAM + ": ") if lines else None
 
 
 def axe_violations(driver, axe_source):

@@ -22,21 +22,14 @@ import xml.etree.ElementTree as ElementTree
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
+from browser import (PROGRAM, WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
+                     browser_test_settings, page_without_module, refusal as program_ends)
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
-PROGRAM = "insertion-sort-explore"
 SVG = "{http://www.w3.org/2000/svg}"
-
-# Every securitypolicyviolation, from before the page's own scripts run.
-WATCH_POLICY = """
-window.policyViolations = [];
-document.addEventListener("securitypolicyviolation",
-  (event) => window.policyViolations.push(event.violatedDirective + " " + event.blockedURI));
-"""
 
 # What the experiment shows, read off its elements.
 READ_EXPERIMENT = """
@@ -77,9 +70,9 @@ def options(request):
 
 def refusal(args):
     """The first line of the program's error for these options, without its name."""
-    run = subprocess.run([settings.explore] + args, capture_output=True, text=True)
-    assert run.returncode == 2, run.stderr
-    return run.stderr.splitlines()[0].removeprefix(PROGRAM + ": ")
+    status, line = program_ends(settings.explore, args)
+    assert status == 2, line
+    return line
 
 
 def table_of(text):
@@ -119,7 +112,7 @@ def picture_numbers(svg_text):
             "texts": texts, "series": series, "references": references}
 
 
-class ExperimentTest(unittest.TestCase):
+class ExperimentTest(PageCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="experiment-test-")
@@ -143,13 +136,8 @@ class ExperimentTest(unittest.TestCase):
         cls.browser.close()
         cls.folder.cleanup()
 
-    def setUp(self):
-        self.driver.get_log("browser")  # nothing from an earlier test
-
     def tearDown(self):
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().tearDown()
         self.assertEqual([[], []], self.driver.execute_script(
             "return [window.policyViolations,"
             " performance.getEntriesByType('resource').map((entry) => entry.name)];"))

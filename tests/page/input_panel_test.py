@@ -21,7 +21,8 @@ from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
-from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
+from browser import (WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
+                     browser_test_settings, emulate_window, page_without_module, refusal)
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -33,13 +34,6 @@ settings = None  # the command line, read in main()
 
 SHAPES = ["random", "descending", "ascending", "equal", "few"]
 SEEDED = {"random", "few"}
-
-# Every securitypolicyviolation, from before the page's own scripts run.
-WATCH_POLICY = """
-window.policyViolations = [];
-document.addEventListener("securitypolicyviolation",
-  (event) => window.policyViolations.push(event.violatedDirective + " " + event.blockedURI));
-"""
 
 READ_PANEL = """
 const $ = (id) => document.getElementById(id);
@@ -63,13 +57,12 @@ def program_listing(args):
 
 
 def program_message(values_text):
-    run = subprocess.run([settings.explore, "--"] + values_text.split(), capture_output=True,
-                         text=True)
-    assert run.returncode == 2, run.stderr
-    return run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+    status, line = refusal(settings.explore, ["--"] + values_text.split())
+    assert status == 2, line
+    return line
 
 
-class InputPanelTest(unittest.TestCase):
+class InputPanelTest(PageCase):
     @classmethod
     def setUpClass(cls):
         page_test.settings = settings
@@ -90,13 +83,8 @@ class InputPanelTest(unittest.TestCase):
         cls.browser.close()
         cls.folder.cleanup()
 
-    def setUp(self):
-        self.driver.get_log("browser")  # nothing from an earlier test
-
     def tearDown(self):
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().tearDown()
         self.assertEqual([], self.panel()["violations"])
         self.assertEqual([], self.shown()["resources"])
 
@@ -114,9 +102,6 @@ class InputPanelTest(unittest.TestCase):
         details = self.driver.find_element(By.ID, "input-details")
         if details.get_attribute("open") is None and details.is_displayed():
             self.driver.find_element(By.CSS_SELECTOR, "#input-details summary").click()
-
-    def until(self, condition, what, timeout=10):
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
 
     def go(self, address):
         """Changes the address by hand (a fragment), and waits until the page
@@ -448,10 +433,8 @@ class InputPanelTest(unittest.TestCase):
         message, with the panel's field named for the option, the field
         marked, and the page's own values playing on; or the program's values."""
         def program_says(args):
-            run = subprocess.run([settings.explore, "--no-trace"] + args, capture_output=True,
-                                 text=True)
-            self.assertEqual(2, run.returncode, run.stderr)
-            line = run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+            status, line = refusal(settings.explore, ["--no-trace"] + args)
+            self.assertEqual(2, status, line)
             for option, field in (("--size", "Size"), ("--shape", "Shape"), ("--seed", "Seed")):
                 line = line.replace(f"({option})", f"({field})")
             return line
@@ -688,9 +671,7 @@ class InputPanelTest(unittest.TestCase):
             self.skipTest("no --screenshots")
         for width, height, step in ((1280, 720, 14), (375, 667, 14)):
             with self.subTest(size=f"{width}x{height}"):
-                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": width, "height": height, "deviceScaleFactor": 1,
-                    "mobile": width < 600})
+                emulate_window(self.driver, width, height, 600)
                 self.open(f"#size=16&shape=random&seed=5&step={step}")
                 shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
                 path = os.path.join(settings.screenshots, f"input-panel-{width}x{height}.png")

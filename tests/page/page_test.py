@@ -19,12 +19,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations  # noqa: E402
+from browser import Browser, PageCase, axe_violations, emulate_window  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.wait import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
@@ -215,49 +214,64 @@ def code_marks(variables):
     return marks
 
 
+STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
+HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
+
+
+def told_run(lines):
+    """One run as the program's --steps lines tell it: its values, its
+    opening line (checked), and its steps, (words, compares, swaps) each,
+    step 0 the opening, before any count; a pass's heading is a step of its
+    own, its words the whole line, its counts those before it."""
+    first = lines.index("Our original list of numbers (unsorted):") + 1
+    values = [int(v) for v in lines[first].split(", ") if v]
+    end = lines.index("Our Insertion Sorted numbers:")
+    told = [line for line in lines[first + 1 : end] if line]
+    opening = told[:1]
+    assert opening == [NOTHING_TO_SORT if len(values) == 1 else SWAP_LINE], opening
+    steps = [(None, 0, 0)]
+    for line in told[1:]:
+        if HEADING.match(line):
+            steps.append((line,) + steps[-1][1:])
+            continue
+        step = STEP.match(line)
+        assert step, f"not a step line: {line!r}"
+        steps.append((step.group(1), int(step.group(2)), int(step.group(3))))
+    return values, opening[0], steps
+
+
+def where_after(steps):
+    """Where each step (of `told_run`) leaves i, the held value and its neighbour."""
+    where = [Where("start")]
+    for words, *_ in steps[1:]:
+        where.append(where[-1].after(words))
+    return where
+
+
 class Run:
     """insertion-sort-explore --steps --html for one input: its step lines and
     its results block, and the page it wrote."""
-
-    STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
-    HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
     def __init__(self, folder, name, args):
         self.page = os.path.join(folder, name + ".html")
         out = subprocess.run([settings.explore, "--steps", "--html", self.page] + args,
                              capture_output=True, text=True, check=True).stdout
-        lines = out.split("\n")
-        first = lines.index("Our original list of numbers (unsorted):") + 1
-        self.values = [int(v) for v in lines[first].split(", ") if v]
-        end = lines.index("Our Insertion Sorted numbers:")
+        self.values, self.opening, told = told_run(out.split("\n"))
         # steps[k]: (words, compares, swaps, pass, pass ends) for step k; step 0
         # is the opening, before any count.
         self.steps = [(None, 0, 0, 0, False)]
-        opening = [line for line in lines[first + 1 : end] if line][:1]
-        assert opening == [NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE], opening
-        for line in lines[first + 1 : end]:
-            if not line or line == opening[0]:
-                continue
-            heading = self.HEADING.match(line)
-            if heading:
-                _, compares, swaps, _, _ = self.steps[-1]
-                self.steps.append((line, compares, swaps, int(heading.group(1)), False))
-                continue
-            step = self.STEP.match(line)
-            assert step, f"not a step line: {line!r}"
-            self.steps.append((step.group(1), int(step.group(2)), int(step.group(3)),
-                               self.steps[-1][3], False))
+        for words, compares, swaps in told[1:]:
+            heading = HEADING.match(words)
+            self.steps.append((words, compares, swaps,
+                               int(heading.group(1)) if heading else self.steps[-1][3], False))
         # A pass ends at its last step: the one before the next heading, and the last.
         for k in range(1, len(self.steps)):
-            if k + 1 == len(self.steps) or self.HEADING.match(self.steps[k + 1][0]):
+            if k + 1 == len(self.steps) or HEADING.match(self.steps[k + 1][0]):
                 self.steps[k] = self.steps[k][:4] + (True,)
-        self.where = [Where("start")]
-        for words, *_ in self.steps[1:]:
-            self.where.append(self.where[-1].after(words))
+        self.where = where_after(self.steps)
         results = dict(re.findall(r"^Number of (compares|swaps) = (\d+)$", out, re.M))
         self.results = (int(results["compares"]), int(results["swaps"]))
         self.T = len(self.steps) - 1
-        self.opening = opening[0]
         self.order = args[args.index("--order") + 1] if "--order" in args else "largest-first"
         self.variables = replay(self.values, self.order)
         # The pseudocode run here takes as many steps as the program prints.
@@ -267,7 +281,7 @@ class Run:
         return "file://" + self.page + ("" if step is None else f"#step={step}")
 
 
-class PageTest(unittest.TestCase):
+class PageTest(PageCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="page-test-")
@@ -291,13 +305,7 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         self.media([])
-        self.driver.get_log("browser")  # nothing from an earlier test
-
-    def tearDown(self):
-        # Whatever a test did, the console holds no error and no warning.
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().setUp()
 
     # ---- helpers ----
     def media(self, features, kind=""):
@@ -363,12 +371,6 @@ requestAnimationFrame(look);
         ActionChains(self.driver).send_keys(*keys).perform()
         self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
                    f"the page to have {keys!r}")
-
-    def until(self, condition, what, timeout=10):
-        """Waits for `condition(driver)` to be truthy, and returns it: what a
-        key or a click does is read once the page shows it, never straight
-        after sending it, nor after a fixed time."""
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
 
     def at_step(self, run, step):
         """Waits until the page says it is at step `step` of `run`: in its
@@ -905,9 +907,7 @@ new MutationObserver(() => window.verdicts.push(
     def window(self, width, height, zoom=1):
         """A window of width x height, zoomed as the browser's zoom does: the
         page then has width / zoom x height / zoom CSS pixels."""
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
-            "mobile": width < 500})
+        emulate_window(self.driver, width, height, 500, zoom)
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
 
     def test_fits_a_projector_and_a_phone(self):

@@ -23,18 +23,16 @@ import unittest
 from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, axe_violations, browser_test_settings, page_without_module  # noqa: E402
-from page_test import (CODE_LINES, NO_VALUE, NOTHING_TO_SORT, READ_PICTURE,  # noqa: E402
-                       SWAP_LINE, Where, code_marks, replay)
+from browser import (Browser, PageCase, axe_violations, browser_test_settings,  # noqa: E402
+                     emulate_window, page_without_module, refusal)
+from page_test import (CODE_LINES, HEADING, NO_VALUE, READ_PICTURE,  # noqa: E402
+                       code_marks, replay, told_run, where_after)
 
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
 
 WORKED_EXAMPLE = [7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8]
-STEP = re.compile(r"^  (.*?) +\[compares (\d+), swaps (\d+)\]$")
-HEADING = re.compile(r"^pass (\d+): hold -?\d+ \(position \d+\)$")
 
 
 class Told:
@@ -44,32 +42,16 @@ class Told:
     step and where the held value stands, from the pseudocode run here."""
 
     def __init__(self, lines):
-        first = lines.index("Our original list of numbers (unsorted):") + 1
-        self.values = [int(v) for v in lines[first].split(", ") if v]
         inversions = [line for line in lines if line.startswith("Inversions (pairs")][0]
         self.order = "smallest-first" if "a[i] > a[j]" in inversions else "largest-first"
-        order = self.order
-        end = lines.index("Our Insertion Sorted numbers:")
-        told = [line for line in lines[first + 1:end] if line]
-        self.opening = told[0]
-        assert self.opening == (NOTHING_TO_SORT if len(self.values) == 1 else SWAP_LINE), told[0]
-        self.steps = [(None, 0, 0)]
-        for line in told[1:]:
-            if HEADING.match(line):
-                self.steps.append((line,) + self.steps[-1][1:])
-                continue
-            step = STEP.match(line)
-            assert step, f"not a step line: {line!r}"
-            self.steps.append((step.group(1), int(step.group(2)), int(step.group(3))))
+        self.values, self.opening, self.steps = told_run(lines)
         self.T = len(self.steps) - 1
         self.headings = [k for k, (words, _, _) in enumerate(self.steps) if words and HEADING.match(words)]
         self.variables = None
         if len(self.values) <= 64:
-            self.variables = replay(self.values, order)
+            self.variables = replay(self.values, self.order)
             assert len(self.variables) == len(self.steps)
-            self.where = [Where("start")]
-            for words, _, _ in self.steps[1:]:
-                self.where.append(self.where[-1].after(words))
+            self.where = where_after(self.steps)
 
 
 class Versus:
@@ -137,7 +119,9 @@ return {
 """
 
 
-class VersusTest(unittest.TestCase):
+class VersusTest(PageCase):
+    wait = 20
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="versus-test-")
@@ -158,17 +142,9 @@ class VersusTest(unittest.TestCase):
 
     def setUp(self):
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.driver.get_log("browser")  # nothing from an earlier test
-
-    def tearDown(self):
-        noise = [entry for entry in self.driver.get_log("browser")
-                 if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual([], noise)
+        super().setUp()
 
     # ---- helpers ----
-    def until(self, condition, what, timeout=20):
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition, what)
-
     def open(self, fragment, page=None, panel=True):
         """A page loaded afresh at #fragment, once its panel has started
         (and has played what the address names)."""
@@ -324,9 +300,9 @@ class VersusTest(unittest.TestCase):
 
     def test_a_bad_versus_is_said_and_the_first_run_plays(self):
         def refused(args):
-            run = subprocess.run([settings.explore] + args, capture_output=True, text=True)
-            self.assertEqual(2, run.returncode)
-            return run.stderr.splitlines()[0].removeprefix("insertion-sort-explore: ")
+            status, line = refusal(settings.explore, args)
+            self.assertEqual(2, status)
+            return line
 
         values = ["5", "3", "9", "1", "7"]
         cases = [
@@ -445,8 +421,7 @@ return [...document.querySelectorAll(arguments[0])].filter((e) => e.checkVisibil
         for width, height in ((1280, 720), (1024, 768), (375, 667)):
             for name, link in pages:
                 with self.subTest(size=f"{width}x{height}", input=name):
-                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+                    emulate_window(self.driver, width, height, 500)
                     self.open(link)
                     self.driver.execute_script("scrollTo(0, 0)")
                     self.assertEqual(*self.driver.execute_script(
