@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "observed_sort.h"
+#include "transcript_text.h"
 
 struct Counts {
   long long compares = 0;
@@ -35,9 +36,7 @@ inline Counts expectedCounts(const std::vector<int>& input,
   for (std::size_t i = 1; i < input.size(); ++i) {
     long long passed = 0;
     for (std::size_t k = 0; k < i; ++k) {
-      const bool passes =
-          order == SortOrder::largestFirst ? input[k] < input[i] : input[k] > input[i];
-      if (passes) {
+      if (outOfOrder(input[k], input[i], order)) {
         ++passed;
       }
     }

@@ -101,6 +101,32 @@ inline std::vector<std::string> environmentWith(const std::vector<std::string>& 
   return env;
 }
 
+// The strings of the argument vector that runs `program` with `args`.
+inline std::vector<std::string> commandLine(const std::string& program,
+                                            const std::vector<std::string>& args) {
+  std::vector<std::string> strings = {program};
+  strings.insert(strings.end(), args.begin(), args.end());
+  return strings;
+}
+
+// What exec takes for `strings`: a pointer to each, then a null pointer. Good
+// while `strings` lives.
+inline std::vector<char*> pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> result(strings.size() + 1, nullptr);
+  std::transform(strings.begin(), strings.end(), result.begin(),
+                 [](const std::string& s) { return const_cast<char*>(s.c_str()); });
+  return result;
+}
+
+// Waits for the child `pid` to end, again when a signal interrupts the wait:
+// what waitpid() last returned, its status in `status`.
+inline pid_t waitForChild(pid_t pid, int& status) {
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  return waited;
+}
+
 // The descriptors and settings the child takes on before it becomes the program.
 struct ChildSetup {
   int inFd;
@@ -289,15 +315,8 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
              lseek(in.fd(), 0, SEEK_SET) != 0) {
     ADD_FAILURE() << "cannot prepare standard input: " << std::strerror(errno);
   }
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
+  const std::vector<std::string> argStrings = commandLine(program, launch.args);
   const std::vector<std::string> envStrings = environmentWith(launch.extraEnv);
-  auto pointers = [](const std::vector<std::string>& strings) {
-    std::vector<char*> result(strings.size() + 1, nullptr);
-    std::transform(strings.begin(), strings.end(), result.begin(),
-                   [](const std::string& s) { return const_cast<char*>(s.c_str()); });
-    return result;
-  };
   const std::vector<char*> argv = pointers(argStrings);
   const std::vector<char*> envp = pointers(envStrings);
   const ChildSetup setup = {inFd,
@@ -341,9 +360,7 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   }
 
   int wait = 0;
-  pid_t waited = 0;
-  while ((waited = waitpid(pid, &wait, 0)) < 0 && errno == EINTR) {
-  }
+  const pid_t waited = waitForChild(pid, wait);
   // A child that was never reaped has no status to read (with SIGCHLD ignored,
   // the kernel reaps it instead): that is no run that exited 0.
   if (waited < 0) {

@@ -12,7 +12,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -35,11 +34,8 @@ inline TerminalRun runOnTerminal(const char* program, const std::vector<std::str
                                  const std::string& interruptAfter = "") {
   TerminalRun result;
   const TempFile out;
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv(argStrings.size() + 1, nullptr);
-  std::transform(argStrings.begin(), argStrings.end(), argv.begin(),
-                 [](std::string& arg) { return arg.data(); });
+  const std::vector<std::string> argStrings = commandLine(program, args);
+  const std::vector<char*> argv = pointers(argStrings);
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
@@ -82,8 +78,7 @@ inline TerminalRun runOnTerminal(const char* program, const std::vector<std::str
       interrupted = write(terminal, &ctrlC, 1) == 1;
     }
   }
-  while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
-  }
+  waitForChild(pid, result.waitStatus);
   close(terminal);
   result.out = out.contents();
   return result;

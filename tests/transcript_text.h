@@ -46,6 +46,12 @@ inline std::vector<int> parseListing(const std::string& line) {
   return values;
 }
 
+// Whether `earlier`, standing ahead of `later`, is out of the order: smaller
+// ahead of greater largest first, greater ahead of smaller smallest first.
+inline bool outOfOrder(int earlier, int later, SortOrder order) {
+  return order == SortOrder::largestFirst ? earlier < later : earlier > later;
+}
+
 // `values` stably sorted in the order, by the standard library.
 inline void stableSortInOrder(std::vector<int>::iterator begin, std::vector<int>::iterator end,
                               SortOrder order) {
@@ -78,9 +84,7 @@ inline long long slowInversions(const std::vector<int>& values,
   long long inversions = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     for (std::size_t j = i + 1; j < values.size(); ++j) {
-      const bool inverted =
-          order == SortOrder::largestFirst ? values[i] < values[j] : values[i] > values[j];
-      inversions += inverted ? 1 : 0;
+      inversions += outOfOrder(values[i], values[j], order) ? 1 : 0;
     }
   }
   return inversions;
