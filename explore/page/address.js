@@ -27,7 +27,6 @@
 // than about 200 replaceState calls in 10 s); it catches up with the step on
 // screen as soon as it can, and at once when play stops.
 //
-// Other scripts add keys with stepAddress.register(name, { read, follow }).
 // It runs before page.js, in the page's first script, with or without the
 // input panel.
 (function () {
@@ -127,12 +126,10 @@
 
   // The address as last given, at load or by a change, not as written since.
   let given = location.hash;
-  let readingOf = null; // read(given), again whenever a key is added
-  let readKeys = -1;
+  let readingOf = null; // read(given)
   function reading() {
-    if (readingOf === null || readingOf.hash !== given || readKeys !== keys.size) {
+    if (readingOf === null || readingOf.hash !== given) {
       readingOf = read(given);
-      readKeys = keys.size;
     }
     return readingOf;
   }
@@ -305,11 +302,10 @@
     takeIn();
   });
   adopt();
-  // Once every script of the page has run and added its keys.
+  // Once every script of the page has run (page.js shows the present view).
   queueMicrotask(takeIn);
 
   window.stepAddress = {
-    register: register,
     // The address as last given: has(name), and get(name), the value read
     // (undefined where it has none, or it was refused).
     reading() {
@@ -329,12 +325,6 @@
     writeStep: writeStep,
     // Writes the address now, with the step last written.
     write: write,
-    // Play stopped: the step on screen goes into the address now.
-    flush() {
-      if (timer !== null && waitBeforeWrite(false) <= 0) {
-        write();
-      }
-    },
     say: say,
   };
 })();
