@@ -556,9 +556,15 @@ class InputPanelTest(PageCase):
                 self.driver.execute_script("window.writes = []; window.atStop = null;")
                 play.click()
                 if stop == "a pause":
-                    self.until(lambda d: d.execute_script("return window.writes.length") >= 4,
-                               "four writes while playing", timeout=60)
-                    play.click()
+                    # Paused from within the page once it has written four
+                    # times: on a busy machine a round trip from here can
+                    # take longer than the rest of the play.
+                    self.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "const wait = () => (window.writes.length >= 4"
+                        "  ? (document.getElementById('play').click(), done())"
+                        "  : requestAnimationFrame(wait));"
+                        "wait();")
                 hash_, position = self.until(
                     lambda d: d.execute_script("return window.atStop"), "play to stop", timeout=60)
                 self.assertEqual("step " + hash_.split("step=")[1] + " of",
