@@ -44,6 +44,7 @@
 #include "svg_trace.h"
 #include "sweep_command.h"
 #include "transcript.h"
+#include "value_reader.h"
 #include "versus.h"
 
 namespace {
@@ -101,9 +102,6 @@ struct UsageProblem {
 struct ReadFailure {
   std::string message;
 };
-
-// A token or an option's argument as a message names it, cut if long.
-std::string quotedToken(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 // A file name is shown whole: cut, it would no longer say which file.
 std::string quotedPath(const std::string& path) { return inQuotes(path); }

@@ -12,15 +12,12 @@
 
 #include "counts_since.h"
 #include "explore_limits.h"
-#include "quoting.h"
 #include "sorting.h"
 #include "value_reader.h"
 
 namespace {
 
 constexpr int kMostSize = static_cast<int>(kMostValues);
-
-std::string quoted(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 std::string fixed(double value, int decimals) { return fixedText(value, decimals); }
 
@@ -154,7 +151,7 @@ std::vector<Shape> allShapes() {
 }
 
 std::string parseSweepRange(const std::string& text, int& from, int& to) {
-  const std::string where = quoted(text) + " (--sweep)";
+  const std::string where = quotedToken(text) + " (--sweep)";
   const std::size_t dots = text.find("..");
   const IntegerParse first = parseInteger(text.substr(0, dots), 1, kMostSize);
   const IntegerParse last = dots == std::string::npos
@@ -185,7 +182,7 @@ std::string parseRepeat(const std::string& text, int& repeat) {
 
 std::string parseRepeat(const std::string& text, int most, const std::string& mostWhy,
                         int& repeat) {
-  const std::string where = quoted(text) + " (--repeat)";
+  const std::string where = quotedToken(text) + " (--repeat)";
   const IntegerParse parsed = parseInteger(text, 1, most);
   switch (parsed.problem) {
     case IntegerProblem::none:
@@ -208,7 +205,7 @@ std::string parseSweepShapes(const std::string& text, std::vector<Shape>& shapes
   } else if (parseShape(text, one)) {
     shapes = {one};
   } else {
-    return quoted(text) + " (--shape) is not a shape; the shapes are " + shapeNames() +
+    return quotedToken(text) + " (--shape) is not a shape; the shapes are " + shapeNames() +
            ", and all with --sweep";
   }
   return "";
@@ -220,10 +217,10 @@ std::string parseSweepSeed(const std::string& text, std::uint32_t& seed) {
     case IntegerProblem::none:
       break;
     case IntegerProblem::notAnInteger:
-      return quoted(text) + " (--seed) is not an integer";
+      return quotedToken(text) + " (--seed) is not an integer";
     case IntegerProblem::below:
     case IntegerProblem::above:
-      return quoted(text) + " (--seed) is outside 0 to " + std::to_string(kMostSeed);
+      return quotedToken(text) + " (--seed) is outside 0 to " + std::to_string(kMostSeed);
   }
   seed = static_cast<std::uint32_t>(parsed.value);
   return "";
@@ -233,7 +230,7 @@ std::string parseSortOrder(const std::string& text, SortOrder& order) {
   if (parseOrder(text, order)) {
     return "";
   }
-  return quoted(text) + " (--order) is not an order; the orders are " + orderNames();
+  return quotedToken(text) + " (--order) is not an order; the orders are " + orderNames();
 }
 
 std::string fixedText(double value, int decimals) {
