@@ -42,6 +42,7 @@
 #include "sorting.h"
 #include "stream_values.h"
 #include "svg_trace.h"
+#include "sweep.h"
 #include "sweep_command.h"
 #include "transcript.h"
 #include "value_reader.h"
@@ -472,9 +473,11 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.htmlGiven = html->count() > 0;
   request.versusGiven = versus->count() > 0;
   request.steps = steps->count() > 0;
-  if (order->count() > 0 && !parseOrder(request.orderText, request.order)) {
-    throw UsageProblem{quotedToken(request.orderText) +
-                       " (--order) is not an order; the orders are " + orderNames()};
+  if (order->count() > 0) {
+    const std::string orderProblem = parseSortOrder(request.orderText, request.order);
+    if (!orderProblem.empty()) {
+      throw UsageProblem{orderProblem};
+    }
   }
   // A sweep makes its own inputs and shows no passes: what is listed here is
   // refused together with --sweep.
@@ -523,12 +526,12 @@ int parseSize(const std::string& text) {
 }
 
 std::uint32_t parseSeed(const std::string& text) {
-  const IntegerParse seed = optionInteger(text, "--seed", 0, kMostSeed);
-  if (seed.problem != IntegerProblem::none) {
-    throw UsageProblem{argumentOf(text, "--seed") + " is outside 0 to " +
-                       std::to_string(kMostSeed)};
+  std::uint32_t seed = 0;
+  const std::string problem = parseSweepSeed(text, seed);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
   }
-  return static_cast<std::uint32_t>(seed.value);
+  return seed;
 }
 
 // The seed --seed gives, or else the clock's seconds, for the run and the

@@ -43,11 +43,12 @@ std::string parseRepeat(const std::string& text, int most, const std::string& mo
 // Reads the shapes of a sweep, "all" or one shape's name; "" or the problem.
 std::string parseSweepShapes(const std::string& text, std::vector<Shape>& shapes);
 
-// Reads a seed as --seed takes it, 0 to 4294967295; "" or the problem.
+// Reads a seed as --seed takes it, 0 to 4294967295, for a run and a sweep
+// alike; "" or the problem.
 std::string parseSweepSeed(const std::string& text, std::uint32_t& seed);
 
-// Reads an order's name (sort_order.h) as --order takes it; "" or the
-// problem, in the program's words.
+// Reads an order's name (sort_order.h) as --order takes it, for a run and a
+// sweep alike; "" or the problem, in the program's words.
 std::string parseSortOrder(const std::string& text, SortOrder& order);
 
 // FROM, 2*FROM, 4*FROM, ... while at most TO.
