@@ -383,11 +383,7 @@ void SweepRun::beginDraw() {
 void SweepRun::sortPasses(int last) {
   const CountsSince counted;
   SortObserver none;
-  if (plan_.order == SortOrder::largestFirst) {
-    insertionSortPasses<SortOrder::largestFirst>(values_.data(), n(), nextPass_, last, none);
-  } else {
-    insertionSortPasses<SortOrder::smallestFirst>(values_.data(), n(), nextPass_, last, none);
-  }
+  sortPassesInOrder(plan_.order, values_.data(), n(), nextPass_, last, none);
   nextPass_ = last;
   drawCompares_ += static_cast<std::uint32_t>(counted.compares());
   drawSwaps_ += static_cast<std::uint32_t>(counted.swaps());
