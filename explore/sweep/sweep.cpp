@@ -12,6 +12,7 @@
 
 #include "counts_since.h"
 #include "explore_limits.h"
+#include "quoting.h"
 #include "sorting.h"
 #include "value_reader.h"
 
@@ -320,7 +321,7 @@ std::string sweepHeading(const SweepPlan& plan) {
   return std::string("Insertion Sort - ") +
          (plan.order == SortOrder::largestFirst ? "Descending" : "Ascending") +
          " (Sweep)\nSweep: " + sweepOptions(plan) + "\nCompares and swaps over " +
-         std::to_string(plan.repeat) + (plan.repeat == 1 ? " draw" : " draws") +
+         countOf(plan.repeat, "draw") +
          " per size: the fewest, the mean and the most, and the\n"
          "exact average for the shape's draw. Ratio: the mean compares over those of the size\n"
          "before, near 4 where they grow as n squared and near 2 where they grow as n.\n\n";
