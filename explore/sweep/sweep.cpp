@@ -466,21 +466,15 @@ bool SweepRun::step(std::uint64_t budget) {
   return !done();
 }
 
-SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
-                     const std::function<void(int)>& afterDraw, SortOrder order) {
+SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed) {
   SweepPlan plan;
   plan.from = n;
   plan.to = n;
   plan.repeat = repeat;
   plan.shapes = {shape};
   plan.seed = sweepSeed;
-  plan.order = order;
   SweepRun run(plan);
-  for (int draws = 1; !run.done(); ++draws) {
-    run.sortDraw();
-    if (afterDraw) {
-      afterDraw(draws);
-    }
+  while (run.sortDraw()) {
   }
   return run.rows().front();
 }

@@ -17,7 +17,6 @@
 #define EXPLORE_SWEEP_H
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,11 +145,9 @@ class SweepRun {
   double workDone_ = 0;  // of the draws finished
 };
 
-// Sorts `repeat` draws of n values of the shape with the counted sort, in the
-// order given; calls afterDraw(draws done so far) after each, if given.
-SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
-                     const std::function<void(int)>& afterDraw = {},
-                     SortOrder order = SortOrder::largestFirst);
+// Sorts `repeat` draws of n values of the shape with the counted sort,
+// largest first.
+SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed);
 
 // `value` with `decimals` decimals (0 to 3), as printf's "%.*f" writes it:
 // the exact value of the double rounded to the nearest, a half to even, with
