@@ -417,26 +417,20 @@ bool SweepRun::sortDraw() {
   if (done()) {
     return false;
   }
-  if (nextPass_ == 0) {
-    beginDraw();
+  beginDraw();
+  // The library's own sort: the same loop, compiled where compare() is
+  // inlined and both counts stay in registers, several times as fast as the
+  // loop compiled here, which calls compare() for every step. It sorts
+  // largest first only; smallest first, it sorts the values' negatives,
+  // which makes the very same compares, shifts and writes, negation
+  // reversing every comparison. A draw holds 1 to n, so none overflows.
+  if (plan_.order == SortOrder::smallestFirst) {
+    std::transform(values_.begin(), values_.end(), values_.begin(), [](int v) { return -v; });
   }
-  if (nextPass_ == 1) {
-    // The library's own sort: the same loop, compiled where compare() is
-    // inlined and both counts stay in registers, several times as fast as
-    // the loop compiled here, which calls compare() for every step. It sorts
-    // largest first only; smallest first, it sorts the values' negatives,
-    // which makes the very same compares, shifts and writes, negation
-    // reversing every comparison. A draw holds 1 to n, so none overflows.
-    if (plan_.order == SortOrder::smallestFirst) {
-      std::transform(values_.begin(), values_.end(), values_.begin(), [](int v) { return -v; });
-    }
-    const CountsSince counted;
-    insertionSortDescending(values_.data(), n(), false);
-    drawCompares_ = static_cast<std::uint32_t>(counted.compares());
-    drawSwaps_ = static_cast<std::uint32_t>(counted.swaps());
-  } else {
-    sortPasses(std::max(nextPass_, n()));
-  }
+  const CountsSince counted;
+  insertionSortDescending(values_.data(), n(), false);
+  drawCompares_ = static_cast<std::uint32_t>(counted.compares());
+  drawSwaps_ = static_cast<std::uint32_t>(counted.swaps());
   endDraw();
   return !done();
 }

@@ -102,8 +102,9 @@ class SweepRun {
  public:
   explicit SweepRun(SweepPlan plan);
 
-  // Sorts the next draw, or the rest of the one under way, whole. False once
-  // there is nothing left to do.
+  // Sorts the next draw whole (one that step() left part way is begun again:
+  // its values are drawn again, the same). False once there is nothing left
+  // to do.
   bool sortDraw();
   // Sorts on for about `budget` compares: at least one pass, and past the
   // budget by less than one pass (a draw's values are counted as n compares
