@@ -541,7 +541,9 @@ std::uint32_t seedOf(const Request& request) {
                            : static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-Input generatedInput(const Request& request) {
+// `shuffleSeed` is the seed --versus shuffled already took, which the
+// values are generated with too, so the clock is read once.
+Input generatedInput(const Request& request, const std::optional<std::uint32_t>& shuffleSeed) {
   if (!request.operands.empty()) {
     throw UsageProblem{quotedToken(request.operands.front()) +
                        " (value 1) cannot be given together with --size"};
@@ -555,7 +557,7 @@ Input generatedInput(const Request& request) {
     throw UsageProblem{quotedToken(request.shape) + " (--shape) is not a shape; the shapes are " +
                        shapeNames()};
   }
-  const std::uint32_t seed = seedOf(request);
+  const std::uint32_t seed = shuffleSeed ? *shuffleSeed : seedOf(request);
   Input input;
   input.values = generateValues(N, shape, seed);
   input.generatedBy = "--size " + std::to_string(N) + " --shape " + shapeName(shape);
@@ -602,13 +604,13 @@ std::string fileHint(const std::vector<std::string>& operands, const ValueReadin
   return "to read a file, use < FILE";
 }
 
-// `seedShuffles` says whether --seed has a use without --size: with
-// --versus shuffled, it seeds the shuffle.
-Input readInput(const Request& request, bool seedShuffles) {
+// `shuffleSeed` is the seed of --versus shuffled, if asked: then --seed
+// has a use without --size, as it seeds the shuffle.
+Input readInput(const Request& request, const std::optional<std::uint32_t>& shuffleSeed) {
   if (request.sizeGiven) {
-    return generatedInput(request);
+    return generatedInput(request, shuffleSeed);
   }
-  if (request.shapeGiven || (request.seedGiven && !seedShuffles)) {
+  if (request.shapeGiven || (request.seedGiven && !shuffleSeed)) {
     throw UsageProblem{std::string(request.shapeGiven ? "--shape" : "--seed") +
                        " needs --size: it describes generated values"};
   }
@@ -971,7 +973,9 @@ int runExplore(int argc, char** argv) {
       sweep = sweepCommand(request);
     } else {
       versus = versusOf(request);
-      input = readInput(request, versus && versus->kind == VersusKind::shuffled);
+      input = readInput(request, versus && versus->kind == VersusKind::shuffled
+                                     ? std::optional<std::uint32_t>(versus->seed)
+                                     : std::nullopt);
       checkShowable(request, input.values);
       if (versus && versus->kind == VersusKind::values) {
         checkShowable(request, versus->values, " beside them (--versus)");
