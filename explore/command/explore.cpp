@@ -793,6 +793,7 @@ struct SortRun {
   SortOrder order = SortOrder::largestFirst;
   long long compares = 0;
   long long swaps = 0;
+  long long inversions = 0;  // the unsorted values', for the order
   std::vector<PassRecord> passes;
   std::string problem;  // why the passes do not add up, if they do not
 };
@@ -836,11 +837,13 @@ SortRun sortInput(const Request& request, const Input& input, SortOrder order,
   sortWatched(order, a, watch, showing.progress);
   run.compares = counted.compares();
   run.swaps = counted.swaps();
+  // Counted once, for the input's figures and for the --versus table alike.
+  run.inversions = countInversions(run.unsorted, order);
   if (showing.transcript) {
     std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
     printArr(a.data(), N);
     printResults(N, run.compares, run.swaps, LargeFigures::whole);
-    printInputFigures(run.unsorted, order);
+    printInputFigures(N, run.inversions, order);
     printOrderCheck(a, order);
   }
   run.sorted = std::move(a);
@@ -875,7 +878,7 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
     summary.N = static_cast<int>(run.unsorted.size());
     summary.compares = run.compares;
     summary.swaps = run.swaps;
-    summary.inversions = countInversions(run.unsorted, run.order);
+    summary.inversions = run.inversions;
   };
   summarize(beside.first, first);
   summarize(beside.second, beside.run);
