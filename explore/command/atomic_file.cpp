@@ -281,19 +281,36 @@ std::string temporaryName() {
   return name;
 }
 
+// `make` (a call given a name, which gives -1 with errno set where it fails)
+// under one temporary name after another, until one is not taken, for at
+// most kTemporaryNameTries names: what the call gave; the name it took goes
+// to `name`. -1 with errno set where none is had, EEXIST where all were taken.
+template <typename Make>
+int underTemporaryName(std::string& name, Make make) {
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    std::string tried = temporaryName();
+    const int made = make(tried);
+    if (made >= 0) {
+      name = std::move(tried);
+      return made;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// The path through /proc that stands for the open file `fd`.
+std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // A new empty file under a temporary name of its own in the folder `folder`,
 // private until its mode is set; the name goes to `name`. -1 with errno set
 // where none can be made.
 int createNamedTemporary(int folder, std::string& name) {
-  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-    name = temporaryName();
-    const int fd =
-        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  return -1;
+  return underTemporaryName(name, [folder](const std::string& tried) {
+    return openat(folder, tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+  });
 }
 
 // Whether a new file can be had unnamed in the folder `folder`: -1 with errno
@@ -305,8 +322,7 @@ int createUnnamed(int folder, mode_t mode) {
     return -1;
   }
   // It is linked into place through /proc, which a chroot may not have.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (faccessat(AT_FDCWD, selfPath(fd).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
     close(fd);
     errno = EOPNOTSUPP;
     return -1;
@@ -410,9 +426,6 @@ std::string AtomicFile::create(const std::string& path) {
     // predates them): a named temporary file, removed unless renamed.
     way_ = Way::named;
     fd_ = createNamedTemporary(folder_, temporary_);
-    if (fd_ < 0) {
-      temporary_.clear();
-    }
   }
   if (fd_ < 0) {
     const int error = errno;
@@ -451,7 +464,7 @@ std::string AtomicFile::writeInPlace(const std::string& contents) {
 // the system stopping between the two calls can leave that name behind.
 // 0 or the error.
 int AtomicFile::linkIntoPlace() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const std::string self = selfPath(fd_);
   if (!replacing_) {
     if (linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return 0;
@@ -461,15 +474,10 @@ int AtomicFile::linkIntoPlace() {
     }
     // Made meanwhile: replaced like any other.
   }
-  for (int tries = 0; temporary_.empty(); ++tries) {
-    const std::string name = temporaryName();
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temporary_ = name;
-    } else if (errno != EEXIST || tries == kTemporaryNameTries) {
-      return errno;
-    }
-  }
-  return renameIntoPlace();
+  const int linked = underTemporaryName(temporary_, [this, &self](const std::string& tried) {
+    return linkat(AT_FDCWD, self.c_str(), folder_, tried.c_str(), AT_SYMLINK_FOLLOW);
+  });
+  return linked < 0 ? errno : renameIntoPlace();
 }
 
 int AtomicFile::renameIntoPlace() {
