@@ -31,32 +31,7 @@ constexpr int kSignalsNotHeld[] = {SIGKILL,  SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
                                    SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
                                    SIGBUS,   SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
 
-// One open file descriptor, closed when the object goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset() {
-    if (fd_ >= 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
-
- private:
-  int fd_;
-};
+using atomic_file_detail::Descriptor;
 
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
@@ -357,27 +332,32 @@ std::string writeStraight(const std::string& path, const std::string& contents) 
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { discard(); }
-
-void AtomicFile::discard() {
+void atomic_file_detail::Descriptor::reset() {
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::dropTemporary() {
   if (!temporary_.empty()) {
-    unlinkat(folder_, temporary_.c_str(), 0);
+    unlinkat(folder_.get(), temporary_.c_str(), 0);
     temporary_.clear();
   }
-  if (folder_ >= 0) {
-    close(folder_);
-    folder_ = -1;
-  }
+}
+
+void AtomicFile::discard() {
+  fd_.reset();
+  dropTemporary();
+  folder_.reset();
   way_ = Way::none;
 }
 
 std::string AtomicFile::openInPlace(int folder, const std::string& name) {
-  fd_ = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = Descriptor(openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd_.valid()) {
     const int error = errno;
     discard();
     return reasonFor(error);
@@ -403,14 +383,14 @@ std::string AtomicFile::create(const std::string& path) {
   if (target.kind == Target::Kind::nameless) {
     return openInPlace(AT_FDCWD, path);
   }
-  folder_ = target.folder.release();
+  folder_ = std::move(target.folder);
   name_ = target.name;
   replacing_ = target.exists;
   mode_t mode = kNewFileMode & ~currentUmask();
   if (replacing_) {
     // The folder's permissions let the rename replace a file that the user
     // may not write; a redirect would refuse it, and so is it refused here.
-    if (faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0) {
       const int error = errno;
       discard();
       return reasonFor(error);
@@ -420,27 +400,27 @@ std::string AtomicFile::create(const std::string& path) {
     mode = target.status.st_mode & kPermissionBits;
   }
   way_ = Way::unnamed;
-  fd_ = createUnnamed(folder_, mode);
-  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+  fd_ = Descriptor(createUnnamed(folder_.get(), mode));
+  if (!fd_.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without unnamed files (EISDIR from a kernel that
     // predates them): a named temporary file, removed unless renamed.
     way_ = Way::named;
-    fd_ = createNamedTemporary(folder_, temporary_);
+    fd_ = Descriptor(createNamedTemporary(folder_.get(), temporary_));
   }
-  if (fd_ < 0) {
+  if (!fd_.valid()) {
     const int error = errno;
     if ((error == EACCES || error == EPERM) && replacing_) {
       // A folder the user may not write, but a file in it the user may.
-      return openInPlace(folder_, name_);
+      return openInPlace(folder_.get(), name_);
     }
     discard();
     return reasonFor(error);
   }
   if (replacing_) {
-    keepOwner(fd_, target.status);
+    keepOwner(fd_.get(), target.status);
   }
   // An unnamed file gets the bits less the umask, a named one 0600.
-  if (fchmod(fd_, mode) != 0) {
+  if (fchmod(fd_.get(), mode) != 0) {
     const int error = errno;
     discard();
     return reasonFor(error);
@@ -449,9 +429,10 @@ std::string AtomicFile::create(const std::string& path) {
 }
 
 std::string AtomicFile::writeInPlace(const std::string& contents) {
-  bool done = ftruncate(fd_, 0) == 0 && writeAll(fd_, contents) && fsync(fd_) == 0;
+  bool done =
+      ftruncate(fd_.get(), 0) == 0 && writeAll(fd_.get(), contents) && fsync(fd_.get()) == 0;
   int error = errno;
-  if (close(std::exchange(fd_, -1)) != 0 && done) {
+  if (close(fd_.release()) != 0 && done) {
     done = false;
     error = errno;
   }
@@ -464,9 +445,9 @@ std::string AtomicFile::writeInPlace(const std::string& contents) {
 // the system stopping between the two calls can leave that name behind.
 // 0 or the error.
 int AtomicFile::linkIntoPlace() {
-  const std::string self = selfPath(fd_);
+  const std::string self = selfPath(fd_.get());
   if (!replacing_) {
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return 0;
     }
     if (errno != EEXIST) {
@@ -475,13 +456,13 @@ int AtomicFile::linkIntoPlace() {
     // Made meanwhile: replaced like any other.
   }
   const int linked = underTemporaryName(temporary_, [this, &self](const std::string& tried) {
-    return linkat(AT_FDCWD, self.c_str(), folder_, tried.c_str(), AT_SYMLINK_FOLLOW);
+    return linkat(AT_FDCWD, self.c_str(), folder_.get(), tried.c_str(), AT_SYMLINK_FOLLOW);
   });
   return linked < 0 ? errno : renameIntoPlace();
 }
 
 int AtomicFile::renameIntoPlace() {
-  if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+  if (renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
     return errno;
   }
   temporary_.clear();
@@ -506,8 +487,8 @@ std::string AtomicFile::commit(const std::string& contents) {
   // fsync tells of any failed write. An unnamed file is linked while open;
   // a named one is closed first, since a failed close can be the first news
   // of a failed write.
-  const bool written = writeAll(fd_, contents) && fsync(fd_) == 0 &&
-                       (way_ == Way::unnamed || close(std::exchange(fd_, -1)) == 0);
+  const bool written = writeAll(fd_.get(), contents) && fsync(fd_.get()) == 0 &&
+                       (way_ == Way::unnamed || close(fd_.release()) == 0);
   int error = errno;
   if (written) {
     error = way_ == Way::unnamed ? linkIntoPlace() : renameIntoPlace();
@@ -515,14 +496,9 @@ std::string AtomicFile::commit(const std::string& contents) {
   if ((error == EPERM || error == EACCES) && replacing_) {
     // A sticky folder (/tmp) keeps others' files from being renamed over,
     // not from being written: the file is written in place.
-    if (!temporary_.empty()) {
-      unlinkat(folder_, temporary_.c_str(), 0);
-      temporary_.clear();
-    }
-    if (fd_ >= 0) {
-      close(std::exchange(fd_, -1));
-    }
-    const std::string problem = openInPlace(folder_, name_);
+    dropTemporary();
+    fd_.reset();
+    const std::string problem = openInPlace(folder_.get(), name_);
     return problem.empty() ? writeInPlace(contents) : problem;
   }
   discard();
