@@ -31,32 +31,7 @@ constexpr int kSignalsNotHeld[] = {SIGKILL,  SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
                                    SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
                                    SIGBUS,   SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
 
-// One open file descriptor, closed when the object goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset() {
-    if (fd_ >= 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
-
- private:
-  int fd_;
-};
+using atomic_file_detail::Descriptor;
 
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
@@ -281,19 +256,36 @@ std::string temporaryName() {
   return name;
 }
 
+// `make` (a call given a name, which gives -1 with errno set where it fails)
+// under one temporary name after another, until one is not taken, for at
+// most kTemporaryNameTries names: what the call gave; the name it took goes
+// to `name`. -1 with errno set where none is had, EEXIST where all were taken.
+template <typename Make>
+int underTemporaryName(std::string& name, Make make) {
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    std::string tried = temporaryName();
+    const int made = make(tried);
+    if (made >= 0) {
+      name = std::move(tried);
+      return made;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// The path through /proc that stands for the open file `fd`.
+std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // A new empty file under a temporary name of its own in the folder `folder`,
 // private until its mode is set; the name goes to `name`. -1 with errno set
 // where none can be made.
 int createNamedTemporary(int folder, std::string& name) {
-  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-    name = temporaryName();
-    const int fd =
-        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  return -1;
+  return underTemporaryName(name, [folder](const std::string& tried) {
+    return openat(folder, tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+  });
 }
 
 // Whether a new file can be had unnamed in the folder `folder`: -1 with errno
@@ -305,8 +297,7 @@ int createUnnamed(int folder, mode_t mode) {
     return -1;
   }
   // It is linked into place through /proc, which a chroot may not have.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (faccessat(AT_FDCWD, selfPath(fd).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
     close(fd);
     errno = EOPNOTSUPP;
     return -1;
@@ -341,27 +332,32 @@ std::string writeStraight(const std::string& path, const std::string& contents) 
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { discard(); }
-
-void AtomicFile::discard() {
+void atomic_file_detail::Descriptor::reset() {
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::dropTemporary() {
   if (!temporary_.empty()) {
-    unlinkat(folder_, temporary_.c_str(), 0);
+    unlinkat(folder_.get(), temporary_.c_str(), 0);
     temporary_.clear();
   }
-  if (folder_ >= 0) {
-    close(folder_);
-    folder_ = -1;
-  }
+}
+
+void AtomicFile::discard() {
+  fd_.reset();
+  dropTemporary();
+  folder_.reset();
   way_ = Way::none;
 }
 
 std::string AtomicFile::openInPlace(int folder, const std::string& name) {
-  fd_ = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = Descriptor(openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd_.valid()) {
     const int error = errno;
     discard();
     return reasonFor(error);
@@ -387,14 +383,14 @@ std::string AtomicFile::create(const std::string& path) {
   if (target.kind == Target::Kind::nameless) {
     return openInPlace(AT_FDCWD, path);
   }
-  folder_ = target.folder.release();
+  folder_ = std::move(target.folder);
   name_ = target.name;
   replacing_ = target.exists;
   mode_t mode = kNewFileMode & ~currentUmask();
   if (replacing_) {
     // The folder's permissions let the rename replace a file that the user
     // may not write; a redirect would refuse it, and so is it refused here.
-    if (faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0) {
       const int error = errno;
       discard();
       return reasonFor(error);
@@ -404,30 +400,27 @@ std::string AtomicFile::create(const std::string& path) {
     mode = target.status.st_mode & kPermissionBits;
   }
   way_ = Way::unnamed;
-  fd_ = createUnnamed(folder_, mode);
-  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+  fd_ = Descriptor(createUnnamed(folder_.get(), mode));
+  if (!fd_.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without unnamed files (EISDIR from a kernel that
     // predates them): a named temporary file, removed unless renamed.
     way_ = Way::named;
-    fd_ = createNamedTemporary(folder_, temporary_);
-    if (fd_ < 0) {
-      temporary_.clear();
-    }
+    fd_ = Descriptor(createNamedTemporary(folder_.get(), temporary_));
   }
-  if (fd_ < 0) {
+  if (!fd_.valid()) {
     const int error = errno;
     if ((error == EACCES || error == EPERM) && replacing_) {
       // A folder the user may not write, but a file in it the user may.
-      return openInPlace(folder_, name_);
+      return openInPlace(folder_.get(), name_);
     }
     discard();
     return reasonFor(error);
   }
   if (replacing_) {
-    keepOwner(fd_, target.status);
+    keepOwner(fd_.get(), target.status);
   }
   // An unnamed file gets the bits less the umask, a named one 0600.
-  if (fchmod(fd_, mode) != 0) {
+  if (fchmod(fd_.get(), mode) != 0) {
     const int error = errno;
     discard();
     return reasonFor(error);
@@ -436,9 +429,10 @@ std::string AtomicFile::create(const std::string& path) {
 }
 
 std::string AtomicFile::writeInPlace(const std::string& contents) {
-  bool done = ftruncate(fd_, 0) == 0 && writeAll(fd_, contents) && fsync(fd_) == 0;
+  bool done =
+      ftruncate(fd_.get(), 0) == 0 && writeAll(fd_.get(), contents) && fsync(fd_.get()) == 0;
   int error = errno;
-  if (close(std::exchange(fd_, -1)) != 0 && done) {
+  if (close(fd_.release()) != 0 && done) {
     done = false;
     error = errno;
   }
@@ -451,9 +445,9 @@ std::string AtomicFile::writeInPlace(const std::string& contents) {
 // the system stopping between the two calls can leave that name behind.
 // 0 or the error.
 int AtomicFile::linkIntoPlace() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const std::string self = selfPath(fd_.get());
   if (!replacing_) {
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return 0;
     }
     if (errno != EEXIST) {
@@ -461,19 +455,14 @@ int AtomicFile::linkIntoPlace() {
     }
     // Made meanwhile: replaced like any other.
   }
-  for (int tries = 0; temporary_.empty(); ++tries) {
-    const std::string name = temporaryName();
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temporary_ = name;
-    } else if (errno != EEXIST || tries == kTemporaryNameTries) {
-      return errno;
-    }
-  }
-  return renameIntoPlace();
+  const int linked = underTemporaryName(temporary_, [this, &self](const std::string& tried) {
+    return linkat(AT_FDCWD, self.c_str(), folder_.get(), tried.c_str(), AT_SYMLINK_FOLLOW);
+  });
+  return linked < 0 ? errno : renameIntoPlace();
 }
 
 int AtomicFile::renameIntoPlace() {
-  if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+  if (renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
     return errno;
   }
   temporary_.clear();
@@ -498,8 +487,8 @@ std::string AtomicFile::commit(const std::string& contents) {
   // fsync tells of any failed write. An unnamed file is linked while open;
   // a named one is closed first, since a failed close can be the first news
   // of a failed write.
-  const bool written = writeAll(fd_, contents) && fsync(fd_) == 0 &&
-                       (way_ == Way::unnamed || close(std::exchange(fd_, -1)) == 0);
+  const bool written = writeAll(fd_.get(), contents) && fsync(fd_.get()) == 0 &&
+                       (way_ == Way::unnamed || close(fd_.release()) == 0);
   int error = errno;
   if (written) {
     error = way_ == Way::unnamed ? linkIntoPlace() : renameIntoPlace();
@@ -507,14 +496,9 @@ std::string AtomicFile::commit(const std::string& contents) {
   if ((error == EPERM || error == EACCES) && replacing_) {
     // A sticky folder (/tmp) keeps others' files from being renamed over,
     // not from being written: the file is written in place.
-    if (!temporary_.empty()) {
-      unlinkat(folder_, temporary_.c_str(), 0);
-      temporary_.clear();
-    }
-    if (fd_ >= 0) {
-      close(std::exchange(fd_, -1));
-    }
-    const std::string problem = openInPlace(folder_, name_);
+    dropTemporary();
+    fd_.reset();
+    const std::string problem = openInPlace(folder_.get(), name_);
     return problem.empty() ? writeInPlace(contents) : problem;
   }
   discard();

@@ -4,6 +4,34 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
+
+// Only for AtomicFile's members, which close themselves.
+namespace atomic_file_detail {
+
+// One open file descriptor, closed when the object goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset();
+
+ private:
+  int fd_;
+};
+
+}  // namespace atomic_file_detail
 
 // A file being written: create() makes ready and finds out early whether the
 // file can be written at all, so that nothing else need happen before it
@@ -56,21 +84,24 @@ class AtomicFile {
   [[nodiscard]] bool writesStraight() const { return way_ == Way::straight; }
 
  private:
+  using Descriptor = atomic_file_detail::Descriptor;
   enum class Way { none, unnamed, named, inPlace, straight };
 
   std::string openInPlace(int folder, const std::string& name);
   int linkIntoPlace();
   int renameIntoPlace();
   std::string writeInPlace(const std::string& contents);
+  // Removes the temporary name, if there is one.
+  void dropTemporary();
   void discard();
 
   Way way_ = Way::none;
   std::string path_;        // as given, for a file written straight
-  int folder_ = -1;         // the folder the file is, or is to be, named in
+  Descriptor folder_;       // the folder the file is, or is to be, named in
   std::string name_;        // its name there
   bool replacing_ = false;  // whether a file of that name is replaced
   std::string temporary_;   // a temporary name in the folder; empty when there is none
-  int fd_ = -1;             // the new file, or the file written in place
+  Descriptor fd_;           // the new file, or the file written in place
 };
 
 // Holds back, for its lifetime, every signal that would end the run from

@@ -42,8 +42,10 @@
 #include "sorting.h"
 #include "stream_values.h"
 #include "svg_trace.h"
+#include "sweep.h"
 #include "sweep_command.h"
 #include "transcript.h"
+#include "value_reader.h"
 #include "versus.h"
 
 namespace {
@@ -101,9 +103,6 @@ struct UsageProblem {
 struct ReadFailure {
   std::string message;
 };
-
-// A token or an option's argument as a message names it, cut if long.
-std::string quotedToken(const std::string& token) { return inQuotes(token, kShownTokenLength); }
 
 // A file name is shown whole: cut, it would no longer say which file.
 std::string quotedPath(const std::string& path) { return inQuotes(path); }
@@ -474,9 +473,11 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.htmlGiven = html->count() > 0;
   request.versusGiven = versus->count() > 0;
   request.steps = steps->count() > 0;
-  if (order->count() > 0 && !parseOrder(request.orderText, request.order)) {
-    throw UsageProblem{quotedToken(request.orderText) +
-                       " (--order) is not an order; the orders are " + orderNames()};
+  if (order->count() > 0) {
+    const std::string orderProblem = parseSortOrder(request.orderText, request.order);
+    if (!orderProblem.empty()) {
+      throw UsageProblem{orderProblem};
+    }
   }
   // A sweep makes its own inputs and shows no passes: what is listed here is
   // refused together with --sweep.
@@ -525,12 +526,12 @@ int parseSize(const std::string& text) {
 }
 
 std::uint32_t parseSeed(const std::string& text) {
-  const IntegerParse seed = optionInteger(text, "--seed", 0, kMostSeed);
-  if (seed.problem != IntegerProblem::none) {
-    throw UsageProblem{argumentOf(text, "--seed") + " is outside 0 to " +
-                       std::to_string(kMostSeed)};
+  std::uint32_t seed = 0;
+  const std::string problem = parseSweepSeed(text, seed);
+  if (!problem.empty()) {
+    throw UsageProblem{problem};
   }
-  return static_cast<std::uint32_t>(seed.value);
+  return seed;
 }
 
 // The seed --seed gives, or else the clock's seconds, for the run and the
@@ -540,7 +541,9 @@ std::uint32_t seedOf(const Request& request) {
                            : static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-Input generatedInput(const Request& request) {
+// `shuffleSeed` is the seed --versus shuffled already took, which the
+// values are generated with too, so the clock is read once.
+Input generatedInput(const Request& request, const std::optional<std::uint32_t>& shuffleSeed) {
   if (!request.operands.empty()) {
     throw UsageProblem{quotedToken(request.operands.front()) +
                        " (value 1) cannot be given together with --size"};
@@ -554,7 +557,7 @@ Input generatedInput(const Request& request) {
     throw UsageProblem{quotedToken(request.shape) + " (--shape) is not a shape; the shapes are " +
                        shapeNames()};
   }
-  const std::uint32_t seed = seedOf(request);
+  const std::uint32_t seed = shuffleSeed ? *shuffleSeed : seedOf(request);
   Input input;
   input.values = generateValues(N, shape, seed);
   input.generatedBy = "--size " + std::to_string(N) + " --shape " + shapeName(shape);
@@ -601,13 +604,13 @@ std::string fileHint(const std::vector<std::string>& operands, const ValueReadin
   return "to read a file, use < FILE";
 }
 
-// `seedShuffles` says whether --seed has a use without --size: with
-// --versus shuffled, it seeds the shuffle.
-Input readInput(const Request& request, bool seedShuffles) {
+// `shuffleSeed` is the seed of --versus shuffled, if asked: then --seed
+// has a use without --size, as it seeds the shuffle.
+Input readInput(const Request& request, const std::optional<std::uint32_t>& shuffleSeed) {
   if (request.sizeGiven) {
-    return generatedInput(request);
+    return generatedInput(request, shuffleSeed);
   }
-  if (request.shapeGiven || (request.seedGiven && !seedShuffles)) {
+  if (request.shapeGiven || (request.seedGiven && !shuffleSeed)) {
     throw UsageProblem{std::string(request.shapeGiven ? "--shape" : "--seed") +
                        " needs --size: it describes generated values"};
   }
@@ -790,6 +793,7 @@ struct SortRun {
   SortOrder order = SortOrder::largestFirst;
   long long compares = 0;
   long long swaps = 0;
+  long long inversions = 0;  // the unsorted values', for the order
   std::vector<PassRecord> passes;
   std::string problem;  // why the passes do not add up, if they do not
 };
@@ -833,11 +837,13 @@ SortRun sortInput(const Request& request, const Input& input, SortOrder order,
   sortWatched(order, a, watch, showing.progress);
   run.compares = counted.compares();
   run.swaps = counted.swaps();
+  // Counted once, for the input's figures and for the --versus table alike.
+  run.inversions = countInversions(run.unsorted, order);
   if (showing.transcript) {
     std::cout << "\nOur Insertion Sorted numbers:" << std::endl;
     printArr(a.data(), N);
     printResults(N, run.compares, run.swaps, LargeFigures::whole);
-    printInputFigures(run.unsorted, order);
+    printInputFigures(N, run.inversions, order);
     printOrderCheck(a, order);
   }
   run.sorted = std::move(a);
@@ -872,7 +878,7 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
     summary.N = static_cast<int>(run.unsorted.size());
     summary.compares = run.compares;
     summary.swaps = run.swaps;
-    summary.inversions = countInversions(run.unsorted, run.order);
+    summary.inversions = run.inversions;
   };
   summarize(beside.first, first);
   summarize(beside.second, beside.run);
@@ -970,7 +976,9 @@ int runExplore(int argc, char** argv) {
       sweep = sweepCommand(request);
     } else {
       versus = versusOf(request);
-      input = readInput(request, versus && versus->kind == VersusKind::shuffled);
+      input = readInput(request, versus && versus->kind == VersusKind::shuffled
+                                     ? std::optional<std::uint32_t>(versus->seed)
+                                     : std::nullopt);
       checkShowable(request, input.values);
       if (versus && versus->kind == VersusKind::values) {
         checkShowable(request, versus->values, " beside them (--versus)");

@@ -6,9 +6,9 @@
 #include "report.h"
 #include "sort_order.h"
 
-void printInputFigures(const std::vector<int>& values, SortOrder order) {
-  const CostBounds bounds = costBounds(static_cast<int>(values.size()));
-  std::cout << inversionsLabel(order) << " = " << countInversions(values, order) << std::endl;
+void printInputFigures(int N, long long inversions, SortOrder order) {
+  const CostBounds bounds = costBounds(N);
+  std::cout << inversionsLabel(order) << " = " << inversions << std::endl;
   std::cout << kFewestComparesLabel << " = " << bounds.fewestCompares << std::endl;
   std::cout << kMostComparesLabel << " = " << bounds.mostCompares << std::endl;
   std::cout << kFewestSwapsLabel << " = " << bounds.fewestWrites << std::endl;

@@ -8,8 +8,9 @@
 
 #include "observed_sort.h"
 
-// The inversions and the bounds, one "Label = value" line each.
-void printInputFigures(const std::vector<int>& values, SortOrder order);
+// The inversions of an input of N values, counted by countInversions(), and
+// the bounds, one "Label = value" line each.
+void printInputFigures(int N, long long inversions, SortOrder order);
 
 // Nothing when `sorted` is in the order; else an empty line and " *****
 // ERROR: it looks like that array is not in descending order!" largest

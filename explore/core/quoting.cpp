@@ -146,3 +146,7 @@ std::string shownText(std::string_view text, std::size_t mostCharacters, bool te
 std::string inQuotes(std::string_view text, std::size_t mostCharacters, bool textIsCut) {
   return "'" + shownText(text, mostCharacters, textIsCut) + "'";
 }
+
+std::string countOf(long long count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}

@@ -1,6 +1,7 @@
 // How insertion-sort-explore's messages show text they did not write
 // themselves (a token read, an option's argument, a file name): so that it
-// only ever shows, and never acts on the user's terminal.
+// only ever shows, and never acts on the user's terminal. And how they and
+// the pictures say a count.
 #ifndef EXPLORE_QUOTING_H
 #define EXPLORE_QUOTING_H
 
@@ -28,5 +29,9 @@ std::string shownText(std::string_view text, std::size_t mostCharacters = kWhole
 // 'a\x1b[1m.svg', 'C:\\pictures'.
 std::string inQuotes(std::string_view text, std::size_t mostCharacters = kWholeText,
                      bool textIsCut = false);
+
+// The count and its noun, "s" added unless the count is 1: "1 compare",
+// "0 swaps", "10 draws".
+std::string countOf(long long count, const char* noun);
 
 #endif  // EXPLORE_QUOTING_H

@@ -60,10 +60,6 @@ inline constexpr std::array<NamedKind, 6> kKinds = {{
 }};
 inline constexpr std::size_t kNamedKinds = kKinds.size() - 1;
 
-inline std::string plural(long long count, const char* one) {
-  return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
-}
-
 }  // namespace versus_detail
 
 // "in-order", "reversed", "shuffled", "equal", "other-order", as --versus
@@ -204,8 +200,7 @@ inline void nameRuns(VersusKind kind, SortOrder order, RunSummary& first, RunSum
 // decimal, rounded half up; where the first made none, "..., against the 0
 // of ..." or, none either, "..., as many as the 0 of ...".
 inline std::string versusSentence(const RunSummary& first, const RunSummary& second) {
-  std::string sentence =
-      second.called + ": " + versus_detail::plural(second.compares, "compare") + ", ";
+  std::string sentence = second.called + ": " + countOf(second.compares, "compare") + ", ";
   const std::string theFirst = std::to_string(first.compares) + " of " + first.called;
   if (first.compares > 0) {
     // The ratio in tenths, rounded half up, in whole numbers: 10 / 8 is 1.3.

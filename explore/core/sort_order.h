@@ -66,15 +66,23 @@ inline bool isInOrder(const int* a, int N, SortOrder order) {
   return true;
 }
 
-// The counted sort of a[0..N-1] into `order`, told to `observer`: the one
-// loop, with the order fixed at compile time in each branch.
+// Passes first to last - 1 of the counted sort of a[0..N-1] into `order`
+// (insertionSortPasses(), observed_sort.h), told to `observer`: the one loop,
+// with the order fixed at compile time in each branch.
+template <class Observer>
+void sortPassesInOrder(SortOrder order, int* a, int N, int first, int last, Observer& observer) {
+  if (order == SortOrder::smallestFirst) {
+    insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, observer);
+  } else {
+    insertionSortPasses<SortOrder::largestFirst>(a, N, first, last, observer);
+  }
+}
+
+// The counted sort of a[0..N-1] into `order`, told to `observer`: passes 1
+// to N - 1.
 template <class Observer>
 void sortInOrder(SortOrder order, int* a, int N, Observer& observer) {
-  if (order == SortOrder::smallestFirst) {
-    insertionSortObserved<SortOrder::smallestFirst>(a, N, observer);
-  } else {
-    insertionSortObserved<SortOrder::largestFirst>(a, N, observer);
-  }
+  sortPassesInOrder(order, a, N, 1, N, observer);
 }
 
 #endif  // EXPLORE_SORT_ORDER_H

@@ -121,3 +121,5 @@ IntegerParse parseInteger(const std::string& token, long long least, long long m
 }
 
 std::string shownToken(const std::string& token) { return scanned(token).shown(); }
+
+std::string quotedToken(std::string_view token) { return inQuotes(token, kShownTokenLength); }

@@ -21,6 +21,10 @@
 // never held whole.
 constexpr std::size_t kShownTokenLength = 32;
 
+// A token or an option's argument as a message names it: in quotes, cut
+// after kShownTokenLength characters (inQuotes(), quoting.h).
+std::string quotedToken(std::string_view token);
+
 // The bytes of a token kept for its error line: enough for kShownTokenLength
 // characters of up to 4 bytes each. A token known to be bad is read no
 // further than one byte past them, so that an endless one (say, standard

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quoting.h"
 #include "sort_order.h"
 #include "step_words.h"
 
@@ -79,10 +80,6 @@ std::string number(Units hundredths) {
 
 std::string attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + R"(=")" + value + '"';
-}
-
-std::string countOf(long long count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // How values map to signed bar extents, one scale for every row.

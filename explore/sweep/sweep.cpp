@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kMostSize = static_cast<int>(kMostValues);
 
-std::string quoted(const std::string& token) { return inQuotes(token, kShownTokenLength); }
-
 std::string fixed(double value, int decimals) { return fixedText(value, decimals); }
 
 // A whole number m * 2^shift (m < 2^63) in decimal, with its digits from the
@@ -154,7 +152,7 @@ std::vector<Shape> allShapes() {
 }
 
 std::string parseSweepRange(const std::string& text, int& from, int& to) {
-  const std::string where = quoted(text) + " (--sweep)";
+  const std::string where = quotedToken(text) + " (--sweep)";
   const std::size_t dots = text.find("..");
   const IntegerParse first = parseInteger(text.substr(0, dots), 1, kMostSize);
   const IntegerParse last = dots == std::string::npos
@@ -185,7 +183,7 @@ std::string parseRepeat(const std::string& text, int& repeat) {
 
 std::string parseRepeat(const std::string& text, int most, const std::string& mostWhy,
                         int& repeat) {
-  const std::string where = quoted(text) + " (--repeat)";
+  const std::string where = quotedToken(text) + " (--repeat)";
   const IntegerParse parsed = parseInteger(text, 1, most);
   switch (parsed.problem) {
     case IntegerProblem::none:
@@ -208,7 +206,7 @@ std::string parseSweepShapes(const std::string& text, std::vector<Shape>& shapes
   } else if (parseShape(text, one)) {
     shapes = {one};
   } else {
-    return quoted(text) + " (--shape) is not a shape; the shapes are " + shapeNames() +
+    return quotedToken(text) + " (--shape) is not a shape; the shapes are " + shapeNames() +
            ", and all with --sweep";
   }
   return "";
@@ -220,10 +218,10 @@ std::string parseSweepSeed(const std::string& text, std::uint32_t& seed) {
     case IntegerProblem::none:
       break;
     case IntegerProblem::notAnInteger:
-      return quoted(text) + " (--seed) is not an integer";
+      return quotedToken(text) + " (--seed) is not an integer";
     case IntegerProblem::below:
     case IntegerProblem::above:
-      return quoted(text) + " (--seed) is outside 0 to " + std::to_string(kMostSeed);
+      return quotedToken(text) + " (--seed) is outside 0 to " + std::to_string(kMostSeed);
   }
   seed = static_cast<std::uint32_t>(parsed.value);
   return "";
@@ -233,7 +231,7 @@ std::string parseSortOrder(const std::string& text, SortOrder& order) {
   if (parseOrder(text, order)) {
     return "";
   }
-  return quoted(text) + " (--order) is not an order; the orders are " + orderNames();
+  return quotedToken(text) + " (--order) is not an order; the orders are " + orderNames();
 }
 
 std::string fixedText(double value, int decimals) {
@@ -323,7 +321,7 @@ std::string sweepHeading(const SweepPlan& plan) {
   return std::string("Insertion Sort - ") +
          (plan.order == SortOrder::largestFirst ? "Descending" : "Ascending") +
          " (Sweep)\nSweep: " + sweepOptions(plan) + "\nCompares and swaps over " +
-         std::to_string(plan.repeat) + (plan.repeat == 1 ? " draw" : " draws") +
+         countOf(plan.repeat, "draw") +
          " per size: the fewest, the mean and the most, and the\n"
          "exact average for the shape's draw. Ratio: the mean compares over those of the size\n"
          "before, near 4 where they grow as n squared and near 2 where they grow as n.\n\n";
@@ -386,11 +384,7 @@ void SweepRun::beginDraw() {
 void SweepRun::sortPasses(int last) {
   const CountsSince counted;
   SortObserver none;
-  if (plan_.order == SortOrder::largestFirst) {
-    insertionSortPasses<SortOrder::largestFirst>(values_.data(), n(), nextPass_, last, none);
-  } else {
-    insertionSortPasses<SortOrder::smallestFirst>(values_.data(), n(), nextPass_, last, none);
-  }
+  sortPassesInOrder(plan_.order, values_.data(), n(), nextPass_, last, none);
   nextPass_ = last;
   drawCompares_ += static_cast<std::uint32_t>(counted.compares());
   drawSwaps_ += static_cast<std::uint32_t>(counted.swaps());
@@ -423,26 +417,20 @@ bool SweepRun::sortDraw() {
   if (done()) {
     return false;
   }
-  if (nextPass_ == 0) {
-    beginDraw();
+  beginDraw();
+  // The library's own sort: the same loop, compiled where compare() is
+  // inlined and both counts stay in registers, several times as fast as the
+  // loop compiled here, which calls compare() for every step. It sorts
+  // largest first only; smallest first, it sorts the values' negatives,
+  // which makes the very same compares, shifts and writes, negation
+  // reversing every comparison. A draw holds 1 to n, so none overflows.
+  if (plan_.order == SortOrder::smallestFirst) {
+    std::transform(values_.begin(), values_.end(), values_.begin(), [](int v) { return -v; });
   }
-  if (nextPass_ == 1) {
-    // The library's own sort: the same loop, compiled where compare() is
-    // inlined and both counts stay in registers, several times as fast as
-    // the loop compiled here, which calls compare() for every step. It sorts
-    // largest first only; smallest first, it sorts the values' negatives,
-    // which makes the very same compares, shifts and writes, negation
-    // reversing every comparison. A draw holds 1 to n, so none overflows.
-    if (plan_.order == SortOrder::smallestFirst) {
-      std::transform(values_.begin(), values_.end(), values_.begin(), [](int v) { return -v; });
-    }
-    const CountsSince counted;
-    insertionSortDescending(values_.data(), n(), false);
-    drawCompares_ = static_cast<std::uint32_t>(counted.compares());
-    drawSwaps_ = static_cast<std::uint32_t>(counted.swaps());
-  } else {
-    sortPasses(std::max(nextPass_, n()));
-  }
+  const CountsSince counted;
+  insertionSortDescending(values_.data(), n(), false);
+  drawCompares_ = static_cast<std::uint32_t>(counted.compares());
+  drawSwaps_ = static_cast<std::uint32_t>(counted.swaps());
   endDraw();
   return !done();
 }
@@ -472,21 +460,15 @@ bool SweepRun::step(std::uint64_t budget) {
   return !done();
 }
 
-SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
-                     const std::function<void(int)>& afterDraw, SortOrder order) {
+SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed) {
   SweepPlan plan;
   plan.from = n;
   plan.to = n;
   plan.repeat = repeat;
   plan.shapes = {shape};
   plan.seed = sweepSeed;
-  plan.order = order;
   SweepRun run(plan);
-  for (int draws = 1; !run.done(); ++draws) {
-    run.sortDraw();
-    if (afterDraw) {
-      afterDraw(draws);
-    }
+  while (run.sortDraw()) {
   }
   return run.rows().front();
 }

@@ -17,7 +17,6 @@
 #define EXPLORE_SWEEP_H
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,12 @@ std::string parseRepeat(const std::string& text, int most, const std::string& mo
 // Reads the shapes of a sweep, "all" or one shape's name; "" or the problem.
 std::string parseSweepShapes(const std::string& text, std::vector<Shape>& shapes);
 
-// Reads a seed as --seed takes it, 0 to 4294967295; "" or the problem.
+// Reads a seed as --seed takes it, 0 to 4294967295, for a run and a sweep
+// alike; "" or the problem.
 std::string parseSweepSeed(const std::string& text, std::uint32_t& seed);
 
-// Reads an order's name (sort_order.h) as --order takes it; "" or the
-// problem, in the program's words.
+// Reads an order's name (sort_order.h) as --order takes it, for a run and a
+// sweep alike; "" or the problem, in the program's words.
 std::string parseSortOrder(const std::string& text, SortOrder& order);
 
 // FROM, 2*FROM, 4*FROM, ... while at most TO.
@@ -102,8 +102,9 @@ class SweepRun {
  public:
   explicit SweepRun(SweepPlan plan);
 
-  // Sorts the next draw, or the rest of the one under way, whole. False once
-  // there is nothing left to do.
+  // Sorts the next draw whole (one that step() left part way is begun again:
+  // its values are drawn again, the same). False once there is nothing left
+  // to do.
   bool sortDraw();
   // Sorts on for about `budget` compares: at least one pass, and past the
   // budget by less than one pass (a draw's values are counted as n compares
@@ -145,11 +146,9 @@ class SweepRun {
   double workDone_ = 0;  // of the draws finished
 };
 
-// Sorts `repeat` draws of n values of the shape with the counted sort, in the
-// order given; calls afterDraw(draws done so far) after each, if given.
-SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed,
-                     const std::function<void(int)>& afterDraw = {},
-                     SortOrder order = SortOrder::largestFirst);
+// Sorts `repeat` draws of n values of the shape with the counted sort,
+// largest first.
+SweepRow measureSize(Shape shape, int n, int repeat, std::uint32_t sweepSeed);
 
 // `value` with `decimals` decimals (0 to 3), as printf's "%.*f" writes it:
 // the exact value of the double rounded to the nearest, a half to even, with
