@@ -284,7 +284,8 @@ std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 // where none can be made.
 int createNamedTemporary(int folder, std::string& name) {
   return underTemporaryName(name, [folder](const std::string& tried) {
-    return openat(folder, tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    return openat(folder, tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                  S_IRUSR | S_IWUSR);
   });
 }
 
