@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -147,14 +146,6 @@ bool readSome(int fd, std::string& into) {
 // The exit status of a run that exited, else -1.
 int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
-// Pointers to the strings, ending with a null one, as execve() takes them.
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers(strings.size() + 1, nullptr);
-  std::transform(strings.begin(), strings.end(), pointers.begin(),
-                 [](std::string& string) { return string.data(); });
-  return pointers;
-}
-
 // In the child, between fork() and exec: only system calls.
 [[noreturn]] void becomeTheRun(const Start& start, int out, int err, bool dropRoot,
                                const UnnamedFilesRefused& refusal, char* const argv[],
@@ -239,12 +230,12 @@ Ended run(const Start& start) {
   std::vector<std::string> argStrings = start.wrapper;
   argStrings.push_back(copy ? copy->path() : kExplore);
   argStrings.insert(argStrings.end(), start.args.begin(), start.args.end());
-  const std::vector<char*> argv = pointersTo(argStrings);
+  const std::vector<char*> argv = pointers(argStrings);
   // LeakSanitizer cannot run under ptrace.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::vector<std::string> envStrings = environmentWith(
       {std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"});
-  const std::vector<char*> envp = pointersTo(envStrings);
+  const std::vector<char*> envp = pointers(envStrings);
 
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};

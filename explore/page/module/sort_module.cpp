@@ -209,11 +209,11 @@ EXPORTED(sort_values) int sortValues(int orderCode) {
   if (!orderOf(orderCode, order)) {
     return 1;
   }
-  std::vector<int> values;
-  if (!readPageValues(kValuesText, values)) {
+  std::vector<int> read;
+  if (!readPageValues(kValuesText, read)) {
     return 1;
   }
-  return play(values, 0, order) ? 0 : 1;
+  return play(read, 0, order) ? 0 : 1;
 }
 
 // Generates the values --size, --shape and --seed give from the size, shape
