@@ -7,7 +7,7 @@ log-log axes, as an SVG picture.
         --benchmark_out=build/bench.json --benchmark_out_format=json
     python3 bench/plot_compares.py build/bench.json build/compares.svg
 
-Needs gnuplot (Debian: apt-get install gnuplot-nox).
+Needs gnuplot (Debian: apt-get install --no-install-recommends gnuplot-nox).
 """
 import json
 import shutil
@@ -33,7 +33,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     if shutil.which("gnuplot") is None:
-        sys.exit("plot_compares: gnuplot is missing; install it with: apt-get install gnuplot-nox")
+        sys.exit("plot_compares: gnuplot is missing; install it with: "
+                 "apt-get install --no-install-recommends gnuplot-nox")
     with open(sys.argv[1], encoding="utf-8") as source:
         series = compares_by_shape(json.load(source))
     if not series:
