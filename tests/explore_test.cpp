@@ -1330,6 +1330,11 @@ TEST(ExploreVersusTest, NoCompareInTheFirstRunIsNoRatio) {
   ASSERT_EQ(0, some.status) << some.err;
   EXPECT_EQ("\nother values: 1 compare, against the 0 of the values as given\n",
             some.out.substr(some.out.rfind("\n\n") + 1));
+  // One value is said with a comma; a lone number is refused (below).
+  const ProgramRun one = explore({"--versus", "5,", "7"});
+  ASSERT_EQ(0, one.status) << one.err;
+  EXPECT_EQ("\nother values: 0 compares, as many as the 0 of the values as given\n",
+            one.out.substr(one.out.rfind("\n\n") + 1));
 }
 
 // With --steps, each run tells its steps in its own transcript, the second
@@ -1375,6 +1380,13 @@ TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
       {{"--versus", "4 99999999999", "5"},
        "--versus '4 99999999999': '99999999999' (value 2) is outside int (-2147483648 to "
        "2147483647)"},
+      // A lone number is the first of the values with the kind left out.
+      {{"--versus", "5", "3", "1"},
+       "'5' (--versus) is a number, not a kind: write '--versus 5,' for the one value 5, or a "
+       "kind and then the values, as in '--versus reversed 5 ...'"},
+      {{"--versus", "-07", "3"},
+       "'-07' (--versus) is a number, not a kind: write '--versus -7,' for the one value -7, or "
+       "a kind and then the values, as in '--versus reversed -7 ...'"},
       {{"--versus", ",", "5", "3"}, "',' (--versus) holds no values; " + kinds},
       {{"--versus", "", "5", "3"}, "'' (--versus) holds no values; " + kinds},
       {{"5", "--versus"}, "option '--versus' needs a value"},
