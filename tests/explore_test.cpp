@@ -169,8 +169,12 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        "",
        "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
        "few"},
-      {{"--shape", "few"}, "", "--shape needs --size: it describes generated values"},
-      {{"--seed", "3", "5"}, "", "--seed needs --size: it describes generated values"},
+      // Each names every option it goes with.
+      {{"--shape", "few"}, "", "--shape needs --size or --sweep: it describes generated values"},
+      {{"--seed", "3", "5"},
+       "",
+       "--seed needs --size, --sweep or --versus shuffled: it seeds generated values or a "
+       "shuffle"},
       {{"--size", "0"}, "", "'0' (--size) is below 1"},
       {{"--size", "-5"}, "", "'-5' (--size) is below 1"},
       {{"--size", "ten"}, "", "'ten' (--size) is not an integer"},
@@ -1395,7 +1399,8 @@ TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
       {{"--versus", "reversed", "--svg", "p.svg", "5", "3"},
        "--svg draws one run: it cannot be given together with --versus"},
       {{"--versus", "reversed", "--seed", "3", "5", "3"},
-       "--seed needs --size: it describes generated values"},
+       "--seed needs --size, --sweep or --versus shuffled: it seeds generated values or a "
+       "shuffle"},
       {{"--order", "up", "5", "3"},
        "'up' (--order) is not an order; the orders are largest-first, smallest-first"},
       {{"--order", "Smallest-first", "5", "3"},

@@ -132,9 +132,14 @@ Input readInput(const Request& request, const std::optional<std::uint32_t>& shuf
   if (request.sizeGiven) {
     return generatedInput(request, shuffleSeed);
   }
-  if (request.shapeGiven || (request.seedGiven && !shuffleSeed)) {
-    throw UsageProblem{std::string(request.shapeGiven ? "--shape" : "--seed") +
-                       " needs --size: it describes generated values"};
+  // Neither has a use here: --sweep, which takes both, is not run this way.
+  if (request.shapeGiven) {
+    throw UsageProblem{"--shape needs --size or --sweep: it describes generated values"};
+  }
+  if (request.seedGiven && !shuffleSeed) {
+    throw UsageProblem{
+        "--seed needs --size, --sweep or --versus shuffled: it seeds generated values or a "
+        "shuffle"};
   }
   ValueReading reading;
   if (!request.operands.empty()) {
