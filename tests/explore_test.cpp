@@ -1743,6 +1743,13 @@ TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
       {folder.file("plain/x.svg"), "'" + folder.file("plain/x.svg") + "': Not a directory"},
       {folder.path(), "'" + folder.path() + "': Is a directory"},
       {"", "'': No such file or directory"},
+      // A name that ends in '/' names a folder, there or not, as in a
+      // shell's redirect, once the folder to hold it is found.
+      {folder.file("new/"), "'" + folder.file("new/") + "': Is a directory"},
+      {folder.file("plain/"), "'" + folder.file("plain/") + "': Is a directory"},
+      {folder.file("missing/new/"),
+       "'" + folder.file("missing/new/") + "': No such file or directory"},
+      {folder.file("plain/new/"), "'" + folder.file("plain/new/") + "': Not a directory"},
       // The name is shown, not let act on the terminal.
       {folder.file("missing/a\x1b[2J\n.svg"),
        "'" + folder.file("missing/a\\x1b[2J\\x0a.svg") + "': No such file or directory"},
