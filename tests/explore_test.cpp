@@ -1440,6 +1440,18 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(std::string::npos,
             help.out.find("Examples:\n  insertion-sort-explore 5 3 9 1 7\n"
                           "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));
+  // The shapes are the best, worst and average case, named for each order.
+  EXPECT_NE(
+      std::string::npos,
+      help.out.find("                    random      uniform from 1 to N: the average case\n"
+                    "                    descending  N down to 1: largest first the best\n"
+                    "                                case, the fewest compares and swaps;\n"
+                    "                                smallest first the worst case, the most\n"
+                    "                    ascending   1 up to N: largest first the worst\n"
+                    "                                case, smallest first the best case\n"
+                    "                    equal       N copies of 1: a best case in either "
+                    "order\n"))
+      << help.out;
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
   for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps",

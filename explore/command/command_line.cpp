@@ -254,10 +254,13 @@ void addInputOptions(CLI::App& app, Request& request, Options& options) {
   options.size->type_name("N")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   options.shape = app.add_option("--shape", request.shape,
                                  "Shape of the generated values. Default: random\n"
-                                 "random      uniform from 1 to N\n"
-                                 "descending  N down to 1: the fewest compares and swaps\n"
-                                 "ascending   1 up to N: the most\n"
-                                 "equal       N copies of 1\n"
+                                 "random      uniform from 1 to N: the average case\n"
+                                 "descending  N down to 1: largest first the best\n"
+                                 "            case, the fewest compares and swaps;\n"
+                                 "            smallest first the worst case, the most\n"
+                                 "ascending   1 up to N: largest first the worst\n"
+                                 "            case, smallest first the best case\n"
+                                 "equal       N copies of 1: a best case in either order\n"
                                  "few         uniform from 1 to " +
                                      std::to_string(kFewDistinct) +
                                      "\n"
