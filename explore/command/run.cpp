@@ -213,6 +213,21 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
   return beside;
 }
 
+// The page of the run, and of the run beside it where there is one.
+void preparePage(OutputFile& page, const SortRun& first, const std::optional<Beside>& second,
+                 const std::optional<Versus>& versus) {
+  const std::string problem = second && first.problem.empty() ? second->run.problem : first.problem;
+  std::optional<PageVersus> beside;
+  if (second) {
+    beside =
+        PageVersus{versusKindName(versus->kind), versus->seed,
+                   pageInputOf(second->run),     second->first.label,
+                   second->second.label,         versusSentence(second->first, second->second)};
+  }
+  page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
+               "the steps do not add up: " + problem);
+}
+
 int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
@@ -246,17 +261,7 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
         "the passes do not add up: " + first.problem);
   }
   if (page.asked) {
-    const std::string problem =
-        second && first.problem.empty() ? second->run.problem : first.problem;
-    std::optional<PageVersus> beside;
-    if (second) {
-      beside =
-          PageVersus{versusKindName(versus->kind), versus->seed,
-                     pageInputOf(second->run),     second->first.label,
-                     second->second.label,         versusSentence(second->first, second->second)};
-    }
-    page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
-                 "the steps do not add up: " + problem);
+    preparePage(page, first, second, versus);
   }
   picture.writeToStandardOutput();
   page.writeToStandardOutput();
