@@ -169,8 +169,12 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        "",
        "'circle' (--shape) is not a shape; the shapes are random, descending, ascending, equal, "
        "few"},
-      {{"--shape", "few"}, "", "--shape needs --size: it describes generated values"},
-      {{"--seed", "3", "5"}, "", "--seed needs --size: it describes generated values"},
+      // Each names every option it goes with.
+      {{"--shape", "few"}, "", "--shape needs --size or --sweep: it describes generated values"},
+      {{"--seed", "3", "5"},
+       "",
+       "--seed needs --size, --sweep or --versus shuffled: it seeds generated values or a "
+       "shuffle"},
       {{"--size", "0"}, "", "'0' (--size) is below 1"},
       {{"--size", "-5"}, "", "'-5' (--size) is below 1"},
       {{"--size", "ten"}, "", "'ten' (--size) is not an integer"},
@@ -1330,6 +1334,11 @@ TEST(ExploreVersusTest, NoCompareInTheFirstRunIsNoRatio) {
   ASSERT_EQ(0, some.status) << some.err;
   EXPECT_EQ("\nother values: 1 compare, against the 0 of the values as given\n",
             some.out.substr(some.out.rfind("\n\n") + 1));
+  // One value is said with a comma; a lone number is refused (below).
+  const ProgramRun one = explore({"--versus", "5,", "7"});
+  ASSERT_EQ(0, one.status) << one.err;
+  EXPECT_EQ("\nother values: 0 compares, as many as the 0 of the values as given\n",
+            one.out.substr(one.out.rfind("\n\n") + 1));
 }
 
 // With --steps, each run tells its steps in its own transcript, the second
@@ -1375,6 +1384,13 @@ TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
       {{"--versus", "4 99999999999", "5"},
        "--versus '4 99999999999': '99999999999' (value 2) is outside int (-2147483648 to "
        "2147483647)"},
+      // A lone number is the first of the values with the kind left out.
+      {{"--versus", "5", "3", "1"},
+       "'5' (--versus) is a number, not a kind: write '--versus 5,' for the one value 5, or a "
+       "kind and then the values, as in '--versus reversed 5 ...'"},
+      {{"--versus", "-07", "3"},
+       "'-07' (--versus) is a number, not a kind: write '--versus -7,' for the one value -7, or "
+       "a kind and then the values, as in '--versus reversed -7 ...'"},
       {{"--versus", ",", "5", "3"}, "',' (--versus) holds no values; " + kinds},
       {{"--versus", "", "5", "3"}, "'' (--versus) holds no values; " + kinds},
       {{"5", "--versus"}, "option '--versus' needs a value"},
@@ -1383,7 +1399,8 @@ TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
       {{"--versus", "reversed", "--svg", "p.svg", "5", "3"},
        "--svg draws one run: it cannot be given together with --versus"},
       {{"--versus", "reversed", "--seed", "3", "5", "3"},
-       "--seed needs --size: it describes generated values"},
+       "--seed needs --size, --sweep or --versus shuffled: it seeds generated values or a "
+       "shuffle"},
       {{"--order", "up", "5", "3"},
        "'up' (--order) is not an order; the orders are largest-first, smallest-first"},
       {{"--order", "Smallest-first", "5", "3"},
@@ -1423,6 +1440,18 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(std::string::npos,
             help.out.find("Examples:\n  insertion-sort-explore 5 3 9 1 7\n"
                           "  insertion-sort-practice | sed -n 4p | insertion-sort-explore\n"));
+  // The shapes are the best, worst and average case, named for each order.
+  EXPECT_NE(
+      std::string::npos,
+      help.out.find("                    random      uniform from 1 to N: the average case\n"
+                    "                    descending  N down to 1: largest first the best\n"
+                    "                                case, the fewest compares and swaps;\n"
+                    "                                smallest first the worst case, the most\n"
+                    "                    ascending   1 up to N: largest first the worst\n"
+                    "                                case, smallest first the best case\n"
+                    "                    equal       N copies of 1: a best case in either "
+                    "order\n"))
+      << help.out;
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
   for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps",
@@ -1726,6 +1755,13 @@ TEST(ExploreTest, APictureThatCannotBeWrittenStopsTheRunFirst) {
       {folder.file("plain/x.svg"), "'" + folder.file("plain/x.svg") + "': Not a directory"},
       {folder.path(), "'" + folder.path() + "': Is a directory"},
       {"", "'': No such file or directory"},
+      // A name that ends in '/' names a folder, there or not, as in a
+      // shell's redirect, once the folder to hold it is found.
+      {folder.file("new/"), "'" + folder.file("new/") + "': Is a directory"},
+      {folder.file("plain/"), "'" + folder.file("plain/") + "': Is a directory"},
+      {folder.file("missing/new/"),
+       "'" + folder.file("missing/new/") + "': No such file or directory"},
+      {folder.file("plain/new/"), "'" + folder.file("plain/new/") + "': Not a directory"},
       // The name is shown, not let act on the terminal.
       {folder.file("missing/a\x1b[2J\n.svg"),
        "'" + folder.file("missing/a\\x1b[2J\\x0a.svg") + "': No such file or directory"},

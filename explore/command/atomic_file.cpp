@@ -166,6 +166,13 @@ Target findTarget(const std::string& path) {
   if (path.empty()) {
     return failed(ENOENT);
   }
+  const std::size_t last = path.find_last_not_of('/');
+  if (last != std::string::npos && last + 1 < path.size()) {
+    // A name that ends in '/' names a folder, whatever is there or is not:
+    // as a redirect to "new/" fails, once the folder to hold it is found.
+    const Descriptor holder = openFolder(AT_FDCWD, folderAndName(path.substr(0, last + 1)).first);
+    return failed(holder.valid() ? EISDIR : errno);
+  }
   const Descriptor followed(open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!followed.valid()) {
     return errno == ENOENT ? followLinks(path, nullptr) : failed(errno);

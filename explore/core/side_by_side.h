@@ -93,15 +93,34 @@ inline bool parseVersusKind(const std::string& name, VersusKind& kind) {
   return true;
 }
 
+// What separates values, as the value reader reads them.
+inline constexpr const char* kValueSeparators = " ,\t\n\r\v\f";
+
 // Whether the text's first character that is no separator is a letter: it
 // was meant for a kind's name, not for values.
 inline bool startsLikeAKindName(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" ,\t\n\r\v\f");
+  const std::size_t first = text.find_first_not_of(kValueSeparators);
   if (first == std::string::npos) {
     return false;
   }
   const char c = text[first];
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether the text is one number and nothing else, not even a separator,
+// which `value` is set to: as the argument of a kind, far likelier the first
+// of the values with the kind left out (--versus 5 3 1) than a list of one,
+// which "5," says.
+inline bool isLoneNumber(const std::string& text, int& value) {
+  if (text.find_first_of(kValueSeparators) != std::string::npos) {
+    return false;
+  }
+  const ValueReading reading = readValues(std::string_view(text));
+  if (reading.problem != ReadProblem::none || reading.values.size() != 1) {
+    return false;
+  }
+  value = reading.values.front();
+  return true;
 }
 
 // "the kinds are in-order, ..., or give values such as 4,8,1", for messages.
@@ -114,8 +133,8 @@ inline std::string versusKindsHint() {
 }
 
 // Reads --versus's argument: the name of a kind, or values, read as the
-// value reader reads them ("4,8,1"). "" or the problem in the words of an
-// error line.
+// value reader reads them ("4,8,1"); a lone number is refused (see
+// isLoneNumber()). "" or the problem in the words of an error line.
 inline std::string parseVersus(const std::string& text, Versus& versus) {
   if (parseVersusKind(text, versus.kind)) {
     return "";
@@ -123,6 +142,12 @@ inline std::string parseVersus(const std::string& text, Versus& versus) {
   const std::string named = inQuotes(text, kShownTokenLength) + " (--versus)";
   if (startsLikeAKindName(text)) {
     return named + " is not a kind; " + versusKindsHint();
+  }
+  int lone = 0;
+  if (isLoneNumber(text, lone)) {
+    const std::string number = std::to_string(lone);
+    return named + " is a number, not a kind: write '--versus " + number + ",' for the one value " +
+           number + ", or a kind and then the values, as in '--versus reversed " + number + " ...'";
   }
   ValueReading reading = readValues(std::string_view(text));
   if (reading.problem != ReadProblem::none) {
