@@ -553,6 +553,9 @@ requestAnimationFrame(look);
         play = self.driver.find_element(By.ID, "play")
         self.press(Keys.SPACE)
         self.until(lambda d: play.text == "Pause Space", "playing")
+        # The step played at once is drawn in the first frame after the key,
+        # which a busy machine may draw after a second key has come: wait for it.
+        self.until(lambda d: d.find_element(By.ID, "position").text.startswith("step 3 "), "step 3 played")
         self.press(Keys.SPACE)
         self.until(lambda d: play.text == "Play Space", "the play button back to Play")
         paused = self.driver.execute_script("return Number(location.hash.split('=')[1])")
@@ -1087,9 +1090,23 @@ requestAnimationFrame(check);
                     shown, samples = self.driver.execute_async_script(play, index, max(600, 1000 / rate))
                     self.assertEqual("1 step every 2 seconds" if index == 0 else
                                      f"{int(rate)} step{'s' if rate > 1 else ''} a second", shown)
-                    (start, first), (end, last) = samples[0], samples[-1]
-                    played = (last - first) / (end - start) * 1000
-                    self.assertLess(abs(played / rate - 1), 0.1, (rate, played, len(samples)))
+                    # Each frame shows the step due at the frame's time: the
+                    # page steps by the clock, so the steps between any two
+                    # frames are the elapsed time's steps, give or take the
+                    # one that rounding down can take or add at each end,
+                    # however late a busy machine draws the frames; but never
+                    # past the last step, where a late frame stops short of
+                    # the step its time is due. (A rate reckoned over the
+                    # whole span would be off by up to one step in the span's
+                    # few: 1 in 5 at 8 steps a second.)
+                    self.assertGreater(len(samples), 1)
+                    last = int(self.driver.find_element(By.ID, "position").text.split()[3])
+                    start, first = samples[0]
+                    for time, step in samples:
+                        off = (step - first) - rate * (time - start) / 1000
+                        self.assertLess(off, 1 + 1e-6, (rate, time - start, step, len(samples)))
+                        if step < last:
+                            self.assertGreater(off, -1 - 1e-6, (rate, time - start, step, len(samples)))
 
     def test_texts_on_the_bars_never_overlap(self):
         sixty = os.path.join(self.folder.name, "labels.html")
