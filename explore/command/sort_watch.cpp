@@ -81,6 +81,19 @@ void StepNarration::finishCompare() {
   }
 }
 
+// `a` is restrict-qualified, which g++ keeps only as far as every function
+// that passes the array on makes the same promise (insertionSortObserved()),
+// so that swapCount stays in a register for the whole block too; the
+// compares are counted in a register whatever the promise (observed_sort.h).
+void sortPassesUntold(SortOrder order, int* __restrict a, int N, int first, int last) {
+  SortObserver none;
+  if (order == SortOrder::smallestFirst) {
+    insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, none);
+  } else {
+    insertionSortPasses<SortOrder::largestFirst>(a, N, first, last, none);
+  }
+}
+
 PassListing::PassListing(std::ostream& out) : out_(out) {}
 
 void PassListing::passEnds(const int* a, int N, int i) {
