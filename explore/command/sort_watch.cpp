@@ -1,6 +1,8 @@
 #include "sort_watch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "sort_order.h"
 #include "step_words.h"
@@ -64,11 +66,14 @@ void StepNarration::placed(int j) {
 
 void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCompare(); }
 
+// The line is made whole, then written at once: standard output, kept in
+// step with the C library's, costs a call into it for every piece written.
 void StepNarration::step(const std::string& words, long long swaps) {
-  const std::string indented = "  " + words;
-  out_ << indented;
-  out_ << std::string(indented.size() < column_ ? column_ - indented.size() : 1, ' ');
-  out_ << totalsText(counted_.compares(), swaps) << '\n';
+  std::string line = "  " + words;
+  line.append(line.size() < column_ ? column_ - line.size() : 1, ' ');
+  line += totalsText(counted_.compares(), swaps);
+  line += '\n';
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 // A won compare whose shift was never reported is still told, as it was
@@ -96,10 +101,18 @@ void sortPassesUntold(SortOrder order, int* __restrict a, int N, int first, int 
 
 PassListing::PassListing(std::ostream& out) : out_(out) {}
 
+// Made whole and written at once, as a step's line is: written piece by
+// piece, the calls into the C library for each value and each separator
+// were about four fifths of the time of --trace (perf, 1000 values).
 void PassListing::passEnds(const int* a, int N, int i) {
-  out_ << "\nafter pass " << i << ": " << i + 1 << " values sorted at left\n";
+  std::string text = "\nafter pass " + std::to_string(i) + ": " + std::to_string(i + 1) +
+                     " values sorted at left\n";
+  char digits[16];
   for (int k = 0; k < N; ++k) {
-    out_ << a[k] << ", ";
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, a[k]);
+    text.append(digits, written.ptr);
+    text += ", ";
   }
-  out_ << '\n';
+  text += '\n';
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
