@@ -294,98 +294,124 @@ TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
   EXPECT_EQ((std::vector<std::string>{"b1:0", "e1:1", "b2:1", "p3", "e2:3"}), passWatch.seen);
 }
 
+// Told of every compare and shift, so that the loop counts each compare as
+// it is made.
+struct ToldEachStep : SortObserver {
+  long long compares = 0;
+  void compared(int /*j*/, int /*value*/, int /*result*/) { ++compares; }
+  void shifted(int /*j*/) {}  // hidden too: told every step
+};
+
+struct Sorted {
+  std::vector<int> array;
+  Counts counts;
+};
+
+template <class Sort>
+Sorted sortedBy(std::vector<int> a, const Sort& sort) {
+  const int compares0 = compareCount;
+  const int swaps0 = swapCount;
+  sort(a.data(), static_cast<int>(a.size()));
+  return Sorted{a, Counts{compareCount - compares0, swapCount - swaps0}};
+}
+
+std::vector<int> complements(std::vector<int> values) {
+  for (int& value : values) {
+    value = ~value;
+  }
+  return values;
+}
+
+// The library's sort of `input` into `order`: smallest first, its sort of
+// the values' complements (~v reverses the order of every int, INT_MIN and
+// INT_MAX included), complemented back.
+Sorted librarySorted(const std::vector<int>& input, SortOrder order) {
+  const auto library = [](int* a, int N) { insertionSortDescending(a, N, false); };
+  if (order == SortOrder::largestFirst) {
+    return sortedBy(input, library);
+  }
+  Sorted sorted = sortedBy(complements(input), library);
+  sorted.array = complements(sorted.array);
+  return sorted;
+}
+
+template <class Observer>
+void observedSort(SortOrder order, int* a, int N, Observer& observer) {
+  if (order == SortOrder::smallestFirst) {
+    insertionSortObserved<SortOrder::smallestFirst>(a, N, observer);
+  } else {
+    insertionSortObserved(a, N, observer);
+  }
+}
+
+// Passes of a few at a time, told to nothing, as the explorer's plain sort
+// runs them.
+void sortInPieces(SortOrder order, int* a, int N) {
+  constexpr int kPiece = 7;  // passes
+  SortObserver nothing;
+  for (int first = 1; first < N; first += kPiece) {
+    const int last = std::min(N, first + kPiece);
+    if (order == SortOrder::smallestFirst) {
+      insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, nothing);
+    } else {
+      insertionSortPasses(a, N, first, last, nothing);
+    }
+  }
+}
+
+enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
+
+std::vector<int> inputOf(Shape shape, int n, std::mt19937& rng) {
+  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+  std::uniform_int_distribution<int> few(-1, 2);
+  std::vector<int> input(static_cast<std::size_t>(n));
+  std::generate(input.begin(), input.end(), [&] {
+    return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
+  });
+  if (shape == Shape::nonIncreasing) {
+    std::sort(input.begin(), input.end(), std::greater<>());
+  } else if (shape == Shape::increasing) {
+    std::sort(input.begin(), input.end());
+  }
+  return input;
+}
+
 // However the sort is watched, it does the same: told nothing (the
 // library's loop, which counts a pass's compares in a register), told every
 // compare and shift (counting each as it is made), and run in pieces of a
 // few passes, as the explorer runs its plain sort, each gives the array,
 // compares and writes of the library's insertionSortDescending(), on sizes
-// and shapes in both orders. Smallest first is set against the library's
-// sort of the values' complements (~v reverses the order of every int,
-// INT_MIN and INT_MAX included), and the counts against the oracle too.
+// and shapes in both orders; and the counts are the oracle's.
 TEST(ObservedSortTest, EveryWayOfWatchingSortsAndCountsAsTheLibraryDoes) {
-  struct ToldEachStep : SortObserver {
-    long long compares = 0;
-    void compared(int /*j*/, int /*value*/, int /*result*/) { ++compares; }
-    void shifted(int /*j*/) {}  // hidden too: told every step
-  };
-  struct Sorted {
-    std::vector<int> array;
-    Counts counts;
-  };
-  const auto counting = [](std::vector<int> a, auto sort) {
-    const int compares0 = compareCount;
-    const int swaps0 = swapCount;
-    sort(a.data(), static_cast<int>(a.size()));
-    return Sorted{a, Counts{compareCount - compares0, swapCount - swaps0}};
-  };
-  enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
   const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing, Shape::allEqual,
                           Shape::fewDistinct};
   const int sizes[] = {0, 1, 2, 3, 5, 8, 31, 64, 257, 1000};
   std::mt19937 rng(20261220);
-  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-  std::uniform_int_distribution<int> few(-1, 2);
   for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
-    const bool largestFirst = order == SortOrder::largestFirst;
     for (const Shape shape : shapes) {
       for (const int n : sizes) {
-        std::vector<int> input(static_cast<std::size_t>(n));
-        std::generate(input.begin(), input.end(), [&] {
-          return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
-        });
-        if (shape == Shape::nonIncreasing) {
-          std::sort(input.begin(), input.end(), std::greater<>());
-        } else if (shape == Shape::increasing) {
-          std::sort(input.begin(), input.end());
-        }
+        const std::vector<int> input = inputOf(shape, n, rng);
         SCOPED_TRACE(testing::Message()
-                     << (largestFirst ? "largest" : "smallest") << " first, shape "
-                     << static_cast<int>(shape) << ", n = " << n);
-        const auto complements = [](std::vector<int> values) {
-          for (int& value : values) {
-            value = ~value;
-          }
-          return values;
-        };
-        Sorted library = counting(largestFirst ? input : complements(input),
-                                  [](int* a, int N) { insertionSortDescending(a, N, false); });
-        if (!largestFirst) {
-          library.array = complements(library.array);
-        }
+                     << (order == SortOrder::largestFirst ? "largest" : "smallest")
+                     << " first, shape " << static_cast<int>(shape) << ", n = " << n);
+        const Sorted library = librarySorted(input, order);
         ASSERT_EQ(expectedCounts(input, order), library.counts);
 
-        const auto observed = [&](auto& observer) {
-          return [&observer, order](int* a, int N) {
-            if (order == SortOrder::smallestFirst) {
-              insertionSortObserved<SortOrder::smallestFirst>(a, N, observer);
-            } else {
-              insertionSortObserved(a, N, observer);
-            }
-          };
-        };
         SortObserver none;
-        const Sorted untold = counting(input, observed(none));
+        const Sorted untold =
+            sortedBy(input, [&](int* a, int N) { observedSort(order, a, N, none); });
         EXPECT_EQ(library.array, untold.array);
         EXPECT_EQ(library.counts, untold.counts);
 
         ToldEachStep told;
-        const Sorted eachStep = counting(input, observed(told));
+        const Sorted eachStep =
+            sortedBy(input, [&](int* a, int N) { observedSort(order, a, N, told); });
         EXPECT_EQ(library.array, eachStep.array);
         EXPECT_EQ(library.counts, eachStep.counts);
         EXPECT_EQ(library.counts.compares, told.compares);
 
-        const Sorted inPieces = counting(input, [order](int* a, int N) {
-          constexpr int kPiece = 7;  // passes
-          SortObserver nothing;
-          for (int first = 1; first < N; first += kPiece) {
-            const int last = std::min(N, first + kPiece);
-            if (order == SortOrder::smallestFirst) {
-              insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, nothing);
-            } else {
-              insertionSortPasses(a, N, first, last, nothing);
-            }
-          }
-        });
+        const Sorted inPieces =
+            sortedBy(input, [order](int* a, int N) { sortInPieces(order, a, N); });
         EXPECT_EQ(library.array, inPieces.array);
         EXPECT_EQ(library.counts, inPieces.counts);
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "sort_order.h"
@@ -107,7 +108,7 @@ PassListing::PassListing(std::ostream& out) : out_(out) {}
 void PassListing::passEnds(const int* a, int N, int i) {
   std::string text = "\nafter pass " + std::to_string(i) + ": " + std::to_string(i + 1) +
                      " values sorted at left\n";
-  char digits[16];
+  char digits[std::numeric_limits<int>::digits10 + 2];  // a sign and every digit
   for (int k = 0; k < N; ++k) {
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, a[k]);
     text.append(digits, written.ptr);
