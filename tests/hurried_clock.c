@@ -5,7 +5,6 @@
  * work (the explorer's progress line) finds it after 50 ms, however quickly
  * the machine does the work. Every other clock is the real one.
  */
-#define _GNU_SOURCE
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
