@@ -24,8 +24,13 @@
 // the front. Equal values stop the held value in either order, so the sort is
 // stable both ways.
 //
-// The counts are those of sorting.h, made by the same code: every compare goes
-// through compare(), so compareCount is up to date in compared(); a pass adds
+// The counts are those of sorting.h, made by the same code: every compare is
+// compare()'s, inline (countedCompare() below, which compare() is, and its
+// threeWay()). For an observer that hides compared() or shifted(), each
+// compare is counted as it is made, so compareCount is up to date in
+// compared(); for one that hides neither, and so is told nothing while a
+// pass compares, the pass counts its compares in a register and adds them to
+// compareCount once they are over, before placed() and passEnds(). A pass adds
 // its writes to swapCount when it puts its value down, so swapCount is up to
 // date in placed() and passEnds(). An observer that wants the writes so far
 // in the middle of a pass adds the shifts it was told of to the count it read
@@ -142,6 +147,66 @@ struct NoPendingValue {
   void done() noexcept {}
 };
 
+// What compare() of sorting.h returns, without the counting: 1 if a > b, -1
+// if a < b, 0 if equal.
+inline int threeWay(int a, int b) {
+  if (a > b) {
+    return 1;
+  }
+  if (a < b) {
+    return -1;
+  }
+  return 0;
+}
+
+// compare() of sorting.h, which is this function: it adds 1 to compareCount,
+// then returns threeWay(a, b). Here in the header, so that the sort's loop,
+// wherever it is compiled (the library, the explorer, the page's module), has
+// the compare inlined; called in sorting.cpp, from another file, it was a
+// call on every step.
+inline int countedCompare(int a, int b) {
+  compareCount = countUp(compareCount, 1U);
+  return threeWay(a, b);
+}
+
+// Whether the observer hides neither compared() nor shifted() of
+// SortObserver, so that nothing is told while a pass compares and shifts.
+template <class Observer, class = void>
+struct TellsNothingInPass : std::false_type {};
+template <class Observer>
+struct TellsNothingInPass<
+    Observer,
+    std::enable_if_t<
+        std::is_same_v<decltype(&Observer::compared), decltype(&SortObserver::compared)> &&
+        std::is_same_v<decltype(&Observer::shifted), decltype(&SortObserver::shifted)>>>
+    : std::true_type {};
+
+// How a pass counts its compares. Each into compareCount as it is made, for
+// an observer that is told of them and may read the counter in between...
+struct EachCompareCounted {
+  static int compare(int a, int b) { return countedCompare(a, b); }
+  void passCompared() {}
+};
+
+// ...or, for one told nothing until the pass's compares are over, in a
+// local, which stays in a register whatever the compiler can prove about
+// the array and the counter overlapping (it cannot, once the sort is inlined
+// into a caller whose array is not restrict-qualified), added to
+// compareCount when they are over: before placed() and passEnds(), so the
+// counters are up to date at every call the observer gets.
+struct PassComparesCounted {
+  unsigned made = 0;
+  int compare(int a, int b) {
+    ++made;
+    return threeWay(a, b);
+  }
+  void passCompared() const { compareCount = countUp(compareCount, made); }
+};
+
+template <class Observer>
+using PassCounter = std::conditional_t<TellsNothingInPass<Observer>::value, PassComparesCounted,
+                                       EachCompareCounted>;
+
 // What compare(key, a[j]) returns when the held value moves on past a[j]:
 // key is greater for largest first, smaller for smallest first.
 template <SortOrder Order>
@@ -149,9 +214,9 @@ constexpr int kMovesOnResult = Order == SortOrder::largestFirst ? 1 : -1;
 
 // One counted compare of the held value with a[j], told to the observer:
 // whether the held value moves on past it.
-template <SortOrder Order, class Observer>
-inline bool movesPast(Observer& observer, int key, int j, int value) {
-  const int result = compare(key, value);
+template <SortOrder Order, class Observer, class Counter>
+inline bool movesPast(Observer& observer, Counter& counter, int key, int j, int value) {
+  const int result = counter.compare(key, value);
   observer.compared(j, value, result);
   return result == kMovesOnResult<Order>;
 }
@@ -175,14 +240,16 @@ INSERTION_SORT_ALWAYS_INLINE void insertionSortPasses(int* __restrict a, int N, 
                                          insertion_sort_detail::PendingValue,
                                          insertion_sort_detail::NoPendingValue>;
       Pending pending(a + i, hole, key);
+      insertion_sort_detail::PassCounter<Observer> counter;
       // Where sorting takes time, the held value passes many placed values.
       while (INSERTION_SORT_NEARLY_ALWAYS(
           hole != a && insertion_sort_detail::movesPast<Order>(
-                           observer, key, static_cast<int>(hole - a) - 1, hole[-1]))) {
+                           observer, counter, key, static_cast<int>(hole - a) - 1, hole[-1]))) {
         *hole = hole[-1];
         --hole;
         observer.shifted(static_cast<int>(hole - a));
       }
+      counter.passCompared();
       pending.done();
     }
     if (hole != a + i) {

@@ -11,16 +11,9 @@
 int compareCount = 0;
 int swapCount = 0;
 
-int compare(int a, int b) {
-  compareCount = insertion_sort_detail::countUp(compareCount, 1U);
-  if (a > b) {
-    return 1;
-  }
-  if (a < b) {
-    return -1;
-  }
-  return 0;
-}
+// The sort's loop counts its compares with the same function, inline from
+// observed_sort.h.
+int compare(int a, int b) { return insertion_sort_detail::countedCompare(a, b); }
 
 void PassTrace::passEnds(const int* a, int N, int i) {
   std::cout << "\nafter pass #" << i << " (" << i << " sorted items at left)" << std::endl;
@@ -30,7 +23,7 @@ void PassTrace::passEnds(const int* a, int N, int i) {
 // The trace is chosen once per sort, not tested in every pass: without it the
 // passes call nothing. `a` is restrict-qualified here too, since g++ drops
 // the promise of insertionSortObserved()'s parameter when it inlines it into a
-// caller that doesn't make it; with it, and compare() inlined from this file,
+// caller that doesn't make it; with it, and the compare inlined from the header,
 // both counts stay in registers for the whole untraced sort.
 void insertionSortDescending(int* __restrict a, int N, bool debug) {
   if (debug) {

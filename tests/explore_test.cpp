@@ -23,6 +23,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "count_oracle.h"
@@ -1052,12 +1053,52 @@ TEST(ExploreTest, TheLargestInputIsCountedExactly) {
   EXPECT_EQ(expected, tail);
 }
 
+// While it lives, the programs this process starts run with the monotonic
+// clock 20 times as fast (tests/hurried_clock.c): a second of the program's
+// is 50 ms of work, which even the largest sort takes on a fast machine.
+class HurriedClock {
+ public:
+  HurriedClock() : preload_(saved("LD_PRELOAD")), asan_(saved("ASAN_OPTIONS")) {
+    setenv("LD_PRELOAD", HURRIED_CLOCK_PATH, 1);
+    // A sanitized build insists on its runtime coming first.
+    setenv("ASAN_OPTIONS", (asan_.second + ":verify_asan_link_order=0").c_str(), 1);
+  }
+  ~HurriedClock() {
+    restore("LD_PRELOAD", preload_);
+    restore("ASAN_OPTIONS", asan_);
+  }
+  HurriedClock(const HurriedClock&) = delete;
+  HurriedClock& operator=(const HurriedClock&) = delete;
+  HurriedClock(HurriedClock&&) = delete;
+  HurriedClock& operator=(HurriedClock&&) = delete;
+
+ private:
+  using Saved = std::pair<bool, std::string>;  // whether it was set, and to what
+  static Saved saved(const char* name) {
+    const char* value = std::getenv(name);
+    return {value != nullptr, value != nullptr ? value : ""};
+  }
+  static void restore(const char* name, const Saved& value) {
+    if (value.first) {
+      setenv(name, value.second.c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  Saved preload_;
+  Saved asan_;
+};
+
 // A sort that runs for more than a second shows on a terminal, on standard
 // error, how far its passes are, rewritten in place and cleared at the end;
 // TheLargestInputIsCountedExactly sees that nothing is written there when
-// standard error is not a terminal.
+// standard error is not a terminal. The program's second passes in 50 ms
+// here: the largest sort takes less than a second on a fast machine.
 TEST(ExploreTest, ALongSortShowsItsProgressOnATerminalAndClearsIt) {
-  const TerminalRun watched = runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"});
+  const TerminalRun watched = [] {
+    const HurriedClock hurried;
+    return runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"});
+  }();
   ASSERT_TRUE(WIFEXITED(watched.waitStatus)) << watched.waitStatus;
   EXPECT_EQ(0, WEXITSTATUS(watched.waitStatus));
   EXPECT_EQ(std::string::npos, watched.terminal.find('\n')) << watched.terminal;
@@ -1101,6 +1142,7 @@ TEST(ExploreTest, ALongSortShowsItsProgressOnATerminalAndClearsIt) {
 }
 
 TEST(ExploreTest, CtrlCDuringALongSortLeavesTheTerminalClean) {
+  const HurriedClock hurried;
   const TerminalRun stopped =
       runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"}, "sorting");
   ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;

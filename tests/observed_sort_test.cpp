@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +274,149 @@ TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
   // Pass 1: one compare, nothing moves. Pass 2: two compares won, two shifts,
   // then the placement: 3 writes in all.
   EXPECT_EQ((std::vector<std::string>{"c1", "e1:0", "c2", "c3", "p3", "e2:3"}), watch.seen);
+
+  // Told nothing while a pass compares, an observer finds the pass's
+  // compares counted by its placement and its end.
+  struct PassWatch : SortObserver {
+    int compares0 = compareCount;
+    std::vector<std::string> seen;
+    void passBegins(int i, int /*key*/) {
+      seen.push_back("b" + std::to_string(i) + ":" + std::to_string(compareCount - compares0));
+    }
+    void placed(int /*j*/) { seen.push_back("p" + std::to_string(compareCount - compares0)); }
+    void passEnds(const int* /*a*/, int /*N*/, int i) {
+      seen.push_back("e" + std::to_string(i) + ":" + std::to_string(compareCount - compares0));
+    }
+  };
+  a = {2, 1, 3};
+  PassWatch passWatch;
+  insertionSortObserved(a.data(), 3, passWatch);
+  EXPECT_EQ((std::vector<std::string>{"b1:0", "e1:1", "b2:1", "p3", "e2:3"}), passWatch.seen);
+}
+
+// Told of every compare and shift, so that the loop counts each compare as
+// it is made.
+struct ToldEachStep : SortObserver {
+  long long compares = 0;
+  void compared(int /*j*/, int /*value*/, int /*result*/) { ++compares; }
+  void shifted(int /*j*/) {}  // hidden too: told every step
+};
+
+struct Sorted {
+  std::vector<int> array;
+  Counts counts;
+};
+
+template <class Sort>
+Sorted sortedBy(std::vector<int> a, const Sort& sort) {
+  const int compares0 = compareCount;
+  const int swaps0 = swapCount;
+  sort(a.data(), static_cast<int>(a.size()));
+  return Sorted{a, Counts{compareCount - compares0, swapCount - swaps0}};
+}
+
+std::vector<int> complements(std::vector<int> values) {
+  for (int& value : values) {
+    value = ~value;
+  }
+  return values;
+}
+
+// The library's sort of `input` into `order`: smallest first, its sort of
+// the values' complements (~v reverses the order of every int, INT_MIN and
+// INT_MAX included), complemented back.
+Sorted librarySorted(const std::vector<int>& input, SortOrder order) {
+  const auto library = [](int* a, int N) { insertionSortDescending(a, N, false); };
+  if (order == SortOrder::largestFirst) {
+    return sortedBy(input, library);
+  }
+  Sorted sorted = sortedBy(complements(input), library);
+  sorted.array = complements(sorted.array);
+  return sorted;
+}
+
+template <class Observer>
+void observedSort(SortOrder order, int* a, int N, Observer& observer) {
+  if (order == SortOrder::smallestFirst) {
+    insertionSortObserved<SortOrder::smallestFirst>(a, N, observer);
+  } else {
+    insertionSortObserved(a, N, observer);
+  }
+}
+
+// Passes of a few at a time, told to nothing, as the explorer's plain sort
+// runs them.
+void sortInPieces(SortOrder order, int* a, int N) {
+  constexpr int kPiece = 7;  // passes
+  SortObserver nothing;
+  for (int first = 1; first < N; first += kPiece) {
+    const int last = std::min(N, first + kPiece);
+    if (order == SortOrder::smallestFirst) {
+      insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, nothing);
+    } else {
+      insertionSortPasses(a, N, first, last, nothing);
+    }
+  }
+}
+
+enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
+
+std::vector<int> inputOf(Shape shape, int n, std::mt19937& rng) {
+  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+  std::uniform_int_distribution<int> few(-1, 2);
+  std::vector<int> input(static_cast<std::size_t>(n));
+  std::generate(input.begin(), input.end(), [&] {
+    return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
+  });
+  if (shape == Shape::nonIncreasing) {
+    std::sort(input.begin(), input.end(), std::greater<>());
+  } else if (shape == Shape::increasing) {
+    std::sort(input.begin(), input.end());
+  }
+  return input;
+}
+
+// However the sort is watched, it does the same: told nothing (the
+// library's loop, which counts a pass's compares in a register), told every
+// compare and shift (counting each as it is made), and run in pieces of a
+// few passes, as the explorer runs its plain sort, each gives the array,
+// compares and writes of the library's insertionSortDescending(), on sizes
+// and shapes in both orders; and the counts are the oracle's.
+TEST(ObservedSortTest, EveryWayOfWatchingSortsAndCountsAsTheLibraryDoes) {
+  const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing, Shape::allEqual,
+                          Shape::fewDistinct};
+  const int sizes[] = {0, 1, 2, 3, 5, 8, 31, 64, 257, 1000};
+  std::mt19937 rng(20261220);
+  for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
+    for (const Shape shape : shapes) {
+      for (const int n : sizes) {
+        const std::vector<int> input = inputOf(shape, n, rng);
+        SCOPED_TRACE(testing::Message()
+                     << (order == SortOrder::largestFirst ? "largest" : "smallest")
+                     << " first, shape " << static_cast<int>(shape) << ", n = " << n);
+        const Sorted library = librarySorted(input, order);
+        ASSERT_EQ(expectedCounts(input, order), library.counts);
+
+        SortObserver none;
+        const Sorted untold =
+            sortedBy(input, [&](int* a, int N) { observedSort(order, a, N, none); });
+        EXPECT_EQ(library.array, untold.array);
+        EXPECT_EQ(library.counts, untold.counts);
+
+        ToldEachStep told;
+        const Sorted eachStep =
+            sortedBy(input, [&](int* a, int N) { observedSort(order, a, N, told); });
+        EXPECT_EQ(library.array, eachStep.array);
+        EXPECT_EQ(library.counts, eachStep.counts);
+        EXPECT_EQ(library.counts.compares, told.compares);
+
+        const Sorted inPieces =
+            sortedBy(input, [order](int* a, int N) { sortInPieces(order, a, N); });
+        EXPECT_EQ(library.array, inPieces.array);
+        EXPECT_EQ(library.counts, inPieces.counts);
+      }
+    }
+  }
 }
 
 }  // namespace

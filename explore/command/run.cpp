@@ -105,7 +105,7 @@ void sortWatched(SortOrder order, std::vector<int>& a, ProgressWatch& watch,
   }
   ProgressLine progress(progressShown, std::chrono::seconds(1));
   watch.progress = &progress;
-  sortInOrder(order, a.data(), static_cast<int>(a.size()), watch);
+  sortWatchedBy(order, a.data(), static_cast<int>(a.size()), watch);
   watch.progress = nullptr;
 }
 

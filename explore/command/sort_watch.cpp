@@ -1,6 +1,9 @@
 #include "sort_watch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
 
 #include "sort_order.h"
 #include "step_words.h"
@@ -64,11 +67,14 @@ void StepNarration::placed(int j) {
 
 void StepNarration::passEnds(const int* /*a*/, int /*N*/, int /*i*/) { finishCompare(); }
 
+// The line is made whole, then written at once: standard output, kept in
+// step with the C library's, costs a call into it for every piece written.
 void StepNarration::step(const std::string& words, long long swaps) {
-  const std::string indented = "  " + words;
-  out_ << indented;
-  out_ << std::string(indented.size() < column_ ? column_ - indented.size() : 1, ' ');
-  out_ << totalsText(counted_.compares(), swaps) << '\n';
+  std::string line = "  " + words;
+  line.append(line.size() < column_ ? column_ - line.size() : 1, ' ');
+  line += totalsText(counted_.compares(), swaps);
+  line += '\n';
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 // A won compare whose shift was never reported is still told, as it was
@@ -81,12 +87,33 @@ void StepNarration::finishCompare() {
   }
 }
 
+// `a` is restrict-qualified, which g++ keeps only as far as every function
+// that passes the array on makes the same promise (insertionSortObserved()),
+// so that swapCount stays in a register for the whole block too; the
+// compares are counted in a register whatever the promise (observed_sort.h).
+void sortPassesUntold(SortOrder order, int* __restrict a, int N, int first, int last) {
+  SortObserver none;
+  if (order == SortOrder::smallestFirst) {
+    insertionSortPasses<SortOrder::smallestFirst>(a, N, first, last, none);
+  } else {
+    insertionSortPasses<SortOrder::largestFirst>(a, N, first, last, none);
+  }
+}
+
 PassListing::PassListing(std::ostream& out) : out_(out) {}
 
+// Made whole and written at once, as a step's line is: written piece by
+// piece, the calls into the C library for each value and each separator
+// were about four fifths of the time of --trace (perf, 1000 values).
 void PassListing::passEnds(const int* a, int N, int i) {
-  out_ << "\nafter pass " << i << ": " << i + 1 << " values sorted at left\n";
+  std::string text = "\nafter pass " + std::to_string(i) + ": " + std::to_string(i + 1) +
+                     " values sorted at left\n";
+  char digits[std::numeric_limits<int>::digits10 + 2];  // a sign and every digit
   for (int k = 0; k < N; ++k) {
-    out_ << a[k] << ", ";
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, a[k]);
+    text.append(digits, written.ptr);
+    text += ", ";
   }
-  out_ << '\n';
+  text += '\n';
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

@@ -14,6 +14,7 @@
 #include "counts_since.h"
 #include "observed_sort.h"
 #include "pass_record.h"
+#include "sort_order.h"
 
 // Writes one line per step of the sort in `order` to `out`, in that order's
 // words: a heading for each pass, then each
@@ -65,11 +66,17 @@ class PassListing : public SortObserver {
 
 // Hands every event on to each observer it holds, in this order: the
 // narration, the record (which the picture and the page both read), the
-// trace.
+// trace. Sort with it by sortWatchedBy() (below), which spares the steps
+// the asking when it holds none.
 struct SortWatch {
   StepNarration* steps = nullptr;
   PassRecorder* record = nullptr;
   PassListing* trace = nullptr;
+
+  // Whether it holds any observer: if not, no step needs telling.
+  [[nodiscard]] bool holdsAny() const {
+    return steps != nullptr || record != nullptr || trace != nullptr;
+  }
 
   void passBegins(int i, int key) {
     each([&](auto& observer) { observer.passBegins(i, key); });
@@ -101,5 +108,37 @@ struct SortWatch {
     }
   }
 };
+
+// Passes first to last - 1 of the sort of a[0..N-1] into `order`
+// (sortPassesInOrder(), sort_order.h), told to no observer: the library's
+// loop, compiled apart from the watch, so that what the watch does between
+// blocks of passes takes no register from the loop nor changes its layout.
+void sortPassesUntold(SortOrder order, int* a, int N, int first, int last);
+
+// Sorts a[0..N-1] into `order` (sortInOrder(), sort_order.h), telling
+// `watch`, a SortWatch or one that adds to its passEnds(). A watch that
+// holds no observer needs no step told: the passes are then sorted in blocks
+// of kPassesUntold by sortPassesUntold(), at the library's speed
+// (bench/explorer_sort_timing.py), and the watch is told only the end of
+// each block, which is all a progress line needs (a block of the longest
+// passes, 256 of 65534 compares, takes some tens of milliseconds). Told
+// every step, the watch would ask its three observers at each one and keep
+// the counters in memory for them (5x the library's time, with the compare
+// out of line); told every pass, the loop shared its function and registers
+// with what the watch does then, and ran at 1.15x to 1.8x.
+constexpr int kPassesUntold = 256;
+template <class Watch>
+void sortWatchedBy(SortOrder order, int* a, int N, Watch& watch) {
+  if (watch.holdsAny()) {
+    sortInOrder(order, a, N, watch);
+    return;
+  }
+  for (int first = 1; first < N;) {
+    const int last = N - first > kPassesUntold ? first + kPassesUntold : N;
+    sortPassesUntold(order, a, N, first, last);
+    watch.passEnds(a, N, last - 1);
+    first = last;
+  }
+}
 
 #endif  // EXPLORE_SORT_WATCH_H

@@ -74,6 +74,14 @@ std::string stepText(StepWord word, const StepFields& fields, SortOrder order) {
                          {"{position}", fields.position}};
   std::string text;
   for (const char* at = stepTemplate(word, order); *at != '\0';) {
+    // The words up to the next brace as they are; a field's name is looked
+    // for only where one can start (--steps writes a line a step).
+    const std::size_t plain = std::strcspn(at, "{");
+    text.append(at, plain);
+    at += plain;
+    if (*at == '\0') {
+      break;
+    }
     bool replaced = false;
     for (const Field& field : known) {
       const std::size_t length = std::strlen(field.name);
