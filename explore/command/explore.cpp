@@ -62,6 +62,7 @@ struct Request {
   std::string seed;
   std::string svg;
   std::string html;
+  std::string handout;  // --handout: the page, opening as its handout
   std::string orderText;
   std::string versusText;
   SortOrder order = SortOrder::largestFirst;  // --order, read from orderText
@@ -70,6 +71,7 @@ struct Request {
   bool seedGiven = false;
   bool svgGiven = false;
   bool htmlGiven = false;
+  bool handoutGiven = false;
   bool versusGiven = false;
   bool steps = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides
@@ -112,13 +114,14 @@ class Usage : public CLI::Formatter {
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
     return std::string("Usage: ") + kName +
            " [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
-           "           [--] [VALUE...]\n"
+           "           [--html FILE] [--handout FILE] [--order ORDER]\n"
+           "           [--versus KIND] [--] [VALUE...]\n"
            "       " +
            kName +
            " --size N [--shape SHAPE] [--seed K]\n"
            "           [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
+           "           [--html FILE] [--handout FILE] [--order ORDER]\n"
+           "           [--versus KIND]\n"
            "       " +
            kName +
            " --sweep FROM..TO [--shape SHAPE|all] [--repeat R]\n"
@@ -424,6 +427,13 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
                                          "page to standard output, instead of the\n"
                                          "transcript. Default: no page");
   html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* handout = app.add_option("--handout", request.handout,
+                                        "Write the page of --html in FILE as it\n"
+                                        "prints: every pass drawn and tabled, the\n"
+                                        "results, and a sheet to sort the values\n"
+                                        "on by hand. FILE - writes it to standard\n"
+                                        "output. Default: no handout");
+  handout->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* order = app.add_option("--order", request.orderText,
                                       "Sort into largest-first (non-increasing) or\n"
                                       "smallest-first (non-decreasing) order.\n"
@@ -471,6 +481,7 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   request.seedGiven = seed->count() > 0;
   request.svgGiven = svg->count() > 0;
   request.htmlGiven = html->count() > 0;
+  request.handoutGiven = handout->count() > 0;
   request.versusGiven = versus->count() > 0;
   request.steps = steps->count() > 0;
   if (order->count() > 0) {
@@ -482,11 +493,11 @@ Request parseCommandLine(CLI::App& app, int argc, char** argv) {
   // A sweep makes its own inputs and shows no passes: what is listed here is
   // refused together with --sweep.
   const std::string sweepMix =
-      sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html, versus});
+      sweepMixProblem(request.sweep, {size, trace, noTrace, steps, html, handout, versus});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
   }
-  const std::string clash = outputClash({svg, html});
+  const std::string clash = outputClash({svg, html, handout});
   if (!clash.empty()) {
     throw UsageProblem{clash};
   }
@@ -661,6 +672,11 @@ void checkShowable(const Request& request, const std::vector<int>& values, const
   }
   if (request.htmlGiven && count > static_cast<std::size_t>(kMostPageValues)) {
     throw UsageProblem{quotedPath(request.html) + " (--html) shows at most " +
+                       std::to_string(kMostPageValues) + " values, not " + std::to_string(count) +
+                       whose};
+  }
+  if (request.handoutGiven && count > static_cast<std::size_t>(kMostPageValues)) {
+    throw UsageProblem{quotedPath(request.handout) + " (--handout) shows at most " +
                        std::to_string(kMostPageValues) + " values, not " + std::to_string(count) +
                        whose};
   }
@@ -892,17 +908,19 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
 int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
+  OutputFile handout{request.handoutGiven, request.handout, "the handout", {}, {}};
   // With --svg - or --html -, standard output is that file's, and the
   // transcript, steps included, has no place.
   Showing showing;
-  showing.transcript = !picture.toStandardOutput() && !page.toStandardOutput();
-  showing.record = picture.asked || page.asked;
+  showing.transcript =
+      !picture.toStandardOutput() && !page.toStandardOutput() && !handout.toStandardOutput();
+  showing.record = picture.asked || page.asked || handout.asked;
   // Asked before any output: isatty() sets errno, which says afterwards why
   // standard output could not be written.
   showing.progress = isatty(STDERR_FILENO) == 1;
 
   // A file that cannot be written fails the run before any output.
-  for (const OutputFile* output : {&picture, &page}) {
+  for (const OutputFile* output : {&picture, &page, &handout}) {
     const std::string problem = output->check();
     if (!problem.empty()) {
       return cannotWrite(kName, output->named(), problem);
@@ -921,7 +939,7 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
         first.problem.empty() ? svgTrace(first.unsorted, first.passes, first.order) : "",
         "the passes do not add up: " + first.problem);
   }
-  if (page.asked) {
+  if (page.asked || handout.asked) {
     const std::string problem =
         second && first.problem.empty() ? second->run.problem : first.problem;
     std::optional<PageVersus> beside;
@@ -931,20 +949,27 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
                      pageInputOf(second->run),     second->first.label,
                      second->second.label,         versusSentence(second->first, second->second)};
     }
-    page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
-                 "the steps do not add up: " + problem);
+    for (auto [output, form] : {std::pair{&page, PageForm::steps}, {&handout, PageForm::handout}}) {
+      if (output->asked) {
+        output->prepare(
+            problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr, form) : "",
+            "the steps do not add up: " + problem);
+      }
+    }
   }
   picture.writeToStandardOutput();
   page.writeToStandardOutput();
+  handout.writeToStandardOutput();
   // Standard output is checked before the files are written, while errno
   // still says why a write to it failed.
   const int status = standardOutputStatus(kName);
   picture.writeFile();
   page.writeFile();
+  handout.writeFile();
   if (status != 0) {
     return status;
   }
-  return picture.report() + page.report() > 0 ? 1 : 0;
+  return picture.report() + page.report() + handout.report() > 0 ? 1 : 0;
 }
 
 // --sweep: sizes and shapes to measure instead of values to sort.
