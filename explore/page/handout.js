@@ -24,7 +24,7 @@ window.handout = (function () {
     for (const key in attributes) {
       element.setAttribute(key, attributes[key]);
     }
-    element.append(text === undefined ? "" : text);
+    element.append(text ?? "");
     return parent.appendChild(element);
   }
   const counted = (n, one) => n + " " + one + (n === 1 ? "" : "s");
@@ -73,7 +73,7 @@ window.handout = (function () {
     const order = run.order === "smallest-first" ? "smallest first" : "largest first";
     const about = (heading ? heading + ", " : "") + counted(N, "value") + " sorted " + order;
     const part = add($("handout-runs"), "div", "", { class: "run" });
-    add(part, "h3", about);
+    add(part, "h2", about);
     add(part, "p", "Values: " + values.join(", "));
     const drawing = N <= MOST_DRAWN && add(part, "div");
     const a = values.slice();
@@ -113,7 +113,7 @@ window.handout = (function () {
     table(tables, null, results, "Results");
     if (N <= MOST_DRAWN) {
       const sheet = add(sheets, "div", "", { class: "sheet" });
-      add(sheet, "h3", "By hand: " + about);
+      add(sheet, "h2", "By hand: " + about);
       add(sheet, "p", "Each pass holds the value named; write where it goes down" +
         (N > MOST_BOXED ? "." : ", and the array as the pass leaves it."));
       const boxes = N > MOST_BOXED ? [] : values;
@@ -132,7 +132,7 @@ window.handout = (function () {
       runPart(data, versus && "Run 1: " + versus.labels[0], $("handout-sheets"));
       if (versus) {
         runPart(versus.run, "Run 2: " + versus.labels[1], $("handout-sheets"));
-        add($("handout-runs"), "p", versus.sentence, { class: "sentence" });
+        add($("handout-runs"), "p", versus.sentence);
       }
     }
   }
