@@ -177,7 +177,7 @@ class HandoutTest(PageCase):
                                      lines[at + 1])
                     self.assertEqual(after, numbers(lines[at + 2]))
             else:
-                self.assertNotIn("input", lines)
+                self.assertFalse("input" in lines, "rows of bars for more than 64 values")
             # The pass table, the results block to its right.
             head = lines.index(next(line for line in lines if line.startswith(
                 "Pass Held value Went down at position Compares Swaps")))
