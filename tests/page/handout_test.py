@@ -179,7 +179,7 @@ class HandoutTest(PageCase):
             else:
                 self.assertFalse("input" in lines, "rows of bars for more than 64 values")
             # The pass table, the results block to its right.
-            head = next(k for k, line in enumerate(lines) if re.match(r"^Pass +Held", line))
+            head = next(k for k, line in enumerate(lines) if re.search(r"\bCompares +Swaps\b", line))
             rows = [numbers(line)[:5] for line in lines[head + 1:] if re.match(r"^\d+ +-?\d+ ", line)]
             self.assertEqual([p[:5] for p in run.passes], rows)
             for label in RESULTS:
