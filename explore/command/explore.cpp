@@ -905,6 +905,27 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
   return beside;
 }
 
+// What --html and --handout write, where asked: the page of the run and of
+// the one beside it, opening at its steps or as its handout.
+void preparePages(OutputFile& page, OutputFile& handout, const SortRun& first,
+                  const std::optional<Beside>& second, const std::optional<Versus>& versus) {
+  const std::string problem = second && first.problem.empty() ? second->run.problem : first.problem;
+  std::optional<PageVersus> beside;
+  if (second) {
+    beside =
+        PageVersus{versusKindName(versus->kind), versus->seed,
+                   pageInputOf(second->run),     second->first.label,
+                   second->second.label,         versusSentence(second->first, second->second)};
+  }
+  for (auto [output, form] : {std::pair{&page, PageForm::steps}, {&handout, PageForm::handout}}) {
+    if (output->asked) {
+      output->prepare(
+          problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr, form) : "",
+          "the steps do not add up: " + problem);
+    }
+  }
+}
+
 int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
@@ -939,24 +960,7 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
         first.problem.empty() ? svgTrace(first.unsorted, first.passes, first.order) : "",
         "the passes do not add up: " + first.problem);
   }
-  if (page.asked || handout.asked) {
-    const std::string problem =
-        second && first.problem.empty() ? second->run.problem : first.problem;
-    std::optional<PageVersus> beside;
-    if (second) {
-      beside =
-          PageVersus{versusKindName(versus->kind), versus->seed,
-                     pageInputOf(second->run),     second->first.label,
-                     second->second.label,         versusSentence(second->first, second->second)};
-    }
-    for (auto [output, form] : {std::pair{&page, PageForm::steps}, {&handout, PageForm::handout}}) {
-      if (output->asked) {
-        output->prepare(
-            problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr, form) : "",
-            "the steps do not add up: " + problem);
-      }
-    }
-  }
+  preparePages(page, handout, first, second, versus);
   picture.writeToStandardOutput();
   page.writeToStandardOutput();
   handout.writeToStandardOutput();
