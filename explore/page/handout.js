@@ -114,8 +114,8 @@ window.handout = (function () {
     if (N <= MOST_DRAWN) {
       const sheet = add(sheets, "div", "", { class: "sheet" });
       add(sheet, "h2", "By hand: " + about);
-      add(sheet, "p", "Each pass holds the value named; write where it goes down" +
-        (N > MOST_BOXED ? "." : ", and the array as the pass leaves it."));
+      add(sheet, "p", "Write where each pass puts the value it holds" +
+        (N > MOST_BOXED ? "." : ", and the array it leaves."));
       const boxes = N > MOST_BOXED ? [] : values;
       table(sheet, ["Pass", "Holds"].concat(boxes.map((_, k) => k + 1), "Goes down at position"),
         [["input", ""].concat(boxes, "")].concat(held.map((value, p) =>

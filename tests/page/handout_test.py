@@ -206,9 +206,12 @@ class HandoutTest(PageCase):
     def test_worked_example_prints_as_two_pages_whatever_the_step(self):
         runs, _ = told(WORKED_EXAMPLE)
         page = self.write("--html", "worked.html", WORKED_EXAMPLE)
-        for step in (0, 30):
-            with self.subTest(step=step):
+        # From the presentation view too, which hides the page's headings.
+        for step, present in ((0, False), (30, True)):
+            with self.subTest(step=step, present=present):
                 self.open(page, f"#step={step}")
+                if present:
+                    self.driver.find_element(By.ID, "present").click()
                 self.assertFalse(self.visible("handout"))
                 position = self.driver.find_element(By.ID, "position").text
                 pages = pdf_pages(self.print_pdf("worked-example"))
