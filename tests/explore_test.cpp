@@ -218,6 +218,9 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
        repeated("4, ", 100),
        "'p.svg' (--svg) shows at most 64 values, not 100"},
       {{"--steps", "--size", "1001"}, "", "--steps shows at most 1000 values, not 1001"},
+      {{"--handout", "h.html", "--size", "1001"},
+       "",
+       "'h.html' (--handout) shows at most 1000 values, not 1001"},
       {{"--trace"}, repeated("1 ", 1001), "--trace shows at most 1000 values, not 1001"},
       {{"--trace", "--size", "65535", "--shape", "ascending"},
        "",
@@ -280,6 +283,12 @@ TEST(ExploreTest, OutputsThatCollideAreRefusedBeforeAnythingIsWritten) {
        "--svg '/proc/self/fd/1' leads to the file standard output goes to"},
       {{"--html", "-", "--svg", "-", "3", "1"},
        "--svg - and --html - cannot both have standard output"},
+      {{"--handout", same, "--html", same, "3", "1"},
+       "--html '" + same + "' and --handout '" + same + "' lead to one file"},
+      {{"--handout", "-", "--html=-", "3", "1"},
+       "--html - and --handout - cannot both have standard output"},
+      {{"--handout", a, "--handout", b, "3", "1"},
+       "--handout '" + a + "' and --handout '" + b + "': --handout can be given once"},
       {{"--sweep", "8..16", "--svg", a, "--svg", b},
        "--svg '" + a + "' and --svg '" + b + "': --svg can be given once"},
       {{"--sweep", "8..16", "--csv", "--svg", "-"},
@@ -1438,6 +1447,8 @@ TEST(ExploreVersusTest, ABadVersusIsRefusedBeforeAnyOutput) {
       {{"5", "--versus"}, "option '--versus' needs a value"},
       {{"--versus", "reversed", "--sweep", "8..16"},
        "--versus cannot be given together with --sweep"},
+      {{"--sweep", "8..16", "--handout", "h.html"},
+       "--handout cannot be given together with --sweep"},
       {{"--versus", "reversed", "--svg", "p.svg", "5", "3"},
        "--svg draws one run: it cannot be given together with --versus"},
       {{"--versus", "reversed", "--seed", "3", "5", "3"},
@@ -1474,8 +1485,8 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(
       std::string::npos,
       help.out.find("Usage: insertion-sort-explore [--steps] [--trace|--no-trace] [--svg FILE]\n"
-                    "           [--html FILE] [--order ORDER] [--versus KIND]\n"
-                    "           [--] [VALUE...]\n"
+                    "           [--html FILE] [--handout FILE] [--order ORDER]\n"
+                    "           [--versus KIND] [--] [VALUE...]\n"
                     "       insertion-sort-explore --size N [--shape SHAPE]"));
   EXPECT_NE(std::string::npos, help.out.find("Values: --size 12 --shape random --seed "));
   EXPECT_NE(std::string::npos, help.out.find("\n" + std::string(kSwapLine) + "\n"));
@@ -1497,7 +1508,7 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   // Every option that takes a value or has a choice says its default.
   const std::vector<std::string> helpLines = lines(help.out);
   for (const std::string option : {"VALUE", "--size", "--shape", "--seed", "--trace", "--steps",
-                                   "--svg", "--html", "--order", "--versus"}) {
+                                   "--svg", "--html", "--handout", "--order", "--versus"}) {
     const auto start = std::find_if(helpLines.begin(), helpLines.end(), [&](const std::string& l) {
       return l.rfind("  " + option + " ", 0) == 0;
     });
@@ -1521,6 +1532,34 @@ TEST(ExploreTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(std::string("insertion-sort-explore ") + PROJECT_VERSION +
                 " (page input panel: " + (panel ? "yes" : "no") + ")\n",
             version.out);
+}
+
+// --handout writes the page --html writes, its data telling it to open as
+// its handout; beside the transcript, or in its place with -; a file that
+// cannot be written fails the run before any output.
+TEST(ExploreTest, TheHandoutIsThePageOpeningAsItPrints) {
+  TempFolder folder;
+  const std::string handout = folder.file("handout.html");
+  const ProgramRun written = explore(withOperands({"--handout", handout}, kWorkedExample));
+  ASSERT_EQ(0, written.status) << written.err;
+  EXPECT_EQ(explore(withOperands({}, kWorkedExample)).out, written.out);
+  const std::string text = readFile(handout);
+  const std::string flag = R"("handout":true,)";
+  const std::size_t at = text.find(flag);
+  ASSERT_NE(std::string::npos, at);
+  EXPECT_EQ(explore(withOperands({"--html", "-"}, kWorkedExample)).out,
+            text.substr(0, at) + text.substr(at + flag.size()));
+  const ProgramRun out = explore(withOperands({"--handout", "-"}, kWorkedExample));
+  EXPECT_EQ(0, out.status);
+  EXPECT_EQ(text, out.out);
+
+  const std::string missing = folder.file("missing/handout.html");
+  const ProgramRun refused = explore({"--steps", "--handout", missing, "3", "1"});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ("insertion-sort-explore: cannot write '" + missing + "': No such file or directory\n",
+            refused.err);
+  EXPECT_EQ("", refused.out);
+  EXPECT_EQ(std::vector<std::string>{"handout.html"}, folder.names());
 }
 
 TEST(ExploreTest, UnwritableOutputFailsWithAReason) {

@@ -25,13 +25,14 @@ class Usage : public CLI::Formatter {
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
     return std::string("Usage: ") + kProgram +
            " [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
-           "           [--] [VALUE...]\n"
+           "           [--html FILE] [--handout FILE] [--order ORDER]\n"
+           "           [--versus KIND] [--] [VALUE...]\n"
            "       " +
            kProgram +
            " --size N [--shape SHAPE] [--seed K]\n"
            "           [--steps] [--trace|--no-trace] [--svg FILE]\n"
-           "           [--html FILE] [--order ORDER] [--versus KIND]\n"
+           "           [--html FILE] [--handout FILE] [--order ORDER]\n"
+           "           [--versus KIND]\n"
            "       " +
            kProgram +
            " --sweep FROM..TO [--shape SHAPE|all] [--repeat R]\n"
@@ -238,6 +239,7 @@ struct Options {
   CLI::Option* steps = nullptr;
   CLI::Option* svg = nullptr;
   CLI::Option* html = nullptr;
+  CLI::Option* handout = nullptr;
   CLI::Option* order = nullptr;
   CLI::Option* versus = nullptr;
 };
@@ -299,7 +301,7 @@ void addTranscriptOptions(CLI::App& app, Options& options) {
   options.steps->disable_flag_override();
 }
 
-// The files written besides the transcript: --svg and --html.
+// The files written besides the transcript: --svg, --html and --handout.
 void addOutputOptions(CLI::App& app, Request& request, Options& options) {
   options.svg = app.add_option("--svg", request.svg,
                                "Draw the passes as an SVG picture in FILE,\n"
@@ -326,6 +328,13 @@ void addOutputOptions(CLI::App& app, Request& request, Options& options) {
                                     "page to standard output, instead of the\n"
                                     "transcript. Default: no page");
   options.html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  options.handout = app.add_option("--handout", request.handout,
+                                   "Write the page of --html in FILE as it\n"
+                                   "prints: every pass drawn and tabled, the\n"
+                                   "results, and a sheet to sort the values\n"
+                                   "on by hand. FILE - writes it to standard\n"
+                                   "output. Default: no handout");
+  options.handout->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // How the values are sorted, and what beside them: --order and --versus.
@@ -394,6 +403,7 @@ void readParsed(const CLI::App& app, const Options& options, Request& request) {
   request.seedGiven = options.seed->count() > 0;
   request.svgGiven = options.svg->count() > 0;
   request.htmlGiven = options.html->count() > 0;
+  request.handoutGiven = options.handout->count() > 0;
   request.versusGiven = options.versus->count() > 0;
   request.steps = options.steps->count() > 0;
   if (options.order->count() > 0) {
@@ -406,11 +416,12 @@ void readParsed(const CLI::App& app, const Options& options, Request& request) {
   // refused together with --sweep.
   const std::string sweepMix = sweepMixProblem(
       request.sweep,
-      {options.size, options.trace, options.noTrace, options.steps, options.html, options.versus});
+      {options.size, options.trace, options.noTrace, options.steps, options.html,
+                                        options.handout, options.versus});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
   }
-  const std::string clash = outputClash({options.svg, options.html});
+  const std::string clash = outputClash({options.svg, options.html, options.handout});
   if (!clash.empty()) {
     throw UsageProblem{clash};
   }

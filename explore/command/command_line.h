@@ -24,6 +24,7 @@ struct Request {
   std::string seed;
   std::string svg;
   std::string html;
+  std::string handout;  // --handout: the page, opening as its handout
   std::string orderText;
   std::string versusText;
   SortOrder order = SortOrder::largestFirst;  // --order, read from orderText
@@ -32,6 +33,7 @@ struct Request {
   bool seedGiven = false;
   bool svgGiven = false;
   bool htmlGiven = false;
+  bool handoutGiven = false;
   bool versusGiven = false;
   bool steps = false;
   int trace = -1;  // 1 on, 0 off, -1 as the number of values decides

@@ -46,6 +46,11 @@ void checkShowable(const Request& request, const std::vector<int>& values, const
                        std::to_string(kMostPageValues) + " values, not " + std::to_string(count) +
                        whose};
   }
+  if (request.handoutGiven && count > static_cast<std::size_t>(kMostPageValues)) {
+    throw UsageProblem{quotedPath(request.handout) + " (--handout) shows at most " +
+                       std::to_string(kMostPageValues) + " values, not " + std::to_string(count) +
+                       whose};
+  }
   if ((request.steps || request.trace == 1) && count > kMostNarrated) {
     throw UsageProblem{std::string(request.steps ? "--steps" : "--trace") + " shows at most " +
                        std::to_string(kMostNarrated) + " values, not " + std::to_string(count) +
@@ -213,9 +218,10 @@ Beside sortBeside(const Request& request, const Versus& versus, const SortRun& f
   return beside;
 }
 
-// The page of the run, and of the run beside it where there is one.
-void preparePage(OutputFile& page, const SortRun& first, const std::optional<Beside>& second,
-                 const std::optional<Versus>& versus) {
+// What --html and --handout write, where asked: the page of the run and of
+// the one beside it, opening at its steps or as its handout.
+void preparePages(OutputFile& page, OutputFile& handout, const SortRun& first,
+                  const std::optional<Beside>& second, const std::optional<Versus>& versus) {
   const std::string problem = second && first.problem.empty() ? second->run.problem : first.problem;
   std::optional<PageVersus> beside;
   if (second) {
@@ -224,24 +230,31 @@ void preparePage(OutputFile& page, const SortRun& first, const std::optional<Bes
                    pageInputOf(second->run),     second->first.label,
                    second->second.label,         versusSentence(second->first, second->second)};
   }
-  page.prepare(problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr) : "",
-               "the steps do not add up: " + problem);
+  for (auto [output, form] : {std::pair{&page, PageForm::steps}, {&handout, PageForm::handout}}) {
+    if (output->asked) {
+      output->prepare(
+          problem.empty() ? stepPage(pageInputOf(first), beside ? &*beside : nullptr, form) : "",
+          "the steps do not add up: " + problem);
+    }
+  }
 }
 
 int explore(const Request& request, const Input& input, const std::optional<Versus>& versus) {
   OutputFile picture{request.svgGiven, request.svg, "the picture", {}, {}};
   OutputFile page{request.htmlGiven, request.html, "the page", {}, {}};
+  OutputFile handout{request.handoutGiven, request.handout, "the handout", {}, {}};
   // With --svg - or --html -, standard output is that file's, and the
   // transcript, steps included, has no place.
   Showing showing;
-  showing.transcript = !picture.toStandardOutput() && !page.toStandardOutput();
-  showing.record = picture.asked || page.asked;
+  showing.transcript =
+      !picture.toStandardOutput() && !page.toStandardOutput() && !handout.toStandardOutput();
+  showing.record = picture.asked || page.asked || handout.asked;
   // Asked before any output: isatty() sets errno, which says afterwards why
   // standard output could not be written.
   showing.progress = isatty(STDERR_FILENO) == 1;
 
   // A file that cannot be written fails the run before any output.
-  for (const OutputFile* output : {&picture, &page}) {
+  for (const OutputFile* output : {&picture, &page, &handout}) {
     const std::string problem = output->check();
     if (!problem.empty()) {
       return cannotWrite(kProgram, output->named(), problem);
@@ -260,20 +273,20 @@ int explore(const Request& request, const Input& input, const std::optional<Vers
         first.problem.empty() ? svgTrace(first.unsorted, first.passes, first.order) : "",
         "the passes do not add up: " + first.problem);
   }
-  if (page.asked) {
-    preparePage(page, first, second, versus);
-  }
+  preparePages(page, handout, first, second, versus);
   picture.writeToStandardOutput();
   page.writeToStandardOutput();
+  handout.writeToStandardOutput();
   // Standard output is checked before the files are written, while errno
   // still says why a write to it failed.
   const int status = standardOutputStatus(kProgram);
   picture.writeFile();
   page.writeFile();
+  handout.writeFile();
   if (status != 0) {
     return status;
   }
-  return picture.report(kProgram) + page.report(kProgram) > 0 ? 1 : 0;
+  return picture.report(kProgram) + page.report(kProgram) + handout.report(kProgram) > 0 ? 1 : 0;
 }
 
 // --sweep: sizes and shapes to measure instead of values to sort.

@@ -62,6 +62,10 @@ std::string scriptSafeJson(const nlohmann::json& data) {
   return safe;
 }
 
-std::string stepPage(const PageInput& input, const PageVersus* versus) {
-  return std::string(kPageBeforeData) + scriptSafeJson(pageData(input, versus)) + kPageAfterData;
+std::string stepPage(const PageInput& input, const PageVersus* versus, PageForm form) {
+  nlohmann::json data = pageData(input, versus);
+  if (form == PageForm::handout) {
+    data["handout"] = true;
+  }
+  return std::string(kPageBeforeData) + scriptSafeJson(data) + kPageAfterData;
 }

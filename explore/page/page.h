@@ -62,7 +62,15 @@ nlohmann::json pageData(const PageInput& input, const PageVersus* versus = nullp
 // written \u003c, so no "</script>" or "<!--" can end or change the element.
 std::string scriptSafeJson(const nlohmann::json& data);
 
+// How the page opens: at its steps, or as its handout (--handout): the
+// passes drawn and tabled for paper, and a sheet to fill in by hand, which
+// is also what printing the page gives. The handout's data has
+//   "handout"   true
+// besides the fields above.
+enum class PageForm { steps, handout };
+
 // The whole page, of one run or of two.
-std::string stepPage(const PageInput& input, const PageVersus* versus = nullptr);
+std::string stepPage(const PageInput& input, const PageVersus* versus = nullptr,
+                     PageForm form = PageForm::steps);
 
 #endif  // EXPLORE_PAGE_H

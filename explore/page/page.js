@@ -511,12 +511,6 @@
           });
         }
       });
-      // A printed page carries every row.
-      addEventListener("beforeprint", () => drawRows(true));
-      addEventListener("afterprint", () => {
-        built = "";
-        drawRows();
-      });
     }
 
     // The current pass's row, brought into view in the box when the pass changes.
@@ -1049,6 +1043,7 @@
     resumeAfterAnswer = false;
     $("quiz").hidden = true;
     say("", "");
+    window.handout.fill(data); // drawn when printed
     current = -1;
     goTo(step, ADDRESS);
     if (document.activeElement && document.activeElement.closest("#input-panel")) {

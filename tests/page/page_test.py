@@ -1248,12 +1248,13 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
         self.press(Keys.ARROW_RIGHT)
         self.expect_step(run, 5)
 
+        # Printed, the page is its handout alone (handout_test.py reads it).
         self.media([], "print")
         printed = self.driver.execute_script(
             "const s = (id) => getComputedStyle(document.getElementById(id));"
-            "return [s('controls').display, s('pass-box').overflowY, s('narration').display,"
-            " s('passes').display];")
-        self.assertEqual(["none", "visible", "block", "table"], printed)
+            "return [s('controls').display, s('now').display, s('pass-list').display,"
+            " s('handout').display];")
+        self.assertEqual(["none", "none", "none", "block"], printed)
         pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {})
         self.assertTrue(base64.b64decode(pdf["data"]).startswith(b"%PDF"))
 
