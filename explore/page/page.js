@@ -779,8 +779,12 @@
       say("", "");
     }
     const quiz = $("quiz");
+    const opens = quiz.hidden !== p < 0;
     quiz.hidden = p < 0;
     if (p < 0) {
+      if (opens && presenting) {
+        fitAll();
+      }
       return;
     }
     const i = p + 1;
@@ -801,6 +805,10 @@
     $("question").textContent =
       "Pass " + i + " holds " + first.held[p] + ". Where will it go down? " + (vote ? "Vote for" : "Choose") +
       " a position from 1 to " + (i + 1) + ".";
+    // Presenting, the bars make room for it.
+    if (opens && presenting) {
+      fitAll();
+    }
     // Where a screen reader meets the question: on its choices, or the reveal.
     (vote ? $("reveal") : choices.firstChild).focus();
   }

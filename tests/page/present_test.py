@@ -228,7 +228,7 @@ class PresentTest(PageCase):
         question = self.driver.find_element(By.ID, "question")
         self.until(lambda d: question.is_displayed() and question.text.startswith("Pass 6 holds 7."), "the vote")
         self.assertEqual([], self.driver.find_elements(By.CSS_SELECTOR, "#choices button"))
-        self.assertEqual({}, self.at_least(32, {"question": "#question"}))
+        self.assertEqual({}, self.at_least(28, {"question": "#question"}))
         self.assertEqual([], self.not_in_view("#question, #reveal, #bars svg, #narration"))
         self.assertEqual("", self.driver.find_element(By.ID, "verdict").text)
         self.assertFalse(self.driver.find_element(By.ID, "score").is_displayed())
