@@ -217,24 +217,29 @@ class PresentTest(PageCase):
 
     def test_a_class_vote_asks_and_shows_the_answer_only_on_its_reveal(self):
         heading = headings(self.steps)
-        self.room(1280, 720)
-        self.open(f"present&step={heading[5]}")
-        # Predict within reach, as a click reaches it.
-        self.driver.find_element(By.ID, "predict").click()
-        self.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#choices button")) == 7, "the choices")
-        # The vote: the question, large, without choices, and no answer anywhere.
-        self.driver.find_element(By.ID, "vote").click()
-        self.until(lambda d: "vote" in self.keys_in_address(), "&vote in the address")
-        question = self.driver.find_element(By.ID, "question")
-        self.until(lambda d: question.is_displayed() and question.text.startswith("Pass 6 holds 7."), "the vote")
-        self.assertEqual([], self.driver.find_elements(By.CSS_SELECTOR, "#choices button"))
-        self.assertEqual({}, self.at_least(28, {"question": "#question"}))
-        self.assertEqual([], self.not_in_view("#question, #reveal, #bars svg, #narration"))
-        self.assertEqual("", self.driver.find_element(By.ID, "verdict").text)
-        self.assertFalse(self.driver.find_element(By.ID, "score").is_displayed())
-        if settings.screenshots:
-            self.driver.save_screenshot(os.path.join(settings.screenshots, "present-vote-1280x720.png"))
-        self.assertEqual([], axe_violations(self.driver, self.axe))
+        for width, height in reversed(ROOMS):
+            with self.subTest(size=f"{width}x{height}"):
+                self.room(width, height)
+                self.open(f"present&step={heading[5]}")
+                # Predict within reach, as a click reaches it.
+                self.driver.find_element(By.ID, "predict").click()
+                self.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#choices button")) == 7, "the choices")
+                # The vote: the question, large, without choices, and no answer anywhere.
+                self.driver.find_element(By.ID, "vote").click()
+                self.until(lambda d: "vote" in self.keys_in_address(), "&vote in the address")
+                question = self.driver.find_element(By.ID, "question")
+                self.until(lambda d: question.is_displayed() and question.text.startswith("Pass 6 holds 7."),
+                           "the vote")
+                self.assertEqual([], self.driver.find_elements(By.CSS_SELECTOR, "#choices button"))
+                self.assertEqual({}, self.at_least(28 if width == 1280 else 22, {"question": "#question"}))
+                self.assertEqual([], self.not_in_view(
+                    "#question, #reveal, #bars svg, #narration, #controls .buttons, #scrubber"))
+                self.assertEqual("", self.driver.find_element(By.ID, "verdict").text)
+                self.assertFalse(self.driver.find_element(By.ID, "score").is_displayed())
+                if settings.screenshots:
+                    self.driver.save_screenshot(os.path.join(settings.screenshots,
+                                                             f"present-vote-{width}x{height}.png"))
+                self.assertEqual([], axe_violations(self.driver, self.axe))
         # A click on the bars gives no answer; every way forward is held.
         self.driver.find_element(By.CSS_SELECTOR, "#bars svg").click()
         self.driver.execute_script("document.activeElement.blur()")
@@ -297,6 +302,8 @@ class PresentTest(PageCase):
         self.assertTrue(key_list.is_displayed())
         self.assertIn("PgDn", key_list.text)
         self.assertEqual([], axe_violations(self.driver, self.axe))
+        if settings.screenshots:
+            self.driver.save_screenshot(os.path.join(settings.screenshots, "present-keys-1280x720.png"))
         self.press(Keys.ESCAPE)
         self.until(lambda d: not key_list.is_displayed(), "the list put away")
         self.assertTrue(self.presenting())
