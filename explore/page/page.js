@@ -653,7 +653,7 @@
     return Object.assign(run, {
       load: load, render: render, describe: describe, passOf: passOf, arrayAtPass: arrayAtPass, fit: fit,
       // The height of its bars, in CSS pixels, both pictures' where both are shown.
-      barsHeight: () => (main ? main.barsHeight || 0 : 0) + (zoom && !e.zoom.hidden ? zoom.barsHeight || 0 : 0),
+      barsHeight: () => main.barsHeight + (e.zoom.hidden ? 0 : zoom.barsHeight),
       // The position of the bar a click fell on, in either picture, or -1.
       barAt: (event) => {
         const pic = [main, zoom].find((p) => p && p.svg.contains(event.target));
@@ -779,10 +779,11 @@
       say("", "");
     }
     const quiz = $("quiz");
-    const opens = quiz.hidden !== p < 0;
+    // Presenting, the bars make room for a question, and take it back.
+    const refit = presenting && (p >= 0 || !quiz.hidden);
     quiz.hidden = p < 0;
     if (p < 0) {
-      if (opens && presenting) {
+      if (refit) {
         fitAll();
       }
       return;
@@ -805,8 +806,7 @@
     $("question").textContent =
       "Pass " + i + " holds " + first.held[p] + ". Where will it go down? " + (vote ? "Vote for" : "Choose") +
       " a position from 1 to " + (i + 1) + ".";
-    // Presenting, the bars make room for it.
-    if (opens && presenting) {
+    if (refit) {
       fitAll();
     }
     // Where a screen reader meets the question: on its choices, or the reveal.
@@ -835,7 +835,7 @@
       // Held at a question: say so, where the answer is given.
       stopPlaying();
       if (voting()) {
-        say("Reveal the answer first (r), or turn the class vote off.", "nag");
+        say("Reveal the answer first (r).", "nag");
         $("reveal").focus();
       } else {
         say("Choose a position first, or turn Predict off.", "nag");
@@ -1069,10 +1069,13 @@
   function setBlank(on) {
     $("blank").hidden = !on;
   }
+  // The list of keys: the controls' own, and those a room needs.
+  for (const control of document.querySelectorAll("#controls [aria-keyshortcuts]")) {
+    $("key-items").appendChild(document.createElement("li")).append(
+      control.querySelector("kbd").cloneNode(true), " " + control.firstChild.textContent);
+  }
   function showKeys() {
-    if (!$("key-list").open) {
-      $("key-list").showModal();
-    }
+    $("key-list").showModal();
   }
   function fitAll() {
     presentBars = 1;
@@ -1234,6 +1237,7 @@
     // Presenting, a clicker's PageDown and PageUp are one step, and its
     // blank key blanks; Shift with them goes by pass.
     const clicker = presenting && !event.shiftKey;
+    const blank = presenting ? () => setBlank(true) : undefined;
     const actions = {
       ArrowRight: forward,
       ArrowLeft: back,
@@ -1245,8 +1249,8 @@
       p: togglePresent,
       "?": showKeys,
       Escape: presenting ? togglePresent : undefined,
-      b: presenting ? () => setBlank(true) : undefined,
-      ".": presenting ? () => setBlank(true) : undefined,
+      b: blank,
+      ".": blank,
       r: voting() && asking >= 0 ? reveal : undefined,
     };
     const action = actions[event.key];
