@@ -848,7 +848,6 @@
       if (by === BY_HAND) {
         resumeAfterAnswer = false;
       }
-      // (show() then names the play button anew.)
       current = target;
       show(current);
     }
@@ -1041,9 +1040,8 @@
   // code and the step controls, large, and nothing else; with two runs,
   // each run's name and counts, and the table of both once one has ended.
   // The address says whether it is on (&present), and whether the quiz is
-  // a class vote (&vote). ----
-  // As the address has it (written with the step, as the address is read);
-  // togglePresent and the vote's checkbox write it at once.
+  // a class vote (&vote): set here as the address has it (and written with
+  // the next step), and written at once where a key or a click toggles it. ----
   function setPresent(on) {
     presenting = Boolean(on);
     document.documentElement.classList.toggle("present", presenting);
@@ -1087,7 +1085,8 @@
     // again where the code's column, not the bars, set the view's height.
     for (let round = 0; presenting && round < 4; ++round) {
       const bottom = document.querySelector("main").getBoundingClientRect().bottom + scrollY;
-      const room = innerHeight - parseFloat(getComputedStyle(document.body).paddingBottom) - 0.005 * innerHeight - bottom;
+      const padding = parseFloat(getComputedStyle(document.body).paddingBottom);
+      const room = innerHeight - padding - 0.005 * innerHeight - bottom;
       if (Math.abs(room) < 2) {
         break;
       }
