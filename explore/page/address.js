@@ -93,6 +93,20 @@
       }
     },
   });
+  // The class vote: &vote, no value.
+  register("vote", {
+    read(text) {
+      return text === ""
+        ? { value: true }
+        : { problem: named("vote", text) + " takes no value: the address says &vote" };
+    },
+    follow(on) {
+      const page = window.stepPage;
+      if (page && typeof page.setVote === "function") {
+        page.setVote(on === true);
+      }
+    },
+  });
 
   // ---- reading ----
   // Each piece between '&' read alone, so that the writer can keep a piece

@@ -61,6 +61,9 @@
   function presentUnit() {
     return Math.max(0.6, Math.min(innerWidth / 1280, innerHeight / 720));
   }
+  // Presenting, the bars take the height the rest of the view leaves: their
+  // height at 1280x720 times this, which fitAll() works out.
+  let presentBars = 1;
 
   // The words that follow the order: largest first, a held value passes the
   // smaller values and stops at a larger one.
@@ -310,7 +313,7 @@
       const barTop = y;
       // Presenting, the window takes the height the bars leave.
       const barsHeight = presenting
-        ? (pic === main && N > 20 ? 70 : N > 20 ? 110 : 160) * u
+        ? (pic === main && N > 20 ? 70 : N > 20 ? 110 : 160) * u * presentBars
         : Math.min(Math.max(0.2 * width, 70), pic === zoom ? 80 : 240);
       const span = Math.max(range.highest - range.lowest, 1);
       const unit = barsHeight / span;
@@ -323,7 +326,7 @@
       Object.assign(pic, {
         width: width, count: count, pad: pad, slot: slot, valueSize: valueSize, every: every,
         positionSize: positionSize, markSize: markSize, bracketSize: bracketSize, bracketY: bracketY,
-        unit: unit, zeroY: zeroY, positionY: positionY, markY: markY, marked: marked,
+        unit: unit, zeroY: zeroY, positionY: positionY, markY: markY, marked: marked, barsHeight: barsHeight,
       });
       pic.svg.setAttribute("viewBox", "0 0 " + px(width) + " " + px(y));
       pic.zero.setAttribute("x1", "0");
@@ -643,6 +646,8 @@
 
     return Object.assign(run, {
       load: load, render: render, describe: describe, passOf: passOf, arrayAtPass: arrayAtPass, fit: fit,
+      // The height of its bars, in CSS pixels, both pictures' where both are shown.
+      barsHeight: () => main.barsHeight + (e.zoom.hidden ? 0 : zoom.barsHeight),
       // The position of the bar a click fell on, in either picture, or -1.
       barAt: (event) => {
         const pic = [main, zoom].find((p) => p && p.svg.contains(event.target));
@@ -699,8 +704,16 @@
   let resumeAfterAnswer = false; // a question paused the player
   let nagging = false; // the verdict line asks for a guess first
 
+  // The quiz asks where a predicting reader chooses, and where a room votes.
+  function asks() {
+    return $("predict").checked || $("vote").checked;
+  }
+  function voting() {
+    return $("vote").checked;
+  }
+
   function show(step) {
-    const predicting = $("predict").checked;
+    const predicting = asks();
     let s = null;
     const marks = {}; // the runs at each line of the code
     runs.forEach((run, k) => {
@@ -722,11 +735,21 @@
       }
     }
     $("sentence").textContent = versus && step >= T ? versus.sentence : "";
+    // From the end of the shorter run on, the presentation view shows the
+    // table of both, and makes room for it.
+    const ended = versus !== null && step >= Math.min(first.T, second.T);
+    if ($("both").classList.contains("ended") !== ended) {
+      $("both").classList.toggle("ended", ended);
+      if (presenting) {
+        fitAll();
+      }
+    }
     showQuiz(s);
+    setPlayButton();
   }
 
   function askingPass(s) {
-    if (!$("predict").checked || s.kind !== "heading" || answered[s.pass] === 1) {
+    if (!asks() || s.kind !== "heading" || answered[s.pass] === 1) {
       return -1;
     }
     return s.pass;
@@ -750,14 +773,23 @@
       say("", "");
     }
     const quiz = $("quiz");
+    // Presenting, the bars make room for a question, and take it back.
+    const refit = presenting && (p >= 0 || !quiz.hidden);
     quiz.hidden = p < 0;
     if (p < 0) {
+      if (refit) {
+        fitAll();
+      }
       return;
     }
     const i = p + 1;
     const choices = $("choices");
     choices.textContent = "";
-    for (let position = 1; position <= i + 1; ++position) {
+    // A vote takes no answer here: the room votes, and Reveal shows the answer.
+    const vote = voting();
+    choices.hidden = vote;
+    $("reveal-line").hidden = !vote;
+    for (let position = 1; position <= (vote ? 0 : i + 1); ++position) {
       const button = document.createElement("button");
       button.type = "button";
       button.textContent = String(position);
@@ -766,17 +798,20 @@
       choices.appendChild(button);
     }
     $("question").textContent =
-      "Pass " + i + " holds " + first.held[p] + ". Where will it go down? Choose a position from 1 to " +
-      (i + 1) + ".";
-    // Where a screen reader meets the question: on its choices.
-    choices.firstChild.focus();
+      "Pass " + i + " holds " + first.held[p] + ". Where will it go down? " + (vote ? "Vote for" : "Choose") +
+      " a position from 1 to " + (i + 1) + ".";
+    if (refit) {
+      fitAll();
+    }
+    // Where a screen reader meets the question: on its choices, or the reveal.
+    (vote ? $("reveal") : choices.firstChild).focus();
   }
 
   // The step a move on to `target` may reach: while predicting, never past
   // a question not yet answered, so every way forward stops at the next
   // question and none passes an open one.
   function reachable(target) {
-    if (!$("predict").checked || target <= current) {
+    if (!asks() || target <= current) {
       return target;
     }
     for (let p = current < 1 ? 0 : first.passOf(current); p < first.P && first.firstStep[p] <= target; ++p) {
@@ -793,9 +828,14 @@
     if (target < wanted && target === current && by !== PLAYER) {
       // Held at a question: say so, where the answer is given.
       stopPlaying();
-      say("Choose a position first, or turn Predict off.", "nag");
-      if ($("choices").firstChild) {
-        $("choices").firstChild.focus();
+      if (voting()) {
+        say("Reveal the answer first (r).", "nag");
+        $("reveal").focus();
+      } else {
+        say("Choose a position first, or turn Predict off.", "nag");
+        if ($("choices").firstChild) {
+          $("choices").firstChild.focus();
+        }
       }
     }
     if (target !== current) {
@@ -869,7 +909,7 @@
   }
 
   function answer(p, position) {
-    if (answered[p] === 1) {
+    if (answered[p] === 1 || voting()) {
       return;
     }
     answered[p] = 1;
@@ -887,6 +927,22 @@
     const score = $("score");
     score.hidden = false;
     score.textContent = "Score: " + right + " of " + asked;
+    playOutPass(p);
+  }
+
+  // The class vote's answer, shown when the room has voted; no score is kept.
+  function reveal() {
+    const p = asking;
+    if (p < 0 || !voting() || answered[p] === 1) {
+      return;
+    }
+    answered[p] = 1;
+    show(current); // the question goes
+    say("The answer: " + first.held[p] + " goes down at position " + (first.down[p] + 1) + ". " + why(p), "answer");
+    playOutPass(p);
+  }
+
+  function playOutPass(p) {
     $("play").focus();
     // The pass plays out at the chosen speed, on from there if it was playing.
     startPlaying(resumeAfterAnswer ? T : first.firstStep[p + 1] - 1, interval());
@@ -906,8 +962,13 @@
   function interval() {
     return 1000 / speeds[Number($("speed").value)];
   }
+  // While play waits at a question it says so.
   function setPlayButton() {
-    $("play").firstChild.textContent = playing ? "Pause " : "Play ";
+    const text = playing ? "Pause " : resumeAfterAnswer && asking >= 0 ? "Waiting for an answer " : "Play ";
+    const words = $("play").firstChild;
+    if (words.textContent !== text) {
+      words.textContent = text;
+    }
   }
   function stopPlaying() {
     if (playing) {
@@ -970,16 +1031,64 @@
   }
 
   // ---- the presentation view: the bars, the words, the variables, the
-  // code and the step controls, large, and nothing else ----
+  // code and the step controls, large, and nothing else; with two runs,
+  // each run's name and counts, and the table of both once one has ended.
+  // The address says whether it is on (&present), and whether the quiz is
+  // a class vote (&vote): set here as the address has it (and written with
+  // the next step), and written at once where a key or a click toggles it. ----
   function setPresent(on) {
     presenting = Boolean(on);
     document.documentElement.classList.toggle("present", presenting);
     $("present").setAttribute("aria-pressed", String(presenting));
+    if (!presenting) {
+      setBlank(false);
+    }
+    window.stepAddress.set({ present: presenting ? "" : null }, "page");
     fitAll();
   }
+  function togglePresent() {
+    setPresent(!presenting);
+    window.stepAddress.write();
+  }
+  function setVote(on) {
+    if ($("vote").checked !== Boolean(on)) {
+      $("vote").checked = Boolean(on);
+      newQuiz();
+    }
+    window.stepAddress.set({ vote: on ? "" : null }, "page");
+  }
+  // A clicker's blank key (b or .) puts the screen away, and back.
+  function setBlank(on) {
+    $("blank").hidden = !on;
+  }
+  // The list of keys: the controls' own, and those a room needs.
+  for (const control of document.querySelectorAll("#controls [aria-keyshortcuts]")) {
+    $("key-items").appendChild(document.createElement("li")).append(
+      control.querySelector("kbd").cloneNode(true), " " + control.firstChild.textContent);
+  }
+  function showKeys() {
+    $("key-list").showModal();
+  }
   function fitAll() {
+    presentBars = 1;
     for (const run of runs) {
       run.fit();
+    }
+    // The bars grow, or shrink, by what the view is short of the screen's
+    // height, a little kept for narration a line longer at another step;
+    // again where the code's column, not the bars, set the view's height.
+    for (let round = 0; presenting && round < 4; ++round) {
+      const bottom = document.querySelector("main").getBoundingClientRect().bottom + scrollY;
+      const padding = parseFloat(getComputedStyle(document.body).paddingBottom);
+      const room = innerHeight - padding - 0.005 * innerHeight - bottom;
+      if (Math.abs(room) < 2) {
+        break;
+      }
+      const tall = Math.max(...runs.map((run) => run.barsHeight()), 1);
+      presentBars = Math.max(0.3, (presentBars * (tall + room)) / tall);
+      for (const run of runs) {
+        run.fit();
+      }
     }
   }
   addEventListener("resize", fitAll);
@@ -1046,6 +1155,9 @@
     window.handout.fill(data); // drawn when printed
     current = -1;
     goTo(step, ADDRESS);
+    if (presenting) {
+      fitAll();
+    }
     if (document.activeElement && document.activeElement.closest("#input-panel")) {
       focusSteps();
     }
@@ -1058,16 +1170,19 @@
   $("next-pass").addEventListener("click", nextPass);
   $("previous-pass").addEventListener("click", previousPass);
   $("play").addEventListener("click", togglePlay);
-  $("present").addEventListener("click", () => setPresent(!presenting));
+  $("present").addEventListener("click", togglePresent);
+  $("keys").addEventListener("click", showKeys);
+  $("key-list-close").addEventListener("click", () => $("key-list").close());
+  $("reveal").addEventListener("click", reveal);
   $("speed").addEventListener("input", showSpeed);
   scrubber.addEventListener("input", () => {
     stopPlaying();
     goTo(Number(scrubber.value), BY_HAND);
   });
-  $("predict").addEventListener("change", () => {
+  // Predict or the vote turned on or off: a new quiz, with a new score.
+  function newQuiz() {
     say("", "");
-    if ($("predict").checked) {
-      // A new quiz, with a new score.
+    if (asks()) {
       answered.fill(0);
       right = 0;
       asked = 0;
@@ -1075,6 +1190,12 @@
     }
     asking = -2;
     show(current);
+  }
+  $("predict").addEventListener("change", newQuiz);
+  $("vote").addEventListener("change", () => {
+    newQuiz();
+    setVote($("vote").checked);
+    window.stepAddress.write();
   });
   for (const box of [$("bars"), $("zoom-bars")]) {
     box.addEventListener("click", (event) => {
@@ -1096,18 +1217,35 @@
   }
 
   document.addEventListener("keydown", (event) => {
-    if (event.altKey || event.ctrlKey || event.metaKey) {
+    // The list of keys has its own (Escape closes it).
+    if (event.altKey || event.ctrlKey || event.metaKey || $("key-list").open) {
       return;
     }
     const target = event.target;
+    if (!$("blank").hidden && !takesText(target)) {
+      // A blanked screen comes back at any key, which does nothing else.
+      event.preventDefault();
+      setBlank(false);
+      return;
+    }
+    // Presenting, a clicker's PageDown and PageUp are one step, and its
+    // blank key blanks; Shift with them goes by pass.
+    const clicker = presenting && !event.shiftKey;
+    const blank = presenting ? () => setBlank(true) : undefined;
     const actions = {
       ArrowRight: forward,
       ArrowLeft: back,
       Home: () => goTo(0, BY_HAND),
       End: () => goTo(T, BY_HAND),
-      PageDown: nextPass,
-      PageUp: previousPass,
+      PageDown: clicker ? forward : nextPass,
+      PageUp: clicker ? back : previousPass,
       " ": togglePlay,
+      p: togglePresent,
+      "?": showKeys,
+      Escape: presenting ? togglePresent : undefined,
+      b: blank,
+      ".": blank,
+      r: voting() && asking >= 0 ? reveal : undefined,
     };
     const action = actions[event.key];
     // As in a media player, Space plays and pauses on any of the page's
@@ -1124,7 +1262,7 @@
       return;
     }
     event.preventDefault();
-    if (event.key !== " ") {
+    if (event.key !== " " && event.key !== "?") {
       stopPlaying();
     }
     action();
@@ -1140,9 +1278,17 @@
   // the address as the page was opened at names the values it plays first.
   window.stepPage = {
     load: load, onAddress: null, focusSteps: focusSteps,
-    setPresent: setPresent,
+    setPresent: setPresent, setVote: setVote,
   };
   addEventListener("hashchange", () => {
+    // As the link given says, whatever was toggled since the last one.
+    const given = window.stepAddress.reading();
+    if ((given.get("present") === true) !== presenting) {
+      setPresent(!presenting);
+    }
+    if ((given.get("vote") === true) !== voting()) {
+      setVote(!voting());
+    }
     if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
       const step = stepInAddress();
       stopPlaying();

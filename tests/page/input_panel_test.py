@@ -364,7 +364,7 @@ class InputPanelTest(PageCase):
              "The address's step" + not_a_step),
             ("valeus=5,3,9,1&step=4", self.worked, 4, "valeus=5,3,9,1&",
              "The address has a key this page does not read; it reads sweep, values, size, "
-             "shape, repeat, seed, order, versus, step, present"),
+             "shape, repeat, seed, order, versus, step, present, vote"),
             # The presentation view's key, kept.
             ("present&step=2", self.worked, 2, "present&", ""),
         ]

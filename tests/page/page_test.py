@@ -375,9 +375,9 @@ requestAnimationFrame(look);
     def at_step(self, run, step):
         """Waits until the page says it is at step `step` of `run`: in its
         address, which a script may set before the page has followed it, and
-        on the screen."""
+        on the screen (presenting, the address says so first)."""
         self.until(lambda d: d.execute_script(
-            "return [location.hash, document.getElementById('position').textContent]")
+            "return [location.hash.replace(/^#present&/, '#'), document.getElementById('position').textContent]")
             == [f"#step={step}", f"step {step} of {run.T}"], f"the page at step {step}")
 
     def expect_step(self, run, step, shown=None):
@@ -391,7 +391,7 @@ requestAnimationFrame(look);
         self.assertEqual(f"step {step} of {run.T}", shown["position"])
         self.assertEqual(f"Number of compares = {compares}", shown["compares"])
         self.assertEqual(f"Number of swaps = {swaps}", shown["swaps"])
-        self.assertEqual(f"#step={step}", shown["hash"])
+        self.assertEqual(f"#step={step}", shown["hash"].replace("#present&", "#"))
         last = step == run.T
         if step == 0:
             if len(run.values) == 1:
@@ -759,7 +759,7 @@ new MutationObserver(() => window.verdicts.push(
         # plays on to the next question.
         explained = []
         for i in (1, 2, 3, 4):
-            self.until(lambda d: self.quiz_shown() and play.text == "Play Space",
+            self.until(lambda d: self.quiz_shown() and play.text == "Waiting for an answer Space",
                        f"the player waiting at pass {i}'s question")
             self.expect_step(run, heading[i])
             self.assertEqual(i - 1, self.shown()["rowsShown"])
@@ -767,7 +767,7 @@ new MutationObserver(() => window.verdicts.push(
             self.choose(choice)
             explained.append(("Right: " if i % 2 else f"Not this time: you chose position {choice}; ")
                              + f"{run.values[i]} goes down at position {self.place(run.values, i)}.")
-        self.until(lambda d: self.quiz_shown() and play.text == "Play Space", "pass 5's question")
+        self.until(lambda d: self.quiz_shown() and play.text == "Waiting for an answer Space", "pass 5's question")
         self.expect_step(run, heading[5])
         # Each explanation stood until the next question was asked, and then
         # went; nothing asked for a guess that nobody was asked for.
@@ -1030,10 +1030,9 @@ return {narration: size("#narration"), variables: size("#variables"), code: size
                     # Stepping, and asked where a value goes: the choices too.
                     self.press(Keys.ARROW_RIGHT)
                     self.expect_step(run, 31)
-                    self.driver.execute_script(f"location.hash = 'step={heading[10]}'")
+                    self.driver.execute_script(f"location.hash = 'present&step={heading[10]}'")
                     self.expect_step(run, heading[10])
-                    # Its checkbox is folded away with the rest.
-                    self.driver.execute_script("document.getElementById('predict').click()")
+                    self.driver.find_element(By.ID, "predict").click()
                     self.until(lambda d: self.quiz_shown(), "the question")
                     self.assertEqual([], self.driver.execute_script(in_view, everything + ", #choices"))
                     self.assertEqual([], self.axe_violations())
