@@ -10,7 +10,6 @@
 // #sweep=8..1024&shape=all&repeat=10&seed=7, with &order=smallest-first.
 (function () {
   const $ = (id) => document.getElementById(id);
-  const program = "insertion-sort-explore";
   // A slice's length: long enough that drawing between slices costs little
   // of the sweep's time, short enough to keep every frame under 100 ms.
   const sliceMs = 40;
@@ -130,12 +129,6 @@
     window.stepAddress.write();
   }
 
-  function newSeed() {
-    const drawn = new Uint32Array(1);
-    crypto.getRandomValues(drawn);
-    return drawn[0];
-  }
-
   function fill(fields) {
     for (const name of ["from", "to", "shape", "repeat", "seed", "order"]) {
       $("sweep-" + name).value = fields[name];
@@ -228,14 +221,14 @@
       schedule();
     } else {
       const seconds = (performance.now() - began) / 1000;
-      finish("Done: " + plural(api.rows(), "row") + " in " +
+      finish("Done: " + plural(api.rows(), "row", "rows") + " in " +
         (seconds < 0.1 ? "less than 0.1" : seconds.toFixed(1)) + " s.");
     }
   }
 
   function stop(said) {
     if (running) {
-      finish(said ? "Stopped: the " + plural(api.rows(), "row") + " finished are shown." : "");
+      finish(said ? "Stopped: the " + plural(api.rows(), "row", "rows") + " finished are shown." : "");
     }
   }
 
@@ -246,10 +239,6 @@
     $("sweep-status").textContent = status;
     $("sweep-run").disabled = false;
     $("sweep-stop").disabled = true;
-  }
-
-  function plural(count, word) {
-    return count + " " + word + (count === 1 ? "" : "s");
   }
 
   function showProgress() {
@@ -384,16 +373,6 @@
     });
   }
 
-  // The keys that step the sort elsewhere are the experiment's own here:
-  // Space presses its buttons, the arrows and the paging keys move in its
-  // fields and scroll its table.
-  const ownKeys = [" ", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp",
-    "PageDown"];
-  $("experiment").addEventListener("keydown", (event) => {
-    if (ownKeys.indexOf(event.key) >= 0) {
-      event.stopPropagation();
-    }
-  });
   $("experiment-details").addEventListener("toggle", () => {
     if ($("experiment-details").open) {
       module();

@@ -15,7 +15,6 @@
   const page = window.stepPage;
   const address = window.stepAddress;
   const $ = (id) => document.getElementById(id);
-  const program = "insertion-sort-explore";
   const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
   const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
   let api = null;
@@ -229,12 +228,6 @@
   // The seed in the field, or null where the shape draws nothing.
   function seedInField() {
     return $("seed-field").disabled ? null : $("seed-field").value;
-  }
-
-  function newSeed() {
-    const drawn = new Uint32Array(1);
-    crypto.getRandomValues(drawn);
-    return drawn[0];
   }
 
   function arrange(kind) {

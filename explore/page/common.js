@@ -1,0 +1,18 @@
+"use strict";
+// What more than one of the page's scripts needs. The scripts are joined
+// into the page's one script, this one first, so these serve them all.
+
+// The program's name, as a command line the page shows starts.
+const program = "insertion-sort-explore";
+
+// "1 step", "3 steps".
+function plural(count, one, many) {
+  return count + " " + (count === 1 ? one : many);
+}
+
+// A seed for a new draw, as --seed takes it: any 32-bit number.
+function newSeed() {
+  const drawn = new Uint32Array(1);
+  crypto.getRandomValues(drawn);
+  return drawn[0];
+}
