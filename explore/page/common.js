@@ -16,3 +16,13 @@ function newSeed() {
   crypto.getRandomValues(drawn);
   return drawn[0];
 }
+
+// The case values of `shape` are for a sort into `order`, as exam papers
+// name them: sorted largest first, values already descending are the best
+// case (n - 1 compares), ascending ones the worst (n(n - 1)/2) and random
+// ones the average; smallest first, the other way round. "" for the rest.
+function caseOf(shape, order) {
+  const smallest = order === "smallest-first";
+  const cases = { descending: smallest ? "worst" : "best", ascending: smallest ? "best" : "worst", random: "average" };
+  return cases[shape] || "";
+}
