@@ -74,8 +74,9 @@ return {
   labelPx: parseFloat(getComputedStyle(label).fontSize) * picture.width / svg.viewBox.baseVal.width,
   tablePx: parseFloat(getComputedStyle(box.querySelector("td")).fontSize),
   note: shown($("sweep-picture-note")),
-  boxRight: box.getBoundingClientRect().right,
-  titles: [...box.querySelectorAll("th.shape span")].map((t) => t.getBoundingClientRect().right),
+  boxSides: [box.getBoundingClientRect().left, box.getBoundingClientRect().right],
+  titles: [...box.querySelectorAll("th.shape span")].map((t) => t.getBoundingClientRect())
+    .map((r) => [r.left, r.right]),
   stepThrough: ["now", "code", "pass-list", "first", "play"].filter((id) => shown($(id))),
   ratioWeights: [...new Set([...box.querySelectorAll("tbody td.ratio")].map(weight))],
   otherWeights: [...new Set([...box.querySelectorAll("tbody td:not(.ratio)")].map(weight))],
@@ -611,7 +612,10 @@ class ExperimentTest(PageCase):
                     self.driver.execute_script(
                         "document.getElementById('sweep-tables').scrollLeft = arguments[0]", scrolled)
                     fit = self.driver.execute_script(READ_LAYOUT)
-                    self.assertLessEqual(max(fit["titles"]), fit["boxRight"] + 0.5, scrolled)
+                    left, right = fit["boxSides"]
+                    for title in fit["titles"]:
+                        self.assertTrue(left - 0.5 <= title[0] and title[1] <= right + 0.5,
+                                        (scrolled, title, fit["boxSides"]))
                 if settings.screenshots:
                     self.driver.execute_script("document.getElementById('experiment').scrollIntoView()")
                     shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
