@@ -71,11 +71,11 @@
   }
 
   // A key without a value, as &present: its reader.
-  function flag(name, example) {
+  function flag(name) {
     return (text) =>
       text === ""
         ? { value: true }
-        : { problem: named(name, text) + " takes no value: the address says &" + name + example };
+        : { problem: named(name, text) + " takes no value: the address says &" + name };
   }
 
   // The panel's input, its order and the run beside it; and the doubling
@@ -88,7 +88,7 @@
   for (const name of ["values", "size", "shape", "repeat", "seed", "order", "versus"]) {
     register(name, name === "repeat" ? { read: asText } : { read: asText, needs: needsPanel });
   }
-  register("stopped", { read: flag("stopped", ", after the sweep's keys") });
+  register("stopped", { read: flag("stopped") });
   register("step", {
     read(text) {
       return /^[0-9]+$/.test(text)
@@ -98,7 +98,7 @@
   });
   // The presentation view: &present, no value.
   register("present", {
-    read: flag("present", ""),
+    read: flag("present"),
     follow(on) {
       const page = window.stepPage;
       if (page && typeof page.setPresent === "function") {
@@ -108,23 +108,15 @@
   });
 
   // ---- reading ----
-  // Percent-decoded as a URL's own parser decodes it: each %HH a byte, a
-  // '%' without two hex digits after it kept, the bytes read as UTF-8 (a
-  // byte that is none shown as U+FFFD).
+  // Percent-decoded; a text that cannot be (a '%' without two hex digits
+  // after it, bytes that are not UTF-8) is taken as it stands, for its
+  // reader to refuse.
   function percentDecoded(text) {
-    const bytes = new TextEncoder().encode(text);
-    const out = new Uint8Array(bytes.length);
-    let length = 0;
-    for (let k = 0; k < bytes.length; ++k) {
-      const digits = String.fromCharCode(bytes[k + 1], bytes[k + 2]);
-      if (bytes[k] === 0x25 && /^[0-9A-Fa-f]{2}$/.test(digits)) {
-        out[length++] = parseInt(digits, 16);
-        k += 2;
-      } else {
-        out[length++] = bytes[k];
-      }
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      return text;
     }
-    return new TextDecoder().decode(out.subarray(0, length));
   }
 
   // Each piece between '&' read alone, so that the writer can keep a piece

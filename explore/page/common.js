@@ -26,3 +26,11 @@ function caseOf(shape, order) {
   const cases = { descending: smallest ? "worst" : "best", ascending: smallest ? "best" : "worst", random: "average" };
   return cases[shape] || "";
 }
+
+// Each choice of a shape field says which case its shape is for the order.
+function nameCases(field, order) {
+  for (const option of field.options) {
+    const kind = caseOf(option.value, order);
+    option.textContent = option.value + (kind ? " (" + kind + " case)" : "");
+  }
+}

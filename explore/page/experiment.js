@@ -189,7 +189,7 @@
   function sweepWork(options) {
     const asked = /--sweep (\d+)\.\.(\d+) --shape (\S+) --repeat (\d+)/.exec(options);
     if (asked === null) {
-      throw new Error("the experiment cannot read the module's options: " + options);
+      return Infinity; // every link waits, and the tests say so
     }
     const order = /--order smallest-first/.test(options) ? "smallest-first" : "largest-first";
     const shapes = asked[3] === "all" ? api.shapes.filter((name) => name !== "all") : [asked[3]];
@@ -202,13 +202,6 @@
       }
     }
     return work * Number(asked[4]);
-  }
-  function duration(seconds) {
-    if (seconds < 1) {
-      return "less than a second";
-    }
-    return seconds < 90 ? "about " + plural(Math.round(seconds), "second", "seconds")
-      : "about " + plural(Math.round(seconds / 60), "minute", "minutes");
   }
 
   // Runs the sweep the fields ask for, or the one the address names: a long
@@ -230,8 +223,8 @@
     if (named && (named.stopped || seconds > longSweep)) {
       $("sweep-results").hidden = true;
       $("sweep-status").textContent = "The link asks for " + program + " " + api.text("options") +
-        (named.stopped ? ", stopped before its end" : "") + ": " + duration(seconds) +
-        " of work on a laptop, so it waits for Run.";
+        (named.stopped ? ", stopped before its end" : "") + ": " +
+        (seconds < 1 ? "less than 1" : "about " + Math.round(seconds)) + " s of work on a laptop, so it waits for Run.";
       return;
     }
     runningRequest = asked;
@@ -387,10 +380,7 @@
 
   // Each shape's choice says which case it is for the order chosen.
   function showCases() {
-    for (const option of $("sweep-shape").options) {
-      const kind = caseOf(option.value, $("sweep-order").value);
-      option.textContent = option.value + (kind ? " (" + kind + " case)" : "");
-    }
+    nameCases($("sweep-shape"), $("sweep-order").value);
   }
 
   // The module's words for an order it refuses, as --order's, for the
@@ -411,17 +401,14 @@
     $("sweep-shape").value = "all";
     showCases();
     $("sweep-order").addEventListener("change", showCases);
-    $("sweep-picture").before(cell("p", "The picture is wider than this screen: it scrolls " +
-      "sideways, and is best seen on a wider one.", { id: "sweep-picture-note", class: "help" }));
+    $("sweep-picture").before(cell("p", "Best seen on a wider screen: here it scrolls sideways.", { id: "sweep-picture-note", class: "help" }));
     // Where it scrolls, the keys reach it.
-    for (const [name, value] of [["tabindex", "0"], ["role", "region"],
-      ["aria-label", "The sweep's picture, which scrolls where it does not fit"]]) {
+    for (const [name, value] of [["tabindex", "0"], ["role", "region"], ["aria-label", "The sweep's picture"]]) {
       $("sweep-picture").setAttribute(name, value);
     }
     // Why the ratio is near 4, once, beside the table that shows it.
-    $("sweep-tables").before(cell("p", "Ratio: a size's mean compares over those of the size " +
-      "before, half as large. Where they grow as n\u00b2 it is near 4, since (2n)\u00b2 / n\u00b2 = 4; " +
-      "where they grow as n, near 2.", { id: "sweep-ratio", class: "help" }));
+    $("sweep-tables").before(cell("p", "(2n)\u00b2 / n\u00b2 = 4: the ratio is near 4 where the " +
+      "compares grow as n\u00b2.", { id: "sweep-ratio", class: "help" }));
     $("sweep-most-size").textContent = String(api.mostSize);
     $("sweep-most-repeat").textContent = String(api.mostRepeat);
     $("sweep-form").addEventListener("submit", (event) => {
@@ -472,7 +459,9 @@
     });
   }
 
+  // The class the style's presentation form of the experiment goes by.
   $("experiment-details").addEventListener("toggle", () => {
+    document.documentElement.classList.toggle("experiment", $("experiment-details").open);
     if ($("experiment-details").open) {
       module();
     }
@@ -501,7 +490,6 @@
   }
   new MutationObserver(showPresented).observe(document.documentElement,
     { attributes: true, attributeFilter: ["class"] });
-  $("experiment-details").addEventListener("toggle", showPresented);
 
   window.stepExperiment = {
     // The experiment's functions for the input panel, once its module has

@@ -286,10 +286,7 @@
     $("arrange-in-order").textContent = "In order, " + spoken(order) + " (best case)";
     $("arrange-reversed").textContent = "Reversed, " + spoken(other) + " (worst case)";
     $("arrange-shuffled").textContent = "Shuffled (average case)";
-    for (const option of $("shape-field").options) {
-      const kind = caseOf(option.value, order);
-      option.textContent = option.value + (kind ? " (" + kind + " case)" : "");
-    }
+    nameCases($("shape-field"), order);
     for (const option of $("beside-field").options) {
       if (option.value !== "") {
         option.textContent = api.label(option.value, order);

@@ -433,13 +433,12 @@ class ExperimentTest(PageCase):
 
         def waiting(request, stopped=""):
             status = self.shown()["status"]
-            said = re.fullmatch("The link asks for (.*): about (\\d+) (seconds|minutes) of work on "
-                                "a laptop, so it waits for Run.", status)
+            said = re.fullmatch("The link asks for (.*): about (\\d+) s of work on a laptop, so it "
+                                "waits for Run.", status)
             self.assertIsNotNone(said, status)
             self.assertEqual(command_of(request) + stopped, said.group(1))
-            unit = 60 if said.group(3) == "minutes" else 1
-            self.assertLess(abs(int(said.group(2)) * unit - estimate(request)),
-                            0.5 * unit + 0.1 * estimate(request), status)
+            self.assertLess(abs(int(said.group(2)) - estimate(request)),
+                            0.5 + 0.1 * estimate(request), status)
             shown = self.shown()
             self.assertEqual((False, [], True), (shown["running"], shown["blocks"],
                                                  not self.driver.find_element(
@@ -485,8 +484,8 @@ class ExperimentTest(PageCase):
         self.open("#sweep=8..16&shape=all&repeat=1&seed=1&stopped")
         self.frames(5)
         self.assertEqual("The link asks for insertion-sort-explore --sweep 8..16 --shape all "
-                         "--repeat 1 --seed 1, stopped before its end: less than a second of "
-                         "work on a laptop, so it waits for Run.", self.shown()["status"])
+                         "--repeat 1 --seed 1, stopped before its end: less than 1 s of work "
+                         "on a laptop, so it waits for Run.", self.shown()["status"])
         self.driver.find_element(By.ID, "sweep-run").click()
         self.expect_the_programs({"range": "8..16", "shape": "all", "repeat": "1", "seed": "1"},
                                  self.finished())
@@ -504,7 +503,7 @@ class ExperimentTest(PageCase):
             "return [t.previousElementSibling.id, t.previousElementSibling.textContent,"
             " document.body.innerText.split('(2n)\u00b2 / n\u00b2 = 4').length - 1];")
         self.assertEqual("sweep-ratio", note[0])
-        self.assertIn("near 4, since (2n)\u00b2 / n\u00b2 = 4", note[1])
+        self.assertIn("(2n)\u00b2 / n\u00b2 = 4: the ratio is near 4", note[1])
         self.assertEqual(1, note[2])
         layout = self.driver.execute_script(READ_LAYOUT)
         self.assertEqual((["700"], ["400"]), (layout["ratioWeights"], layout["otherWeights"]))
