@@ -10,8 +10,8 @@
 // text, after it, each percent-decoded and nothing more, as the address
 // spells them: a '+' is a plus (#size=+5 is --size +5), not a space as a
 // form would read it. Each key has a reader, in the table below, that takes
-// the key's text and gives its value or says what is wrong with it. A key given twice
-// counts once, the last time, as the program takes the last of an option
+// the key's text and gives its value or says what is wrong with it. A key
+// given twice counts once, the last time, as the program takes the last of an option
 // given twice (--size 5 --size 8 sorts 8) and as a link edited by hand by
 // adding to its end means. A key refused, a key no part of the page reads,
 // and an input the page cannot play are said in #address-message (in the
