@@ -2,18 +2,25 @@
 // The page's address: what it plays and where, as a link can share it:
 // #values=5,3,9,1&step=4, #size=20&shape=few&seed=7&step=4, #step=4 (the
 // page's own values); &order=smallest-first for the order the values are
-// sorted into, &versus=reversed (or versus=4,8,1) for a run beside them. Read here alone, with URLSearchParams, the same way at
-// load and on every change, and written here alone.
+// sorted into, &versus=reversed (or versus=4,8,1) for a run beside them.
+// Read here alone, the same way at load and on every change, and written
+// here alone.
 //
-// Reading: each key has a reader, in the table below, that takes the key's
-// text and gives its value or says what is wrong with it. A key given twice
-// counts once, the last time, as the program takes the last of an option
+// Reading: each piece between '&' is a key, up to its first '=', and its
+// text, after it, each percent-decoded and nothing more, as the address
+// spells them: a '+' is a plus (#size=+5 is --size +5), not a space as a
+// form would read it. Each key has a reader, in the table below, that takes
+// the key's text and gives its value or says what is wrong with it. A key
+// given twice counts once, the last time, as the program takes the last of an option
 // given twice (--size 5 --size 8 sorts 8) and as a link edited by hand by
 // adding to its end means. A key refused, a key no part of the page reads,
 // and an input the page cannot play are said in #address-message (in the
 // input panel, or made under the step's position on a page without one).
-// Nothing here quotes what it did not write unless the program's quoting
-// would show it unchanged: the page without its module has no quoting.
+// A key refused stays in the address as it was given, so that the link can
+// be mended, until the part of the page it is for is set anew (the step is
+// always the step shown). Nothing here quotes what it did not write unless
+// the program's quoting would show it unchanged: the page without its
+// module has no quoting, and the parts with the module quote through it.
 //
 // Writing: every key as the parts of the page last set it (a key given and
 // not set since stays as it was given, so that a link's values are kept
@@ -63,15 +70,25 @@
     keys.set(name, key);
   }
 
+  // A key without a value, as &present: its reader.
+  function flag(name) {
+    return (text) =>
+      text === ""
+        ? { value: true }
+        : { problem: named(name, text) + " takes no value: the address says &" + name };
+  }
+
   // The panel's input, its order and the run beside it; and the doubling
-  // experiment's sweep, with the shape, seed and order it shares
-  // (experiment.js reads them, and says itself where the page cannot run
-  // it). In the order written: #sweep=8..64&shape=all&repeat=2&seed=7,
-  // #size=20&shape=few&seed=7, #values=5,3,9&order=smallest-first&versus=reversed.
+  // experiment's sweep, with the shape, seed and order it shares, and
+  // &stopped for one stopped before its end (experiment.js reads them, and
+  // says itself where the page cannot run it). In the order written:
+  // #sweep=8..64&shape=all&repeat=2&seed=7&stopped, #size=20&shape=few&seed=7,
+  // #values=5,3,9&order=smallest-first&versus=reversed.
   register("sweep", { read: asText });
   for (const name of ["values", "size", "shape", "repeat", "seed", "order", "versus"]) {
     register(name, name === "repeat" ? { read: asText } : { read: asText, needs: needsPanel });
   }
+  register("stopped", { read: flag("stopped") });
   register("step", {
     read(text) {
       return /^[0-9]+$/.test(text)
@@ -81,11 +98,7 @@
   });
   // The presentation view: &present, no value.
   register("present", {
-    read(text) {
-      return text === ""
-        ? { value: true }
-        : { problem: named("present", text) + " takes no value: the address says &present" };
-    },
+    read: flag("present"),
     follow(on) {
       const page = window.stepPage;
       if (page && typeof page.setPresent === "function") {
@@ -109,15 +122,30 @@
   });
 
   // ---- reading ----
+  // Percent-decoded; a text that cannot be (a '%' without two hex digits
+  // after it, bytes that are not UTF-8) is taken as it stands, for its
+  // reader to refuse.
+  function percentDecoded(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      return text;
+    }
+  }
+
   // Each piece between '&' read alone, so that the writer can keep a piece
   // as it was given.
   function read(hash) {
     const pieces = new Map(); // name -> { text, piece }, the last of each name
     for (const piece of hash.replace(/^#/, "").split("&")) {
-      for (const [name, text] of new URLSearchParams(piece)) {
-        pieces.delete(name);
-        pieces.set(name, { text: text, piece: piece });
+      if (piece === "") {
+        continue;
       }
+      const equals = piece.indexOf("=");
+      const name = percentDecoded(equals < 0 ? piece : piece.slice(0, equals));
+      pieces.delete(name);
+      const text = equals < 0 ? "" : percentDecoded(piece.slice(equals + 1));
+      pieces.set(name, { text: text, piece: piece });
     }
     const values = new Map();
     const problems = [];

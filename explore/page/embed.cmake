@@ -20,53 +20,22 @@
 # ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
 
-# CMake computes the digest but writes it only in hex; this spells those
-# bytes in base64 (RFC 4648).
+# CMake gives a digest, and a file's bytes, only in hex; coreutils (essential
+# on Debian, so on every machine that builds this) spell those bytes in
+# base64: `basenc --base16 -d` turns the hex back into bytes (it reads
+# capitals only), and `base64 -w0` writes them on one line.
+find_program(BASENC basenc REQUIRED)
+find_program(BASE64 base64 REQUIRED)
 function(base64_from_hex hex out)
-  # Cut into pieces of 6000 digits first, so that taking each group of six
-  # copies a short string, not the whole module's hex.
-  string(LENGTH "${hex}" whole)
-  set(text "")
-  set(from 0)
-  while(from LESS whole)
-    string(SUBSTRING "${hex}" ${from} 6000 piece)
-    base64_from_short_hex("${piece}" piece_text)
-    string(APPEND text "${piece_text}")
-    math(EXPR from "${from} + 6000")
-  endwhile()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(base64_from_short_hex hex out)
-  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-  string(LENGTH "${hex}" length)
-  set(text "")
-  set(at 0)
-  while(at LESS length)
-    # Three bytes (six hex digits) at a time, the last group padded with zeros.
-    math(EXPR left "${length} - ${at}")
-    set(take 6)
-    if(left LESS 6)
-      set(take ${left})
-    endif()
-    string(SUBSTRING "${hex}" ${at} ${take} group)
-    math(EXPR pad "6 - ${take}")
-    string(REPEAT "0" ${pad} zeros)
-    math(EXPR bits "0x${group}${zeros}")
-    math(EXPR bytes "${take} / 2")
-    foreach(shift 18 12 6 0)
-      math(EXPR index "(${bits} >> ${shift}) & 63")
-      string(SUBSTRING "${alphabet}" ${index} 1 letter)
-      string(APPEND text "${letter}")
-    endforeach()
-    # One byte gives two letters, two bytes three; '=' stands for the rest.
-    if(bytes EQUAL 1)
-      string(REGEX REPLACE "..$" "==" text "${text}")
-    elseif(bytes EQUAL 2)
-      string(REGEX REPLACE ".$" "=" text "${text}")
-    endif()
-    math(EXPR at "${at} + 6")
-  endwhile()
+  string(TOUPPER "${hex}" hex)
+  set(hex_file "${OUT}.hex")
+  file(WRITE "${hex_file}" "${hex}")
+  execute_process(COMMAND "${BASENC}" --base16 -d "${hex_file}" COMMAND "${BASE64}" -w0
+    OUTPUT_VARIABLE text ERROR_VARIABLE complaints COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE "${hex_file}")
+  if(NOT complaints STREQUAL "")
+    message(FATAL_ERROR "base64 of ${hex_file}: ${complaints}")
+  endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -138,7 +107,9 @@ endif()
 if(MODULE)
   # The module goes in gzip-compressed, half its size, and the page unpacks it
   # with the browser's DecompressionStream. The header's time is zeroed
-  # (RFC 1952: no time given), so the same module makes the same page.
+  # (RFC 1952: no time given), so the same module makes the same page. That
+  # stays by hand, in the hex: `gzip -n` would zero it, but packs the module
+  # some 450 bytes larger than the zlib CMake uses.
   set(packed "${OUT}.module.gz")
   file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
     COMPRESSION_LEVEL 9)

@@ -7,15 +7,27 @@
 // goes in slices of about sliceMs, each ended between two passes of a sort,
 // so that the page draws between them and Stop is heard at once; the rows
 // finished stay. The address names a sweep as the options do:
-// #sweep=8..1024&shape=all&repeat=10&seed=7, with &order=smallest-first.
+// #sweep=8..1024&shape=all&repeat=10&seed=7, with &order=smallest-first,
+// and &stopped once Stop ended it. A link runs its sweep at once only where
+// that takes less than about two seconds (longSweep); else, and for a sweep
+// stopped, the page shows the request and waits for Run.
 (function () {
   const $ = (id) => document.getElementById(id);
-  const program = "insertion-sort-explore";
   // A slice's length: long enough that drawing between slices costs little
   // of the sweep's time, short enough to keep every frame under 100 ms.
   const sliceMs = 40;
   // The compares one call of the module sorts before the clock is read again.
   const budget = 1 << 20;
+  // A link's sweep starts by itself only where it is estimated at less than
+  // longSweep seconds: its work, the expected compares of each draw and its
+  // n values as the module weighs them (n²/4 compares for a random or few
+  // draw, n²/2 for the worst case, n for the best case and equal values;
+  // sweepWork), over rate. The module sorts 2.0e9 of them a second in
+  // Chromium 156 on a 2 GHz server core (random and ascending draws of
+  // 8..32768, 10 each, in 1.8 s and 3.4 s); rate is half that, for a laptop
+  // slower than that one.
+  const longSweep = 2;
+  const rate = 1e9;
   // The fields to mark when the module refuses one of its texts, by the
   // text's name.
   const fieldsOf = { range: ["sweep-from", "sweep-to"], repeat: ["sweep-repeat"],
@@ -112,6 +124,8 @@
     const range = fields.get("sweep");
     const dots = range.indexOf("..");
     return {
+      range: range,
+      stopped: fields.get("stopped") === true,
       from: dots < 0 ? range : range.slice(0, dots),
       to: dots < 0 ? "" : range.slice(dots + 2),
       shape: fields.get("shape") ?? "random",
@@ -122,18 +136,13 @@
   }
   // A sweep that began goes into the address, beside what the step-through
   // plays: #sweep=8..64&shape=all&repeat=2&seed=7&step=0.
-  function writeAddress(request) {
+  // A sweep stopped says so: &stopped, so that its link does not run it again.
+  function writeAddress(request, stopped) {
     window.stepAddress.set({
       sweep: request.range, shape: request.shape, repeat: request.repeat, seed: request.seed,
-      order: request.order !== "largest-first" ? request.order : null,
+      order: request.order !== "largest-first" ? request.order : null, stopped: stopped ? "" : null,
     }, "experiment");
     window.stepAddress.write();
-  }
-
-  function newSeed() {
-    const drawn = new Uint32Array(1);
-    crypto.getRandomValues(drawn);
-    return drawn[0];
   }
 
   function fill(fields) {
@@ -144,10 +153,12 @@
   // The request as the terminal's options take it: the range as FROM..TO,
   // or as typed where To is empty. A shape or order the address names that
   // the fields have no choice for is taken as named, for the module to judge.
+  // The range as the address has it, where it names one: a message quotes
+  // what was typed (#sweep=1.. is '1..').
   function request(named) {
     const to = $("sweep-to").value;
     return {
-      range: $("sweep-from").value + (to === "" ? "" : ".." + to),
+      range: named ? named.range : $("sweep-from").value + (to === "" ? "" : ".." + to),
       repeat: $("sweep-repeat").value,
       shape: named ? named.shape : $("sweep-shape").value,
       seed: $("sweep-seed").value,
@@ -157,6 +168,7 @@
 
   let api = null;
   let running = false;
+  let runningRequest = null; // the request of the sweep under way
   let began = 0; // when the sweep under way began
   let shownRows = 0; // the rows the table shows
   let pictureAt = 0; // when the picture was last drawn
@@ -172,7 +184,28 @@
     $("sweep-message").textContent = "";
   }
 
-  // Runs the sweep the fields ask for, or the one the address names.
+  // The work of the sweep begun (see longSweep), from the options the module
+  // writes for it: --sweep FROM..TO --shape SHAPE --repeat R [--order ORDER].
+  function sweepWork(options) {
+    const asked = /--sweep (\d+)\.\.(\d+) --shape (\S+) --repeat (\d+)/.exec(options);
+    if (asked === null) {
+      return Infinity; // every link waits, and the tests say so
+    }
+    const order = /--order smallest-first/.test(options) ? "smallest-first" : "largest-first";
+    const shapes = asked[3] === "all" ? api.shapes.filter((name) => name !== "all") : [asked[3]];
+    let work = 0;
+    for (let n = Number(asked[1]); n <= Number(asked[2]); n *= 2) {
+      for (const shape of shapes) {
+        const kind = caseOf(shape, order);
+        const compares = kind === "worst" ? (n * n) / 2 : kind === "best" || shape === "equal" ? n : (n * n) / 4;
+        work += compares + n;
+      }
+    }
+    return work * Number(asked[4]);
+  }
+
+  // Runs the sweep the fields ask for, or the one the address names: a long
+  // one, or one stopped, only once Run is pressed.
   function run(named) {
     stop(false);
     const asked = request(named);
@@ -186,7 +219,16 @@
       $("sweep-status").textContent = "";
       return;
     }
-    writeAddress(asked);
+    const seconds = sweepWork(api.text("options")) / rate;
+    if (named && (named.stopped || seconds > longSweep)) {
+      $("sweep-results").hidden = true;
+      $("sweep-status").textContent = "The link asks for " + program + " " + api.text("options") +
+        (named.stopped ? ", stopped before its end" : "") + ": " +
+        (seconds < 1 ? "less than 1" : "about " + Math.round(seconds)) + " s of work on a laptop, so it waits for Run.";
+      return;
+    }
+    runningRequest = asked;
+    writeAddress(asked, false);
     $("sweep-command").value = program + " " + api.text("options");
     $("sweep-csv").download = "sweep-" + asked.range.replace("..", "-") + "-" + asked.shape + ".csv";
     $("sweep-heading").textContent = api.text("heading").trimEnd();
@@ -228,14 +270,17 @@
       schedule();
     } else {
       const seconds = (performance.now() - began) / 1000;
-      finish("Done: " + plural(api.rows(), "row") + " in " +
+      finish("Done: " + plural(api.rows(), "row", "rows") + " in " +
         (seconds < 0.1 ? "less than 0.1" : seconds.toFixed(1)) + " s.");
     }
   }
 
   function stop(said) {
     if (running) {
-      finish(said ? "Stopped: the " + plural(api.rows(), "row") + " finished are shown." : "");
+      finish(said ? "Stopped: the " + plural(api.rows(), "row", "rows") + " finished are shown." : "");
+      if (said) {
+        writeAddress(runningRequest, true);
+      }
     }
   }
 
@@ -246,10 +291,6 @@
     $("sweep-status").textContent = status;
     $("sweep-run").disabled = false;
     $("sweep-stop").disabled = true;
-  }
-
-  function plural(count, word) {
-    return count + " " + word + (count === 1 ? "" : "s");
   }
 
   function showProgress() {
@@ -273,6 +314,7 @@
       pictureAt = performance.now();
       const drawn = new DOMParser().parseFromString(api.text("svg"), "image/svg+xml");
       $("sweep-picture").replaceChildren(document.importNode(drawn.documentElement, true));
+      scrollToPicture();
     }
     if (!running) {
       if (csvAddress !== null) {
@@ -314,7 +356,7 @@
       over.appendChild(cell("th", "swaps", { colspan: String(groups[2]), scope: "colgroup" }));
       const names = head.insertRow();
       for (const name of api.columns) {
-        names.appendChild(cell("th", name, { scope: "col" }));
+        names.appendChild(cell("th", name, name === "ratio" ? { scope: "col", class: "ratio" } : { scope: "col" }));
       }
       $("sweep-tables").replaceChildren(table);
     }
@@ -322,15 +364,31 @@
       let body = table.tBodies[b];
       if (body === undefined) {
         body = table.createTBody();
-        body.insertRow().appendChild(cell("th", block.title,
-          { colspan: String(api.columns.length), scope: "rowgroup", class: "shape" }));
+        // In a span, which a phone's style keeps in the box's view.
+        const title = cell("th", "", { colspan: String(api.columns.length), scope: "rowgroup",
+          class: "shape" });
+        title.appendChild(cell("span", block.title));
+        body.insertRow().appendChild(title);
       }
       for (let line = body.rows.length - 1; line < block.lines.length; ++line) {
         const row = body.insertRow();
         block.lines[line].forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
-          k === 0 ? { scope: "row" } : {})));
+          k === 0 ? { scope: "row" } : api.columns[k] === "ratio" ? { class: "ratio" } : {})));
       }
     });
+  }
+
+  // Each shape's choice says which case it is for the order chosen.
+  function showCases() {
+    nameCases($("sweep-shape"), $("sweep-order").value);
+  }
+
+  // The module's words for an order it refuses, as --order's, for the
+  // input panel, so that one address naming a bad order gets one wording:
+  // a request with no range never begins, so the sweep shown stays.
+  function orderProblem(text) {
+    const refused = api.begin({ range: "", repeat: "", shape: "", seed: "", order: text });
+    return refused === "order" ? api.message() : null;
   }
 
   function ready(made) {
@@ -341,6 +399,16 @@
       }
     }
     $("sweep-shape").value = "all";
+    showCases();
+    $("sweep-order").addEventListener("change", showCases);
+    $("sweep-picture").before(cell("p", "Best seen on a wider screen: here it scrolls sideways.", { id: "sweep-picture-note", class: "help" }));
+    // Where it scrolls, the keys reach it.
+    for (const [name, value] of [["tabindex", "0"], ["role", "region"], ["aria-label", "The sweep's picture"]]) {
+      $("sweep-picture").setAttribute(name, value);
+    }
+    // Why the ratio is near 4, once, beside the table that shows it.
+    $("sweep-tables").before(cell("p", "(2n)\u00b2 / n\u00b2 = 4: the ratio is near 4 where the " +
+      "compares grow as n\u00b2.", { id: "sweep-ratio", class: "help" }));
     $("sweep-most-size").textContent = String(api.mostSize);
     $("sweep-most-repeat").textContent = String(api.mostRepeat);
     $("sweep-form").addEventListener("submit", (event) => {
@@ -375,30 +443,59 @@
         kept[name] = given.get(name);
       }
     }
+    if (fields.stopped) {
+      kept.stopped = "";
+    }
     window.stepAddress.set(kept, "experiment");
     $("experiment-details").open = true;
     module().then(() => {
       fill(fields);
-      $("experiment").scrollIntoView();
+      showCases();
       run(fields);
+      presented = false;
+      if (!showPresented()) {
+        $("experiment").scrollIntoView();
+      }
     });
   }
 
-  // The keys that step the sort elsewhere are the experiment's own here:
-  // Space presses its buttons, the arrows and the paging keys move in its
-  // fields and scroll its table.
-  const ownKeys = [" ", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp",
-    "PageDown"];
-  $("experiment").addEventListener("keydown", (event) => {
-    if (ownKeys.indexOf(event.key) >= 0) {
-      event.stopPropagation();
-    }
-  });
+  // The class the style's presentation form of the experiment goes by.
   $("experiment-details").addEventListener("toggle", () => {
+    document.documentElement.classList.toggle("experiment", $("experiment-details").open);
     if ($("experiment-details").open) {
       module();
     }
   });
+  // The presentation view, on with the experiment open, or the experiment
+  // opened in it, shows the picture first, and the keys scroll the
+  // experiment rather than step the sort folded away.
+  let presented = false;
+  let toPicture = false; // the picture to be scrolled to once it is drawn
+  function showPresented() {
+    const now = document.documentElement.classList.contains("present") && $("experiment-details").open;
+    const shown = now && !presented && !$("sweep-results").hidden;
+    if (shown) {
+      $("sweep-picture").focus({ preventScroll: true });
+      toPicture = true;
+      scrollToPicture();
+    }
+    presented = now;
+    return shown;
+  }
+  function scrollToPicture() {
+    if (toPicture && $("sweep-picture").firstChild !== null) {
+      toPicture = false;
+      $("sweep-picture").scrollIntoView();
+    }
+  }
+  new MutationObserver(showPresented).observe(document.documentElement,
+    { attributes: true, attributeFilter: ["class"] });
+
+  window.stepExperiment = {
+    // The experiment's functions for the input panel, once its module has
+    // started: orderProblem(text), the message for an order refused, or null.
+    started: () => module().then(() => ({ orderProblem: orderProblem })),
+  };
   // After address.js has read the address anew (its script runs first).
   window.addEventListener("hashchange", follow);
   follow();

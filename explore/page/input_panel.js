@@ -15,10 +15,10 @@
   const page = window.stepPage;
   const address = window.stepAddress;
   const $ = (id) => document.getElementById(id);
-  const program = "insertion-sort-explore";
   const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
   const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
   let api = null;
+  let sweepWords = null; // the experiment's module's words (experiment.js)
   // The input played, as the address names it: each of inputKeys, null where
   // it has none; all null for the page's own values.
   let played = noKeys;
@@ -106,6 +106,9 @@
     clearProblems();
     played = made.keys;
     address.set(made.keys, "panel");
+    if (made.kept) {
+      address.set(made.kept, "panel");
+    }
     $("command-line").value = commandOf(made);
     $("values-field").value = listed(made.data.values);
     showChoices(made.data);
@@ -161,6 +164,10 @@
     if (found.versus === undefined) {
       made.besideProblem = found;
       made.besideText = beside.text;
+      if (beside.kind === null) {
+        // As the address gave it, kept there so that the link can be mended.
+        made.kept = found.problem === "seed" ? { versus: beside.text, seed: beside.seed } : { versus: beside.text };
+      }
       return made;
     }
     const kind = found.versus.kind;
@@ -231,12 +238,6 @@
     return $("seed-field").disabled ? null : $("seed-field").value;
   }
 
-  function newSeed() {
-    const drawn = new Uint32Array(1);
-    crypto.getRandomValues(drawn);
-    return drawn[0];
-  }
-
   function arrange(kind) {
     const made = api.arrange(kind, newSeed(), chosenOrder());
     if (made.data === undefined) {
@@ -276,11 +277,16 @@
 
   // The choices that follow the order: the arrangements' names, and the run
   // sorted the other way; the field for other values, where they are chosen.
+  // The arrangements and shapes name the case each is for the order, as
+  // exam papers do: in order the best case, reversed the worst, shuffled the
+  // average.
   function showBesideFields() {
     const order = chosenOrder();
     const other = api.orders.find((name) => name !== order);
-    $("arrange-in-order").textContent = "In order, " + spoken(order);
-    $("arrange-reversed").textContent = "Reversed, " + spoken(other);
+    $("arrange-in-order").textContent = "In order, " + spoken(order) + " (best case)";
+    $("arrange-reversed").textContent = "Reversed, " + spoken(other) + " (worst case)";
+    $("arrange-shuffled").textContent = "Shuffled (average case)";
+    nameCases($("shape-field"), order);
     for (const option of $("beside-field").options) {
       if (option.value !== "") {
         option.textContent = api.label(option.value, order);
@@ -301,8 +307,7 @@
       if (api.orders.indexOf(named) >= 0) {
         order = named;
       } else {
-        const quoted = /^[\x20-\x5b\x5d-\x7e]{0,32}$/.test(named) ? "'" + named + "' (Order)" : "The address's order";
-        orderProblem = { problem: "order", message: quoted + " is not an order; the orders are " + api.orders.join(", ") };
+        orderProblem = { problem: "order", message: sweepWords.orderProblem(named), kept: { order: named } };
       }
     }
     const seed = given.has("seed") ? given.get("seed") : null;
@@ -341,18 +346,21 @@
       made.keys = Object.assign({}, noKeys, { order: orderKey(order) });
     }
     made = addBeside(made, beside);
-    made.besideProblem = orderProblem || made.besideProblem;
+    if (orderProblem !== null) {
+      made.besideProblem = orderProblem;
+      made.kept = Object.assign({}, made.kept, orderProblem.kept);
+    }
     return made;
   }
 
   // Plays the input the address names, unless it is the one played: then,
   // as when it is refused, the step alone follows the address. True when it
-  // played, and the page has nothing left to do for the address.
+  // played, and the page has nothing left to do for the address. What it
+  // refuses stays in the address as given, so that the link can be mended.
   function followAddress() {
     const made = inputInAddress(address.reading());
     if (made.data === undefined) {
       say(made.problem, made.message, made.where);
-      address.set(played, "panel");
       return false;
     }
     if (sameInput(made.keys) && !made.besideProblem) {
@@ -368,8 +376,9 @@
     return true;
   }
 
-  function start(made) {
+  function start(made, words) {
     api = made;
+    sweepWords = words;
     $("most-values").textContent = String(api.mostValues);
     for (const shape of api.shapes) {
       const option = document.createElement("option");
@@ -450,5 +459,8 @@
     document.documentElement.dataset.panel = "failed";
   }
 
-  window.sortModule.start($("sort-module").textContent.trim()).then(start, cannotStart);
+  // Once experiment.js has run too (it comes after this in the page's one
+  // script): the panel takes an order's words from the experiment's module.
+  Promise.resolve().then(() => Promise.all([window.sortModule.start($("sort-module").textContent.trim()),
+    window.stepExperiment.started()])).then((started) => start(started[0], started[1]), cannotStart);
 })();

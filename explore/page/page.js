@@ -48,10 +48,6 @@
     return text;
   }
 
-  function plural(count, one, many) {
-    return count + " " + (count === 1 ? one : many);
-  }
-
   // Two decimals are finer than a pixel, and keep the bars' paths short.
   const px = (x) => Math.round(x * 100) / 100;
 
@@ -1255,6 +1251,7 @@
     if (
       action === undefined ||
       takesText(target) ||
+      target.closest("#experiment") !== null ||
       target === $("speed") ||
       (event.key === " " && (target.type === "checkbox" || $("choices").contains(target))) ||
       ((event.key === "PageUp" || event.key === "PageDown") && $("pass-box").contains(target))

@@ -26,6 +26,7 @@ from browser import (PROGRAM, WATCH_POLICY, Browser, PageCase, axe_violations,  
                      browser_test_settings, page_without_module, refusal as program_ends)
 
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 settings = None  # the command line, read in main()
@@ -54,6 +55,35 @@ return {
 """
 
 
+# Where the experiment's parts stand and how large they are drawn: the page's
+# and the table's box's overflow, the picture's labels (12 of its units) and
+# the table's text in px, the shape titles' right edges beside the box's,
+# which parts of the step-through are on screen, and the ratio column.
+READ_LAYOUT = """
+const $ = (id) => document.getElementById(id);
+const page = document.documentElement, box = $("sweep-tables"), svg = $("sweep-picture").querySelector("svg");
+const shown = (e) => e !== null && e.getClientRects().length > 0;
+const picture = svg.getBoundingClientRect();
+const label = [...svg.querySelectorAll("text")].find((t) => !t.hasAttribute("font-size"));
+const weight = (e) => getComputedStyle(e).fontWeight;
+return {
+  page: page.scrollWidth - page.clientWidth, box: box.scrollWidth - box.clientWidth,
+  width: page.clientWidth, height: innerHeight,
+  pictureBox: $("sweep-picture").getBoundingClientRect().right,
+  picture: [picture.top, picture.bottom],
+  labelPx: parseFloat(getComputedStyle(label).fontSize) * picture.width / svg.viewBox.baseVal.width,
+  tablePx: parseFloat(getComputedStyle(box.querySelector("td")).fontSize),
+  note: shown($("sweep-picture-note")),
+  boxSides: [box.getBoundingClientRect().left, box.getBoundingClientRect().right],
+  titles: [...box.querySelectorAll("th.shape span")].map((t) => t.getBoundingClientRect())
+    .map((r) => [r.left, r.right]),
+  stepThrough: ["now", "code", "pass-list", "first", "play"].filter((id) => shown($(id))),
+  ratioWeights: [...new Set([...box.querySelectorAll("tbody td.ratio")].map(weight))],
+  otherWeights: [...new Set([...box.querySelectorAll("tbody td:not(.ratio)")].map(weight))],
+};
+"""
+
+
 def sweep(args):
     """The program's output for --sweep with these options."""
     return subprocess.run([settings.explore] + args, capture_output=True, text=True, check=True)
@@ -66,6 +96,15 @@ def options(request):
     if request.get("order", "largest-first") != "largest-first":
         args += ["--order", request["order"]]
     return args
+
+
+def command_of(request):
+    """The command line the page shows for a request: its options, the seed
+    only where a shape draws with it."""
+    args = options(request)
+    seeded = request["shape"] in ("random", "few", "all")
+    return " ".join([PROGRAM] + [a for k, a in enumerate(args)
+                                 if seeded or "--seed" not in args[max(k - 1, 0):k + 1]])
 
 
 def refusal(args):
@@ -209,11 +248,7 @@ class ExperimentTest(PageCase):
             self.assertEqual(fields[9:11], [row[3], row[8]])
         self.assertEqual(picture_numbers(sweep(args + ["--svg", "-"]).stdout),
                          picture_numbers(shown["picture"]))
-        # The command names the seed only where a shape draws with it.
-        seeded = request["shape"] in ("random", "few", "all")
-        command = [PROGRAM] + [a for k, a in enumerate(args)
-                               if seeded or "--seed" not in args[max(k - 1, 0):k + 1]]
-        self.assertEqual(" ".join(command), shown["command"])
+        self.assertEqual(command_of(request), shown["command"])
 
     def expect_the_address_kept(self, address):
         """Once the input panel has started, and as the step-through moves,
@@ -260,6 +295,18 @@ class ExperimentTest(PageCase):
             self.open("#values=5,3,9&sweep=8..16&shape=equal&repeat=1&seed=3")
             self.finished()
             self.expect_the_address_kept("#sweep=8..16&values=5,3,9&shape=equal&repeat=1&seed=3")
+        with self.subTest(request="no repeat: --sweep's default"):
+            self.open("#sweep=8..64&shape=all&seed=3")
+            shown = self.finished()
+            heading, blocks = table_of(sweep(["--sweep", "8..64", "--shape", "all", "--seed",
+                                              "3"]).stdout)
+            self.assertEqual(("\n".join(heading), blocks), (shown["heading"], shown["blocks"]))
+        with self.subTest(request="a plus, as the program takes it"):
+            self.open("#sweep=+8..%2B16&shape=random&repeat=2&seed=1")
+            shown = self.finished()
+            heading, blocks = table_of(sweep(["--sweep", "+8..+16", "--shape", "random",
+                                              "--repeat", "2", "--seed", "1"]).stdout)
+            self.assertEqual(("\n".join(heading), blocks), (shown["heading"], shown["blocks"]))
         with self.subTest(request="the address changed by hand"):
             self.driver.execute_script("location.hash = arguments[0]",
                                        "sweep=16..64&shape=ascending&repeat=2&seed=5")
@@ -325,6 +372,9 @@ class ExperimentTest(PageCase):
              ["--sweep", "8..64", "--order", "backwards"], ["sweep-order"]),
             ("a range that is not one", "#sweep=" + quote("8 to 64") + "&shape=all",
              ["--sweep", "8 to 64"], ["sweep-from", "sweep-to"]),
+            # Quoted as typed, not as the fields hold it.
+            ("a range cut short", "#sweep=1..&shape=all", ["--sweep", "1.."],
+             ["sweep-from", "sweep-to"]),
         ]:
             with self.subTest(address=name):
                 self.open(address)
@@ -370,6 +420,156 @@ class ExperimentTest(PageCase):
         small = {"from": "4", "to": "32", "shape": "all", "repeat": "2", "seed": "9"}
         self.expect_the_programs(self.with_range(small), self.run_by_the_fields(small))
 
+    def test_a_link_to_a_long_or_stopped_sweep_waits_for_run(self):
+        """A link runs its sweep at once only where the work is estimated at
+        under 2 s: each draw's exact expected compares (the program's CSV)
+        and its n values, at 10^9 a second. Else, and for a sweep stopped
+        (&stopped, which Stop writes), it shows the request and the estimate
+        and waits for Run."""
+        def estimate(request):
+            csv = sweep(options(dict(request, repeat="1")) + ["--csv"]).stdout.splitlines()[1:]
+            work = sum(float(line.split(",")[9]) + int(line.split(",")[1]) for line in csv)
+            return work * int(request["repeat"]) / 1e9
+
+        def waiting(request, stopped=""):
+            status = self.shown()["status"]
+            said = re.fullmatch("The link asks for (.*): about (\\d+) s of work on a laptop, so it "
+                                "waits for Run.", status)
+            self.assertIsNotNone(said, status)
+            self.assertEqual(command_of(request) + stopped, said.group(1))
+            self.assertLess(abs(int(said.group(2)) - estimate(request)),
+                            0.5 + 0.1 * estimate(request), status)
+            shown = self.shown()
+            self.assertEqual((False, [], True), (shown["running"], shown["blocks"],
+                                                 not self.driver.find_element(
+                                                     By.ID, "sweep-results").is_displayed()))
+
+        def address(request):
+            return ("#sweep=" + request["range"] + "&shape=" + request["shape"] + "&repeat=" +
+                    request["repeat"] + "&seed=" + request["seed"] +
+                    ("&order=" + request["order"] if "order" in request else ""))
+
+        cases = [
+            # The request, and whether its link waits.
+            ({"range": "8..32768", "shape": "random", "repeat": "4", "seed": "1"}, False),
+            ({"range": "8..32768", "shape": "random", "repeat": "7", "seed": "1"}, True),
+            ({"range": "8..65535", "shape": "all", "repeat": "10", "seed": "7"}, True),
+            # Descending: the best case largest first, the worst smallest first.
+            ({"range": "8..32768", "shape": "descending", "repeat": "1000", "seed": "1"}, False),
+            ({"range": "8..32768", "shape": "descending", "repeat": "1000", "seed": "1",
+              "order": "smallest-first"}, True),
+        ]
+        for request, waits in cases:
+            with self.subTest(request=address(request)):
+                self.assertEqual(waits, estimate(request) > 2)
+                self.open(address(request))
+                if waits:
+                    self.frames(5)
+                    waiting(request)
+                else:
+                    self.assertTrue(self.finished()["status"].startswith("Done: "))
+        # Run starts it; Stop writes &stopped, and the stopped link waits.
+        request = cases[2][0]
+        self.open(address(request))
+        self.driver.find_element(By.ID, "sweep-run").click()
+        WebDriverWait(self.driver, 60, poll_frequency=0.02).until(lambda d: d.execute_script(
+            "return document.querySelectorAll('#sweep-tables tbody tr').length") >= 1 + 3)
+        self.assertEqual(address(request) + "&step=0", self.shown()["hash"])
+        self.driver.find_element(By.ID, "sweep-stop").click()
+        self.assertEqual(address(request) + "&stopped&step=0", self.shown()["hash"])
+        self.open(address(request) + "&stopped&step=0")
+        self.frames(5)
+        waiting(request, ", stopped before its end")
+        # A short sweep stopped waits too; run, its link loses &stopped.
+        self.open("#sweep=8..16&shape=all&repeat=1&seed=1&stopped")
+        self.frames(5)
+        self.assertEqual("The link asks for insertion-sort-explore --sweep 8..16 --shape all "
+                         "--repeat 1 --seed 1, stopped before its end: less than 1 s of work "
+                         "on a laptop, so it waits for Run.", self.shown()["status"])
+        self.driver.find_element(By.ID, "sweep-run").click()
+        self.expect_the_programs({"range": "8..16", "shape": "all", "repeat": "1", "seed": "1"},
+                                 self.finished())
+        self.assertEqual("#sweep=8..16&shape=all&repeat=1&seed=1&step=0", self.shown()["hash"])
+
+    def test_the_ratio_and_the_shapes_say_what_they_mean(self):
+        """(2n)² / n² = 4 said once, beside the ratio column, which stands
+        out; each shape's choice names its case for the order, as the
+        program's counts show it: n - 1 compares the best, n(n - 1)/2 the
+        worst, and random draws the average."""
+        self.open("#sweep=8..64&shape=all&repeat=2&seed=3")
+        self.finished()
+        note = self.driver.execute_script(
+            "const t = document.getElementById('sweep-tables');"
+            "return [t.previousElementSibling.id, t.previousElementSibling.textContent,"
+            " document.body.innerText.split('(2n)\u00b2 / n\u00b2 = 4').length - 1];")
+        self.assertEqual("sweep-ratio", note[0])
+        self.assertIn("(2n)\u00b2 / n\u00b2 = 4: the ratio is near 4", note[1])
+        self.assertEqual(1, note[2])
+        layout = self.driver.execute_script(READ_LAYOUT)
+        self.assertEqual((["700"], ["400"]), (layout["ratioWeights"], layout["otherWeights"]))
+        self.assertEqual(["ratio"], self.driver.execute_script(
+            "return [...document.querySelectorAll('#sweep-tables thead .ratio')]"
+            ".map((th) => th.textContent);"))
+        for order in ("largest-first", "smallest-first"):
+            with self.subTest(order=order):
+                self.driver.execute_script(
+                    "const field = document.getElementById('sweep-order');"
+                    "field.value = arguments[0]; field.dispatchEvent(new Event('change'));", order)
+                heading, blocks = table_of(sweep(["--sweep", "16..16", "--shape", "all",
+                                                  "--repeat", "1", "--order", order]).stdout)
+                expected = []
+                for block in blocks:
+                    shape, mean = block["title"].split(":")[0], float(block["rows"][0][2])
+                    case = {15: " (best case)", 120: " (worst case)"}.get(mean, "")
+                    expected.append(shape + (" (average case)" if shape == "random" else
+                                             case if shape != "equal" else ""))
+                self.assertEqual(expected + ["all"], self.driver.execute_script(
+                    "return [...document.getElementById('sweep-shape').options]"
+                    ".map((o) => o.textContent);"))
+
+    def test_presented_the_experiment_fills_the_view(self):
+        """With &present and the experiment open, its picture fills the view
+        (labels of 16 px at 1280x720), the table is large with the ratio
+        column standing out, the step-through folds away and its keys do
+        not step it; Present again brings the step-through back."""
+        address = "#sweep=8..1024&shape=all&repeat=10&seed=7&present"
+        try:
+            for width, height, label, text in ((1280, 720, 16, 20), (1024, 768, 12.5, 17)):
+                with self.subTest(size=f"{width}x{height}"):
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                    self.open(address)
+                    self.finished()
+                    self.until(lambda d: d.execute_script(READ_LAYOUT)["picture"][0] >= -1,
+                               "the picture in view")
+                    layout = self.driver.execute_script(READ_LAYOUT)
+                    self.assertGreaterEqual(layout["labelPx"], label)
+                    self.assertGreaterEqual(layout["tablePx"], text)
+                    top, bottom = layout["picture"]
+                    self.assertTrue(-1 <= top and bottom <= height + 1, layout["picture"])
+                    self.assertEqual([], layout["stepThrough"])
+                    self.assertEqual((["700"], ["400"]),
+                                     (layout["ratioWeights"], layout["otherWeights"]))
+                    if settings.screenshots:
+                        self.screenshot(f"experiment-presented-{width}x{height}.png")
+                    position = self.driver.find_element(By.ID, "position").get_attribute(
+                        "textContent")
+                    self.driver.switch_to.active_element.send_keys(Keys.PAGE_DOWN)
+                    self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+                    self.frames(2)
+                    self.assertEqual(position, self.driver.find_element(
+                        By.ID, "position").get_attribute("textContent"))
+            self.driver.execute_script("document.getElementById('present').click()")
+            self.until(lambda d: "now" in d.execute_script(READ_LAYOUT)["stepThrough"],
+                       "the step-through back")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def screenshot(self, name):
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        with open(os.path.join(settings.screenshots, name), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+
     def test_the_csv_download_is_the_programs_csv(self):
         self.open("#sweep=8..64&shape=all&repeat=3&seed=5&order=smallest-first")
         shown = self.finished()
@@ -394,16 +594,27 @@ class ExperimentTest(PageCase):
                     "mobile": width < 600})
                 self.open(address)
                 self.finished()
-                fit = self.driver.execute_script(
-                    "const page = document.documentElement, box = document.getElementById('sweep-tables');"
-                    "return {page: page.scrollWidth - page.clientWidth,"
-                    " box: box.scrollWidth - box.clientWidth,"
-                    " picture: document.querySelector('#sweep-picture svg').getBoundingClientRect().right,"
-                    " width: page.clientWidth};")
-                # Nothing scrolls sideways but, on a phone, the table in its box.
+                phone = width < 600
+                fit = self.driver.execute_script(READ_LAYOUT)
+                # Nothing scrolls sideways but, on a phone, the table and the
+                # picture in their boxes.
                 self.assertEqual(0, fit["page"])
-                self.assertLessEqual(fit["picture"], fit["width"])
-                self.assertEqual(width < 600, fit["box"] > 0)
+                self.assertLessEqual(fit["pictureBox"], fit["width"])
+                self.assertEqual(phone, fit["box"] > 0)
+                # The picture's words are drawn at least 12 px high; on a
+                # phone, at its own size, and the page says it scrolls.
+                self.assertGreaterEqual(fit["labelPx"], 12 if phone else 11)
+                self.assertEqual(phone, fit["note"])
+                # The shape's titles are not cut by the table's box, whichever
+                # way it is scrolled.
+                for scrolled in (0, 10000):
+                    self.driver.execute_script(
+                        "document.getElementById('sweep-tables').scrollLeft = arguments[0]", scrolled)
+                    fit = self.driver.execute_script(READ_LAYOUT)
+                    left, right = fit["boxSides"]
+                    for title in fit["titles"]:
+                        self.assertTrue(left - 0.5 <= title[0] and title[1] <= right + 0.5,
+                                        (scrolled, title, fit["boxSides"]))
                 if settings.screenshots:
                     self.driver.execute_script("document.getElementById('experiment').scrollIntoView()")
                     shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})

@@ -273,6 +273,39 @@ class InputPanelTest(PageCase):
                 self.element("last").click()
                 self.assertEqual(f"Number of swaps = {run.results[1]}", self.shown()["swaps"])
 
+    def test_the_shapes_and_arrangements_name_their_case(self):
+        """Best, worst and average case, named as exam papers name them, for
+        the order chosen: the case the program's counts show (n - 1 compares
+        the best, n(n - 1)/2 the worst; random draws the average)."""
+        self.open()
+        values, n = [5, -2, 9, 0, 11, 3], 6
+        texts = "return [...document.querySelectorAll('#shape-field option, " \
+                "#input-panel .buttons button')].map((e) => e.textContent);"
+        for order in ("largest-first", "smallest-first"):
+            with self.subTest(order=order):
+                self.driver.execute_script(
+                    "const field = document.getElementById('order-field');"
+                    "field.value = arguments[0]; field.dispatchEvent(new Event('change'));", order)
+                expected = []
+                for shape in ("random", "descending", "ascending", "equal", "few"):
+                    compares = Run(self.folder.name, f"case-{shape}-{order}",
+                                   ["--size", "8", "--shape", shape, "--order", order,
+                                    "--seed", "1"]).results[0]
+                    case = {7: " (best case)", 28: " (worst case)"}.get(compares, "")
+                    expected.append(shape + (" (average case)" if shape == "random" else
+                                             case if shape != "equal" else ""))
+                other = "smallest first" if order == "largest-first" else "largest first"
+                expected += ["In order, " + order.replace("-", " ") + " (best case)",
+                             "Reversed, " + other + " (worst case)", "All equal",
+                             "Shuffled (average case)"]
+                self.assertEqual(expected, self.driver.execute_script(texts))
+                for button, compares in (("arrange-in-order", n - 1),
+                                         ("arrange-reversed", n * (n - 1) // 2)):
+                    self.type_values(" ".join(str(v) for v in values))
+                    self.element(button).click()
+                    self.element("last").click()
+                    self.assertEqual(f"Number of compares = {compares}", self.shown()["compares"])
+
     def test_bad_input_is_named_and_nothing_is_lost(self):
         self.open()
         self.type_values("5 3 9 1")
@@ -327,7 +360,7 @@ class InputPanelTest(PageCase):
             self.open("#values=" + quote("5 x 3") + "&step=2")
             self.assertEqual(program_message("5 x 3"), self.panel()["valuesMessage"])
             self.assertEqual("5 x 3", self.panel()["values"])
-            self.expect_step(self.worked, 2, "")
+            self.expect_step(self.worked, 2, "values=" + quote("5 x 3") + "&")
         with self.subTest(link="the address changed by hand"):
             self.open("#values=5,3,9,1&step=1")
             self.go("values=2,1,3&step=2")
@@ -364,7 +397,7 @@ class InputPanelTest(PageCase):
              "The address's step" + not_a_step),
             ("valeus=5,3,9,1&step=4", self.worked, 4, "valeus=5,3,9,1&",
              "The address has a key this page does not read; it reads sweep, values, size, "
-             "shape, repeat, seed, order, versus, step, present, vote"),
+              "shape, repeat, seed, order, versus, stopped, step, present, vote"),
             # The presentation view's key, kept.
             ("present&step=2", self.worked, 2, "present&", ""),
         ]
@@ -410,7 +443,9 @@ class InputPanelTest(PageCase):
             ("size=7&shape=descending&step=1", ["size=7&shape=descending&seed=9&step=3"],
              Run(self.folder.name, "same-descending", ["--size", "7", "--shape", "descending"]),
              "size=7&shape=descending&"),
-            ("step=1", ["step=7", "values=5,x&step=8"], self.worked, ""),
+            ("step=1", ["step=7"], self.worked, ""),
+            # Values refused: the address keeps them, to be mended.
+            ("step=1", ["values=5,x&step=8"], self.worked, "values=5,x&"),
         ]
         # A new input draws the values over the bars anew; a step does not.
         mark = "window.firstValue = document.querySelector('#bars text.value');"
@@ -427,6 +462,52 @@ class InputPanelTest(PageCase):
         # Other values are played afresh.
         self.go("values=5,3,9,2&step=1")
         self.assertFalse(self.driver.execute_script(kept))
+
+    def test_the_address_is_read_as_it_is_spelt_and_keeps_what_it_refused(self):
+        """Each piece percent-decoded and nothing more, so that a '+' is the
+        program's plus; a bad order in the module's words, those of --order,
+        whether the panel or the experiment says it; and every key refused
+        kept in the address as given, step after step, so that the link can
+        be mended."""
+        with self.subTest(what="a plus is a plus"):
+            self.open("#size=+5&shape=descending&step=1")
+            self.expect_step(Run(self.folder.name, "plus", ["--size", "+5", "--shape", "descending"]),
+                             1, "size=5&shape=descending&")
+            self.assertEqual("", self.panel()["generateMessage"])
+            self.open("#values=+3,1,%2B2&step=2")
+            self.expect_step(self.steps_run("plus-values", [3, 1, 2]), 2, "values=3,1,2&")
+        status, bad_order = refusal(settings.explore, ["--order", "backwards", "5", "3", "9"])
+        self.assertEqual(2, status)
+        said = "return [document.getElementById('beside-message').textContent," \
+               " document.getElementById('sweep-message').textContent];"
+        with self.subTest(what="a bad order, in one wording"):
+            self.open("#values=5,3,9&order=backwards&step=1")
+            self.assertEqual([bad_order, ""], self.driver.execute_script(said))
+            self.expect_step(self.steps_run("bad-order", [5, 3, 9]), 1,
+                             "values=5,3,9&order=backwards&")
+            self.open("#sweep=8..16&shape=all&repeat=1&seed=1&values=5,3,9&order=backwards")
+            self.until(lambda d: d.execute_script(said)[1], "the experiment's message")
+            self.assertEqual([bad_order, bad_order], self.driver.execute_script(said))
+        for address, kept in [
+            ("values=5,x&step=1", "values=5,x&"),
+            ("size=0&shape=few&step=1", "size=0&shape=few&"),
+            ("values=5,3,9&order=backwards&step=1", "values=5,3,9&order=backwards&"),
+            ("values=5,3,9&versus=sideways&step=1", "values=5,3,9&versus=sideways&"),
+            ("sweep=1..&step=1", "sweep=1..&"),
+            ("present=1&step=1", "present=1&"),
+            # The step is the step shown.
+            ("step=3x", ""),
+        ]:
+            with self.subTest(kept=address):
+                self.open("#" + address)
+                self.assertTrue(self.address_message()[1] or any(self.driver.execute_script(
+                    "return [...document.querySelectorAll('.problem')].map((p) => p.textContent)")))
+                position = self.shown()["position"]
+                self.element("forward").click()
+                self.until(lambda d: self.shown()["position"] != position, "a step forward")
+                step = int(self.shown()["position"].split()[1])
+                self.until(lambda d: self.shown()["hash"] == f"#{kept}step={step}",
+                           f"#{kept}step={step} in the address")
 
     def test_fields_from_the_address_are_judged_as_the_program_judges_them(self):
         """--size, --shape and --seed with the address's texts: the program's
@@ -452,13 +533,15 @@ class InputPanelTest(PageCase):
         ]
         for (size, shape, seed), field in refused:
             with self.subTest(size=size[:8], shape=shape[:8], seed=seed):
-                self.open("#size=" + quote(size) + "&shape=" + quote(shape) + "&seed=" +
-                          quote(seed) + "&step=2")
+                given = ("size=" + quote(size) + "&shape=" + quote(shape) + "&seed=" +
+                         quote(seed) + "&")
+                self.open("#" + given + "step=2")
                 message = program_says(["--size", size, "--shape", shape, "--seed", seed])
                 self.assertEqual(message, self.panel()["generateMessage"])
                 self.assertLess(len(message), 200)
                 self.assertEqual([field], self.panel()["invalid"])
-                self.expect_step(self.worked, 2, "")
+                # The address keeps what it gave, to be mended.
+                self.expect_step(self.worked, 2, given)
         with self.subTest(what="200 000 characters of Shape, cut"):
             self.open("#size=5&shape=" + "A" * 200000 + "&step=1")
             self.assertEqual("'" + "A" * 32 + "...' (Shape) is not a shape; the shapes are "

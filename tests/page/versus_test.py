@@ -314,6 +314,8 @@ class VersusTest(PageCase):
             ("shuffled&seed=x", refused(["--versus", "shuffled", "--seed", "x"] + values)
              .replace("(--seed)", "(Seed)")),
         ]
+        # The address keeps a refused run beside as it was given, to be mended.
+        kept = {"shuffled&seed=x": "seed=x&versus=shuffled&"}
         told = Versus(["--"] + values)
         for versus, message in cases:
             with self.subTest(versus=versus):
@@ -321,7 +323,8 @@ class VersusTest(PageCase):
                 shown = self.view()
                 self.assertEqual(message, shown["beside"])
                 self.expect_view(told, shown, 4)
-                self.assertEqual("#values=5,3,9,1,7&step=4", shown["hash"])
+                self.assertEqual("#values=5,3,9,1,7&" + kept.get(versus, "versus=" + versus + "&") +
+                                 "step=4", shown["hash"])
                 self.assertEqual([], axe_violations(self.driver, self.axe))
 
     def test_the_panel_chooses_the_order_and_the_run_beside(self):
