@@ -3,7 +3,9 @@
 // or the call says why not and leaves the folder exactly as it was.
 #include "atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -385,6 +388,59 @@ TEST(WriteFileWholeTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
   EXPECT_EQ(kGroup, after.group);
   EXPECT_EQ(mode_t{0640}, after.mode);
   EXPECT_EQ("<svg>root's picture</svg>\n", readFile(target.string()));
+}
+
+// A process id that no process has: that of a child that has ended.
+pid_t idOfAnEndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// A run killed between naming its new file and renaming it leaves the name
+// behind; the next file written into the folder takes it away, but never the
+// temporary file of a run that may still be writing it.
+TEST(WriteFileWholeTest, RemovesTheTemporaryFilesThatEndedRunsLeftInTheFolder) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool locked;  // by a writer, as a run holds the lock of its own
+    bool stays;
+  };
+  const std::string prefix = ".insertion-sort-explore-";
+  const std::string ended = std::to_string(idOfAnEndedProcess());
+  const std::string live = std::to_string(getpid());
+  const Case cases[] = {
+      {"a run that has ended", prefix + ended + "-Ab3xYz", false, false},
+      // A run in another process namespace, whose id may be free here.
+      {"an id no process has here, locked", prefix + ended + "-Cd4wVu", true, true},
+      // Made, and not yet locked.
+      {"a process that is running", prefix + live + "-Ef5tSr", false, true},
+      {"no process id", prefix + "Gh6qPo", false, true},
+      {"not six letters after the id", prefix + ended + "-Ij7", false, true},
+      {"another program's", ".other-" + ended + "-Kl8nMm", false, true},
+  };
+  const TempFolder folder;
+  std::vector<Descriptor> locks;
+  std::map<std::string, std::string> staying = {{"picture.svg", "<svg/>\n"}};
+  for (const Case& c : cases) {
+    writeText(fs::path(folder.path()) / c.name, c.what);
+    if (c.locked) {
+      locks.emplace_back(open(folder.file(c.name).c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(0, flock(locks.back().get(), LOCK_EX | LOCK_NB)) << std::strerror(errno);
+    }
+    if (c.stays) {
+      staying[c.name] = c.what;
+    }
+  }
+
+  EXPECT_EQ("", writeFileWhole(folder.file("picture.svg"), "<svg/>\n"));
+
+  EXPECT_EQ(staying, folder.contents());
 }
 
 // A file replaced is a new file: its other names keep the earlier text, as
