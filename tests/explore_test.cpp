@@ -1125,6 +1125,51 @@ TEST(ExploreTest, CtrlCDuringALongSortLeavesTheTerminalClean) {
   EXPECT_EQ(std::string::npos, stopped.out.find("Results:"));
 }
 
+// Whether the process `pid` has `signal` in the mask `field` of its
+// /proc/PID/status (SigIgn: ignored, SigCgt: caught by a handler).
+bool inSignalMask(pid_t pid, const std::string& field, int signal) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0) {
+      const unsigned long long mask = std::stoull(line.substr(field.size() + 1), nullptr, 16);
+      return (mask >> (signal - 1) & 1U) != 0;
+    }
+  }
+  ADD_FAILURE() << "no " << field << " for process " << pid;
+  return false;
+}
+
+// A run started ignoring SIGINT (a script's `cmd &`) or SIGHUP (`trap '' HUP`,
+// nohup) keeps ignoring it while its progress line is shown, as it would
+// without one: the line's handler, which clears it and ends the run, is
+// for the signals the run takes. SIGTERM then ends it, the line cleared.
+TEST(ExploreTest, ALongSortStartedIgnoringASignalKeepsIgnoringItWhileItShowsProgress) {
+  for (const int ignored : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(ignored));
+    bool stillIgnored = false;
+    bool caught = true;
+    bool termCaught = false;
+    TerminalWatch watch;
+    watch.ignoring = {ignored};
+    watch.after = "sorting";
+    watch.act = [&](pid_t run, int) {
+      stillIgnored = inSignalMask(run, "SigIgn", ignored);
+      caught = inSignalMask(run, "SigCgt", ignored);
+      termCaught = inSignalMask(run, "SigCgt", SIGTERM);
+      kill(run, ignored);
+      kill(run, SIGTERM);
+    };
+    const TerminalRun stopped =
+        runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"}, watch);
+    EXPECT_TRUE(stillIgnored);
+    EXPECT_FALSE(caught);
+    EXPECT_TRUE(termCaught) << "the progress line takes the signals the run takes";
+    ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;
+    EXPECT_EQ(SIGTERM, WTERMSIG(stopped.waitStatus));
+    EXPECT_EQ(std::vector<std::string>{""}, screen(stopped.terminal)) << stopped.terminal;
+  }
+}
+
 TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
   struct Case {
     const char* size;
