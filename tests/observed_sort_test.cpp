@@ -279,27 +279,53 @@ TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
 
 namespace {
 
-// Throws from the `nth` call (counting from 1) of one kind of step.
+// Throws from the `nth` call (counting from 1) of one kind of step. Only the
+// calls of that kind may throw, the others are noexcept: the sort must see
+// that one of the two calls inside a pass may throw, whichever it is.
 enum class Step { compared, shifted, placed };
 
 struct Stopped {};
 
+template <Step kThrowing>
 class ThrowingObserver : public SortObserver {
  public:
-  ThrowingObserver(Step step, int nth) : step_(step), left_(nth) {}
-  void compared(int /*j*/, int /*value*/, int /*result*/) { count(Step::compared); }
-  void shifted(int /*j*/) { count(Step::shifted); }
-  void placed(int /*j*/) { count(Step::placed); }
+  explicit ThrowingObserver(int nth) : left_(nth) {}
+  void compared(int /*j*/, int /*value*/, int /*result*/) noexcept(kThrowing != Step::compared) {
+    count(Step::compared);
+  }
+  void shifted(int /*j*/) noexcept(kThrowing != Step::shifted) { count(Step::shifted); }
+  void placed(int /*j*/) noexcept(kThrowing != Step::placed) { count(Step::placed); }
 
  private:
   void count(Step step) {
-    if (step == step_ && --left_ == 0) {
+    if (step == kThrowing && --left_ == 0) {
       throw Stopped{};
     }
   }
-  Step step_;
   int left_;
 };
+
+// Sorts `a` with an observer that throws from the `nth` call of `step`.
+void sortThrowingAt(Step step, int nth, std::vector<int>& a) {
+  const int N = static_cast<int>(a.size());
+  switch (step) {
+    case Step::compared: {
+      ThrowingObserver<Step::compared> observer(nth);
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+    case Step::shifted: {
+      ThrowingObserver<Step::shifted> observer(nth);
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+    case Step::placed: {
+      ThrowingObserver<Step::placed> observer(nth);
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+  }
+}
 
 TEST(ObservedSortTest, AnObserverThatThrowsLeavesTheValuesWholeAndTheWritesCounted) {
   // {1, 2, 3}: pass 1 compares 2 with 1, shifts 1 and puts 2 down (2 writes);
@@ -322,10 +348,9 @@ TEST(ObservedSortTest, AnObserverThatThrowsLeavesTheValuesWholeAndTheWritesCount
   for (const Throw& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<int> a = {1, 2, 3};
-    ThrowingObserver observer(c.step, c.nth);
     const int compares = compareCount;
     const int swaps = swapCount;
-    EXPECT_THROW(insertionSortObserved(a.data(), static_cast<int>(a.size()), observer), Stopped);
+    EXPECT_THROW(sortThrowingAt(c.step, c.nth, a), Stopped);
     EXPECT_EQ(c.array, a);
     EXPECT_EQ(c.counts, (Counts{compareCount - compares, swapCount - swaps}));
   }
