@@ -1382,6 +1382,27 @@ TEST(ExploreVersusTest, TheTableStandsInColumnsUnderItsRuns) {
       "\n"
       "largest first: 11 compares, 0.2 times the 66 of smallest first\n",
       other.out.substr(other.out.find("\nBoth runs:")));
+  // Other values of another count: each column has its own run's bounds,
+  // and its own width, the first's from its numbers, wider than its heading.
+  // 3 1 2 largest first: 1 stays (1 compare), 2 passes 1 and stops at 3
+  // (2 compares, 2 writes), 1 inversion.
+  const ProgramRun sizes =
+      explore({"--no-trace", "--size", "65535", "--shape", "descending", "--versus", "3,1,2"});
+  ASSERT_EQ(0, sizes.status) << sizes.err;
+  EXPECT_EQ(
+      "\nBoth runs:\n"
+      "                                as given  other values\n"
+      "Number of elements (N)             65535             3\n"
+      "Number of compares                 65534             3\n"
+      "Number of swaps                        0             2\n"
+      "Inversions                             0             1\n"
+      "Fewest compares for N values       65534             2\n"
+      "Most compares for N values    2147385345             3\n"
+      "Fewest swaps for N values              0             0\n"
+      "Most swaps for N values       2147450879             5\n"
+      "\n"
+      "other values: 3 compares, 0.0 times the 65534 of the values as given\n",
+      sizes.out.substr(sizes.out.find("\nBoth runs:")));
 }
 
 // One value makes no compare: the sentence sets none against none, or
