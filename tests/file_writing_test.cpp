@@ -202,10 +202,10 @@ bool readWhatIsThere(int fd, std::string& into) {
 
 // Reads standard error (and standard output, where it is a pipe) to the end
 // of the run, and the named pipe meanwhile, which the run may wait on. The
-// pipe is read on every event, data or hangup, to its end of file: a hangup
-// may come with data still to read, and a run blocked in its write waits for
-// a reader that never stops early. Its reader is open before the run starts,
-// and the kernel tells no hangup of a named pipe that no writer has opened.
+// pipe is read on every event, data or hangup, up to its end of file, never
+// left before: a run blocked writing into it would wait for ever. Its reader
+// is open before the run starts, and the kernel tells no hangup of a named
+// pipe that no writer has opened yet.
 void readToTheEnd(const Start& start, pid_t pid, int out, int err, int pipe, Ended& ended) {
   bool outOpen = out >= 0;
   bool errOpen = true;

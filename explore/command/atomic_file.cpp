@@ -235,6 +235,7 @@ bool writeAll(int fd, const std::string& contents) {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kLettersInName = 6;
+constexpr std::size_t kMostDigitsInId = 9;  // a process id is below 2^22 on Linux
 
 // A name for a temporary file: the prefix, the process's id, a dash and six
 // letters or digits, so that a later run can tell whose it is.
@@ -328,7 +329,8 @@ pid_t makerOf(const std::string& name) {
   const std::size_t prefix = std::strlen(kTemporaryPrefix);
   const std::size_t dash = name.find('-', prefix);
   if (name.compare(0, prefix, kTemporaryPrefix) != 0 || dash == std::string::npos ||
-      dash == prefix || dash - prefix > 9 || name.find_first_not_of("0123456789", prefix) != dash ||
+      dash == prefix || dash - prefix > kMostDigitsInId ||
+      name.find_first_not_of("0123456789", prefix) != dash ||
       name.size() != dash + 1 + kLettersInName ||
       name.find_first_not_of(kLetters, dash + 1) != std::string::npos) {
     return 0;
