@@ -110,21 +110,21 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
       {"5 \xef\xbb\xbf"
        "3",
        {5},
-       "'\\xef\\xbb\\xbf3' (value 2) is not an integer"},
+       R"('\xef\xbb\xbf3' (value 2) is not an integer)"},
       {"\xef\xbb\xbf\xef\xbb\xbf"
        "5",
        {},
-       "'\\xef\\xbb\\xbf5' (value 1) is not an integer"},
+       R"('\xef\xbb\xbf5' (value 1) is not an integer)"},
       {"\xef\xbb"
        "5",
        {},
-       "'\\xef\\xbb5' (value 1) is not an integer"},
-      {"\xef\xbb", {}, "'\\xef\\xbb' (value 1) is not an integer"},
+       R"('\xef\xbb5' (value 1) is not an integer)"},
+      {"\xef\xbb", {}, R"('\xef\xbb' (value 1) is not an integer)"},
       {"\xef"
        "5 3",
        {},
-       "'\\xef5' (value 1) is not an integer"},
-      {"1 5\xe2\x80\x8b", {1}, "'5\\xe2\\x80\\x8b' (value 2) is not an integer"},
+       R"('\xef5' (value 1) is not an integer)"},
+      {"1 5\xe2\x80\x8b", {1}, R"('5\xe2\x80\x8b' (value 2) is not an integer)"},
       {"1 2 2147483648",
        {1, 2},
        "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},

@@ -154,17 +154,17 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{},
        "5 \xef\xbb\xbf"
        "3\n",
-       "'\\xef\\xbb\\xbf3' (value 2) is not an integer"},
+       R"('\xef\xbb\xbf3' (value 2) is not an integer)"},
       {{"5",
         "\xe2\x80\x8b"
         "3"},
        "",
-       "'\\xe2\\x80\\x8b3' (value 2) is not an integer"},
+       R"('\xe2\x80\x8b3' (value 2) is not an integer)"},
       {{"--size",
         "\xc2\xad"
         "5"},
        "",
-       "'\\xc2\\xad5' (--size) is not an integer"},
+       R"('\xc2\xad5' (--size) is not an integer)"},
       {{"2147483648"}, "", "'2147483648' (value 1)" + outsideInt},
       {{}, "1, -2147483649, ", "'-2147483649' (value 2)" + outsideInt},
       // Its digits run past 2^31: read digit by digit into an int, it would be INT_MIN.

@@ -736,7 +736,7 @@ TEST(WithoutUnnamedFilesTest, ATemporaryFileBesideTheTargetIsRemovedUnlessRename
   // (the process's id), and locked while it is written; the file is untouched.
   const std::string said = withoutUnnamedFiles([&] {
     AtomicFile file;
-    const std::string problem = file.create(target);
+    std::string problem = file.create(target);
     if (!problem.empty()) {
       return problem;
     }

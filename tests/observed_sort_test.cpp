@@ -291,14 +291,24 @@ class ThrowingObserver : public SortObserver {
  public:
   explicit ThrowingObserver(int nth) : left_(nth) {}
   void compared(int /*j*/, int /*value*/, int /*result*/) noexcept(kThrowing != Step::compared) {
-    count(Step::compared);
+    if constexpr (kThrowing == Step::compared) {
+      count();
+    }
   }
-  void shifted(int /*j*/) noexcept(kThrowing != Step::shifted) { count(Step::shifted); }
-  void placed(int /*j*/) noexcept(kThrowing != Step::placed) { count(Step::placed); }
+  void shifted(int /*j*/) noexcept(kThrowing != Step::shifted) {
+    if constexpr (kThrowing == Step::shifted) {
+      count();
+    }
+  }
+  void placed(int /*j*/) noexcept(kThrowing != Step::placed) {
+    if constexpr (kThrowing == Step::placed) {
+      count();
+    }
+  }
 
  private:
-  void count(Step step) {
-    if (step == kThrowing && --left_ == 0) {
+  void count() {
+    if (--left_ == 0) {
       throw Stopped{};
     }
   }

@@ -37,7 +37,7 @@ TEST(ProgressLineTest, IsDueAfterItsFirstDelayThenAtMostTenTimesASecond) {
     TestClock::current = start + milliseconds(asked);
     EXPECT_FALSE(hidden.due());
     if (line.due()) {
-      due.push_back(milliseconds(asked));
+      due.emplace_back(asked);
       EXPECT_DOUBLE_EQ(asked / 1000.0, line.seconds());
     }
   }

@@ -8,14 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -335,7 +336,9 @@ pid_t makerOf(const std::string& name) {
       name.find_first_not_of(kLetters, dash + 1) != std::string::npos) {
     return 0;
   }
-  return static_cast<pid_t>(std::strtol(name.c_str() + prefix, nullptr, 10));
+  pid_t id = 0;
+  const std::from_chars_result read = std::from_chars(name.data() + prefix, name.data() + dash, id);
+  return read.ec == std::errc() ? id : 0;
 }
 
 // Removes the temporary file `name` in the folder `folder` if the run that
