@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -556,12 +557,14 @@ TEST(ExploreFilesTest, TheNextRunRemovesTheTemporaryFilesOfRunsKilledMeanwhile) 
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 draw(seed);
   std::uniform_int_distribution<long long> moment(0, oneRun.count() * 3 / 2);
-  int leaving = 0;  // runs after which there was one more temporary file
+  int leaving = 0;  // runs that left a temporary file of their own
+  std::set<std::string> seen = {"passes.svg"};
   for (int killed = 0; killed < 150; ++killed) {
     start.files = killed % 3 == 0 ? Files::unnamed : Files::namedOnly;
-    const std::size_t before = folder.names().size();
     killAfter(start, std::chrono::microseconds(moment(draw)));
-    leaving += folder.names().size() > before ? 1 : 0;
+    for (const std::string& name : folder.names()) {
+      leaving += seen.insert(name).second ? 1 : 0;
+    }
   }
   RecordProperty("killed runs that left a temporary file", leaving);
   const std::size_t left = folder.names().size() - 1;

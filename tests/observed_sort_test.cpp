@@ -279,40 +279,40 @@ TEST(ObservedSortTest, CountersAreCurrentWhereTheHeaderSaysSo) {
 
 namespace {
 
-// Throws from the `nth` call (counting from 1) of one kind of step. Only the
-// calls of that kind may throw, the others are noexcept: the sort must see
-// that one of the two calls inside a pass may throw, whichever it is.
+// Observers that throw from the `nth` call (counting from 1) of one kind of
+// step. Only that call may throw, the rest are SortObserver's, noexcept: the
+// sort must see that one of the two calls inside a pass may throw, whichever
+// it is.
 enum class Step { compared, shifted, placed };
 
 struct Stopped {};
 
-template <Step kThrowing>
-class ThrowingObserver : public SortObserver {
+class Countdown {
  public:
-  explicit ThrowingObserver(int nth) : left_(nth) {}
-  void compared(int /*j*/, int /*value*/, int /*result*/) noexcept(kThrowing != Step::compared) {
-    if constexpr (kThrowing == Step::compared) {
-      count();
-    }
-  }
-  void shifted(int /*j*/) noexcept(kThrowing != Step::shifted) {
-    if constexpr (kThrowing == Step::shifted) {
-      count();
-    }
-  }
-  void placed(int /*j*/) noexcept(kThrowing != Step::placed) {
-    if constexpr (kThrowing == Step::placed) {
-      count();
-    }
-  }
-
- private:
-  void count() {
+  explicit Countdown(int nth) : left_(nth) {}
+  void tick() {
     if (--left_ == 0) {
       throw Stopped{};
     }
   }
+
+ private:
   int left_;
+};
+
+struct ThrowsAtACompare : SortObserver {
+  Countdown countdown;
+  void compared(int /*j*/, int /*value*/, int /*result*/) { countdown.tick(); }
+};
+
+struct ThrowsAtAShift : SortObserver {
+  Countdown countdown;
+  void shifted(int /*j*/) { countdown.tick(); }
+};
+
+struct ThrowsAtAPlacement : SortObserver {
+  Countdown countdown;
+  void placed(int /*j*/) { countdown.tick(); }
 };
 
 // Sorts `a` with an observer that throws from the `nth` call of `step`.
@@ -320,17 +320,17 @@ void sortThrowingAt(Step step, int nth, std::vector<int>& a) {
   const int N = static_cast<int>(a.size());
   switch (step) {
     case Step::compared: {
-      ThrowingObserver<Step::compared> observer(nth);
+      ThrowsAtACompare observer{{}, Countdown(nth)};
       insertionSortObserved(a.data(), N, observer);
       break;
     }
     case Step::shifted: {
-      ThrowingObserver<Step::shifted> observer(nth);
+      ThrowsAtAShift observer{{}, Countdown(nth)};
       insertionSortObserved(a.data(), N, observer);
       break;
     }
     case Step::placed: {
-      ThrowingObserver<Step::placed> observer(nth);
+      ThrowsAtAPlacement observer{{}, Countdown(nth)};
       insertionSortObserved(a.data(), N, observer);
       break;
     }
