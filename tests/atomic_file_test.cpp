@@ -3,7 +3,9 @@
 // or the call says why not and leaves the folder exactly as it was.
 #include "atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -361,8 +364,10 @@ FileStatus statusOf(const fs::path& path) {
   return {status.st_ino, status.st_uid, status.st_gid, status.st_mode & 07777};
 }
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+// An owner and a group that differ, so that the two cannot change places
+// unseen; neither need exist, root may give a file to any number.
+constexpr uid_t kOwner = 65534;
+constexpr gid_t kGroup = 4321;
 
 TEST(WriteFileWholeTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
   if (geteuid() != 0) {
@@ -371,7 +376,7 @@ TEST(WriteFileWholeTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
   const TempFolder folder;
   const fs::path target = fs::path(folder.path()) / "picture.svg";
   writeText(target, earlierPicture);
-  ASSERT_EQ(0, chown(target.c_str(), kNobody, kNoGroup));
+  ASSERT_EQ(0, chown(target.c_str(), kOwner, kGroup));
   ASSERT_EQ(0, chmod(target.c_str(), 0640));
   const FileStatus before = statusOf(target);
 
@@ -379,10 +384,63 @@ TEST(WriteFileWholeTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
 
   const FileStatus after = statusOf(target);
   EXPECT_NE(before.inode, after.inode) << "written in place, not replaced";
-  EXPECT_EQ(kNobody, after.owner);
-  EXPECT_EQ(kNoGroup, after.group);
+  EXPECT_EQ(kOwner, after.owner);
+  EXPECT_EQ(kGroup, after.group);
   EXPECT_EQ(mode_t{0640}, after.mode);
   EXPECT_EQ("<svg>root's picture</svg>\n", readFile(target.string()));
+}
+
+// A process id that no process has: that of a child that has ended.
+pid_t idOfAnEndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// A run killed between naming its new file and renaming it leaves the name
+// behind; the next file written into the folder takes it away, but never the
+// temporary file of a run that may still be writing it.
+TEST(WriteFileWholeTest, RemovesTheTemporaryFilesThatEndedRunsLeftInTheFolder) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool locked;  // by a writer, as a run holds the lock of its own
+    bool stays;
+  };
+  const std::string prefix = ".insertion-sort-explore-";
+  const std::string ended = std::to_string(idOfAnEndedProcess());
+  const std::string live = std::to_string(getpid());
+  const Case cases[] = {
+      {"a run that has ended", prefix + ended + "-Ab3xYz", false, false},
+      // A run in another process namespace, whose id may be free here.
+      {"an id no process has here, locked", prefix + ended + "-Cd4wVu", true, true},
+      // Made, and not yet locked.
+      {"a process that is running", prefix + live + "-Ef5tSr", false, true},
+      {"no process id", prefix + "Gh6qPo", false, true},
+      {"not six letters after the id", prefix + ended + "-Ij7", false, true},
+      {"another program's", ".other-" + ended + "-Kl8nMm", false, true},
+  };
+  const TempFolder folder;
+  std::vector<Descriptor> locks;
+  std::map<std::string, std::string> staying = {{"picture.svg", "<svg/>\n"}};
+  for (const Case& c : cases) {
+    writeText(fs::path(folder.path()) / c.name, c.what);
+    if (c.locked) {
+      locks.emplace_back(open(folder.file(c.name).c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(0, flock(locks.back().get(), LOCK_EX | LOCK_NB)) << std::strerror(errno);
+    }
+    if (c.stays) {
+      staying[c.name] = c.what;
+    }
+  }
+
+  EXPECT_EQ("", writeFileWhole(folder.file("picture.svg"), "<svg/>\n"));
+
+  EXPECT_EQ(staying, folder.contents());
 }
 
 // A file replaced is a new file: its other names keep the earlier text, as
@@ -418,35 +476,40 @@ TEST(WriteFileWholeTest, WritesInPlaceAFileTheUserMayWriteButNotReplace) {
       // The sticky bit keeps others' files from being renamed over (/tmp).
       {"a sticky folder anyone may write", fs::perms::all | fs::perms::sticky_bit, true},
   };
+  // A shorter text too, which must not end in what is left of the longer one.
+  const std::string pictures[] = {"<svg>the new picture, longer than the old one</svg>\n",
+                                  "<svg/>\n"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.byAnotherUser && geteuid() != 0) {
-      continue;  // run as root only, whose files the test then writes as nobody
+    for (const std::string& picture : pictures) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(picture.size()) + " bytes over " +
+                   std::to_string(earlierPicture.size()));
+      if (c.byAnotherUser && geteuid() != 0) {
+        continue;  // run as root only, whose files the test then writes as nobody
+      }
+      const TempFolder folder;
+      fs::permissions(folder.path(), fs::perms::owner_all | enter);
+      const fs::path inner = fs::path(folder.path()) / "inner";
+      fs::create_directory(inner);
+      const fs::path target = inner / "picture.svg";
+      writeText(target, earlierPicture);
+      fs::create_hard_link(target, inner / "other-name.svg");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+      fs::permissions(inner, c.folderMode);
+      const FileStatus before = statusOf(target);
+
+      EXPECT_EQ("", writeAsAnotherUser(target.string(), picture));
+
+      EXPECT_EQ(
+          (std::map<std::string, std::string>{
+              {"inner", "/"}, {"inner/other-name.svg", picture}, {"inner/picture.svg", picture}}),
+          folder.contents());
+      const FileStatus after = statusOf(target);
+      EXPECT_EQ(before.inode, after.inode);
+      EXPECT_EQ(before.owner, after.owner);
+      EXPECT_EQ(before.mode, after.mode);
     }
-    const TempFolder folder;
-    fs::permissions(folder.path(), fs::perms::owner_all | enter);
-    const fs::path inner = fs::path(folder.path()) / "inner";
-    fs::create_directory(inner);
-    const fs::path target = inner / "picture.svg";
-    writeText(target, earlierPicture);
-    fs::create_hard_link(target, inner / "other-name.svg");
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::group_write | fs::perms::others_read |
-                                fs::perms::others_write);
-    fs::permissions(inner, c.folderMode);
-    const FileStatus before = statusOf(target);
-    const std::string picture = "<svg>the new picture, longer than the old one</svg>\n";
-
-    EXPECT_EQ("", writeAsAnotherUser(target.string(), picture));
-
-    EXPECT_EQ(
-        (std::map<std::string, std::string>{
-            {"inner", "/"}, {"inner/other-name.svg", picture}, {"inner/picture.svg", picture}}),
-        folder.contents());
-    const FileStatus after = statusOf(target);
-    EXPECT_EQ(before.inode, after.inode);
-    EXPECT_EQ(before.owner, after.owner);
-    EXPECT_EQ(before.mode, after.mode);
   }
 }
 

@@ -71,6 +71,12 @@ TEST(ValueReaderTest, ReadsIntegersBetweenWhitespaceAndCommas) {
       {"leading zeros past the shown length",
        "-00000000000000000000000000000000000000000042 0000000000000000000000000000000000000000",
        {-42, 0}},
+      // As some editors save a file: the byte-order mark is read past.
+      {"a byte-order mark at the start",
+       "\xef\xbb\xbf"
+       "5 3 9\n",
+       {5, 3, 9}},
+      {"a byte-order mark and nothing else", "\xef\xbb\xbf", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +105,26 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
       {"7;8", {}, "'7;8' (value 1) is not an integer"},
       {std::string("1 2\0003", 5), {1}, "'2\\x003' (value 2) is not an integer"},
       {"1 \x1b[31m", {1}, "'\\x1b[31m' (value 2) is not an integer"},
+      // Only at the very start is a byte-order mark read past; a second one
+      // belongs to the token, as does one that is only begun.
+      {"5 \xef\xbb\xbf"
+       "3",
+       {5},
+       R"('\xef\xbb\xbf3' (value 2) is not an integer)"},
+      {"\xef\xbb\xbf\xef\xbb\xbf"
+       "5",
+       {},
+       R"('\xef\xbb\xbf5' (value 1) is not an integer)"},
+      {"\xef\xbb"
+       "5",
+       {},
+       R"('\xef\xbb5' (value 1) is not an integer)"},
+      {"\xef\xbb", {}, R"('\xef\xbb' (value 1) is not an integer)"},
+      {"\xef"
+       "5 3",
+       {},
+       R"('\xef5' (value 1) is not an integer)"},
+      {"1 5\xe2\x80\x8b", {1}, R"('5\xe2\x80\x8b' (value 2) is not an integer)"},
       {"1 2 2147483648",
        {1, 2},
        "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},
@@ -363,9 +389,28 @@ TEST(QuotingTest, ShowsTextWithoutLettingItActOnTheTerminal) {
        R"(\xe2\x81\xa6x\xe2\x81\xa9)"},
       {"bidirectional marks (U+200F, U+061C)", "\xe2\x80\x8f\xd8\x9c", kWholeText,
        R"(\xe2\x80\x8f\xd8\x9c)"},
-      {"next to them, kept (U+2029, U+202F, U+2065, U+206A)",
-       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", kWholeText,
-       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+      // What a reader cannot see would make a token look like another.
+      {"a byte-order mark (U+FEFF)",
+       "\xef\xbb\xbf"
+       "5",
+       kWholeText, R"(\xef\xbb\xbf5)"},
+      {"a zero width space and a soft hyphen (U+200B, U+00AD)",
+       "1\xe2\x80\x8b"
+       "2\xc2\xad",
+       kWholeText, R"(1\xe2\x80\x8b2\xc2\xad)"},
+      {"the line and paragraph separators (U+2028, U+2029)", "\xe2\x80\xa8\xe2\x80\xa9", kWholeText,
+       R"(\xe2\x80\xa8\xe2\x80\xa9)"},
+      {"tag characters (U+E0000, U+E0041, U+E007F)",
+       "\xf3\xa0\x80\x80\xf3\xa0\x81\x81\xf3\xa0\x81\xbf", kWholeText,
+       R"(\xf3\xa0\x80\x80\xf3\xa0\x81\x81\xf3\xa0\x81\xbf)"},
+      {"other format characters (U+2060, U+0600, U+1D173, U+FFF9)",
+       "\xe2\x81\xa0\xd8\x80\xf0\x9d\x85\xb3\xef\xbf\xb9", kWholeText,
+       R"(\xe2\x81\xa0\xd8\x80\xf0\x9d\x85\xb3\xef\xbf\xb9)"},
+      {"a variation selector and a Hangul filler (U+FE0F, U+3164)", "\xef\xb8\x8f\xe3\x85\xa4",
+       kWholeText, R"(\xef\xb8\x8f\xe3\x85\xa4)"},
+      {"next to them, kept (U+00AC, U+2027, U+202F, U+2070, U+FEFC, U+E1000)",
+       "\xc2\xac\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xb0\xef\xbb\xbc\xf3\xa1\x80\x80", kWholeText,
+       "\xc2\xac\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xb0\xef\xbb\xbc\xf3\xa1\x80\x80"},
       {"a bidirectional control is one character", "\xe2\x80\xae\xe2\x80\xaex", 2,
        R"(\xe2\x80\xae\xe2\x80\xae...)"},
       {"a backslash is one character", R"(\\\)", 2, R"(\\\\...)"},

@@ -146,6 +146,26 @@ TEST(ExploreTest, BadInputGivesTheErrorLineAndNothingElse) {
       {{}, "5 3 x3\n7\n", "'x3' (value 3) is not an integer"},
       {{"-3x"}, "", "'-3x' (value 1) is not an integer"},
       {{"--", "--"}, "", "'--' (value 1) is not an integer"},
+      // What cannot be seen is shown escaped; a byte-order mark is read past
+      // only at the start of the input.
+      {{},
+       "\xef\xbb\xbf"
+       "5 3 x\n",
+       "'x' (value 3) is not an integer"},
+      {{},
+       "5 \xef\xbb\xbf"
+       "3\n",
+       R"('\xef\xbb\xbf3' (value 2) is not an integer)"},
+      {{"5",
+        "\xe2\x80\x8b"
+        "3"},
+       "",
+       R"('\xe2\x80\x8b3' (value 2) is not an integer)"},
+      {{"--size",
+        "\xc2\xad"
+        "5"},
+       "",
+       R"('\xc2\xad5' (--size) is not an integer)"},
       {{"2147483648"}, "", "'2147483648' (value 1)" + outsideInt},
       {{}, "1, -2147483649, ", "'-2147483649' (value 2)" + outsideInt},
       // Its digits run past 2^31: read digit by digit into an int, it would be INT_MIN.
@@ -1160,6 +1180,51 @@ TEST(ExploreTest, CtrlCDuringALongSortLeavesTheTerminalClean) {
   EXPECT_EQ(std::string::npos, stopped.out.find("Results:"));
 }
 
+// Whether the process `pid` has `signal` in the mask `field` of its
+// /proc/PID/status (SigIgn: ignored, SigCgt: caught by a handler).
+bool inSignalMask(pid_t pid, const std::string& field, int signal) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0) {
+      const unsigned long long mask = std::stoull(line.substr(field.size() + 1), nullptr, 16);
+      return (mask >> (signal - 1) & 1U) != 0;
+    }
+  }
+  ADD_FAILURE() << "no " << field << " for process " << pid;
+  return false;
+}
+
+// A run started ignoring SIGINT (a script's `cmd &`) or SIGHUP (`trap '' HUP`,
+// nohup) keeps ignoring it while its progress line is shown, as it would
+// without one: the line's handler, which clears it and ends the run, is
+// for the signals the run takes. SIGTERM then ends it, the line cleared.
+TEST(ExploreTest, ALongSortStartedIgnoringASignalKeepsIgnoringItWhileItShowsProgress) {
+  for (const int ignored : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(ignored));
+    bool stillIgnored = false;
+    bool caught = true;
+    bool termCaught = false;
+    TerminalWatch watch;
+    watch.ignoring = {ignored};
+    watch.after = "sorting";
+    watch.act = [&](pid_t run, int) {
+      stillIgnored = inSignalMask(run, "SigIgn", ignored);
+      caught = inSignalMask(run, "SigCgt", ignored);
+      termCaught = inSignalMask(run, "SigCgt", SIGTERM);
+      kill(run, ignored);
+      kill(run, SIGTERM);
+    };
+    const TerminalRun stopped =
+        runOnTerminal(kExplore, {"--size", "65535", "--shape", "ascending"}, watch);
+    EXPECT_TRUE(stillIgnored);
+    EXPECT_FALSE(caught);
+    EXPECT_TRUE(termCaught) << "the progress line takes the signals the run takes";
+    ASSERT_TRUE(WIFSIGNALED(stopped.waitStatus)) << stopped.waitStatus;
+    EXPECT_EQ(SIGTERM, WTERMSIG(stopped.waitStatus));
+    EXPECT_EQ(std::vector<std::string>{""}, screen(stopped.terminal)) << stopped.terminal;
+  }
+}
+
 TEST(ExploreTest, LargeFiguresAreWrittenInFull) {
   struct Case {
     const char* size;
@@ -1372,6 +1437,27 @@ TEST(ExploreVersusTest, TheTableStandsInColumnsUnderItsRuns) {
       "\n"
       "largest first: 11 compares, 0.2 times the 66 of smallest first\n",
       other.out.substr(other.out.find("\nBoth runs:")));
+  // Other values of another count: each column has its own run's bounds,
+  // and its own width, the first's from its numbers, wider than its heading.
+  // 3 1 2 largest first: 1 stays (1 compare), 2 passes 1 and stops at 3
+  // (2 compares, 2 writes), 1 inversion.
+  const ProgramRun sizes =
+      explore({"--no-trace", "--size", "65535", "--shape", "descending", "--versus", "3,1,2"});
+  ASSERT_EQ(0, sizes.status) << sizes.err;
+  EXPECT_EQ(
+      "\nBoth runs:\n"
+      "                                as given  other values\n"
+      "Number of elements (N)             65535             3\n"
+      "Number of compares                 65534             3\n"
+      "Number of swaps                        0             2\n"
+      "Inversions                             0             1\n"
+      "Fewest compares for N values       65534             2\n"
+      "Most compares for N values    2147385345             3\n"
+      "Fewest swaps for N values              0             0\n"
+      "Most swaps for N values       2147450879             5\n"
+      "\n"
+      "other values: 3 compares, 0.0 times the 65534 of the values as given\n",
+      sizes.out.substr(sizes.out.find("\nBoth runs:")));
 }
 
 // One value makes no compare: the sentence sets none against none, or

@@ -13,6 +13,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -30,8 +32,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atomic_file.h"
@@ -179,17 +184,38 @@ int exitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(wait
   _exit(127);
 }
 
+// Reads all that is there of a descriptor that does not wait into `into`:
+// false at its end of file (for a named pipe, its writer gone and nothing
+// left) or on an error, true while more may come.
+bool readWhatIsThere(int fd, std::string& into) {
+  for (;;) {
+    char buffer[65536];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      into.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return got < 0 && errno == EAGAIN;
+    }
+  }
+}
+
 // Reads standard error (and standard output, where it is a pipe) to the end
-// of the run, and the named pipe meanwhile, which the run may wait on.
+// of the run, and the named pipe meanwhile, which the run may wait on. The
+// pipe is read on every event, data or hangup, up to its end of file, never
+// left before: a run blocked writing into it would wait for ever. Its reader
+// is open before the run starts, and the kernel tells no hangup of a named
+// pipe that no writer has opened yet.
 void readToTheEnd(const Start& start, pid_t pid, int out, int err, int pipe, Ended& ended) {
   bool outOpen = out >= 0;
   bool errOpen = true;
   bool pipeOpen = pipe >= 0;
-  const auto readFromThePipe = [&] {
-    if (ended.fromPipe.empty() && start.whileWritingThePipe) {
+  const auto readFromThePipe = [&](short events) {
+    if (ended.fromPipe.empty() && (events & POLLIN) != 0 && start.whileWritingThePipe) {
       start.whileWritingThePipe(pid);
     }
-    readSome(pipe, ended.fromPipe);
+    return readWhatIsThere(pipe, ended.fromPipe);
   };
   while (outOpen || errOpen) {
     std::array<pollfd, 3> watched = {{{errOpen ? err : -1, POLLIN, 0},
@@ -208,14 +234,13 @@ void readToTheEnd(const Start& start, pid_t pid, int out, int err, int pipe, End
     if (watched[1].revents != 0) {
       outOpen = readSome(out, ended.out);
     }
-    if ((watched[2].revents & POLLIN) != 0) {
-      readFromThePipe();
-    } else if (watched[2].revents != 0) {
-      pipeOpen = false;  // its writer has been and gone
+    if (watched[2].revents != 0) {
+      pipeOpen = readFromThePipe(watched[2].revents);
     }
   }
   // Whatever the run wrote to the named pipe before it ended.
-  while (pipe >= 0 && readSome(pipe, ended.fromPipe)) {
+  if (pipeOpen) {
+    readWhatIsThere(pipe, ended.fromPipe);
   }
 }
 
@@ -248,8 +273,8 @@ Ended run(const Start& start) {
     // Open before the run, so that the run's open finds its reader; as
     // small as a pipe can be, so that the run waits inside its write.
     pipeReader = Descriptor(open(start.namedPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    EXPECT_GE(pipeReader.fd(), 0) << std::strerror(errno);
-    fcntl(pipeReader.fd(), F_SETPIPE_SZ, 4096);
+    EXPECT_GE(pipeReader.get(), 0) << std::strerror(errno);
+    fcntl(pipeReader.get(), F_SETPIPE_SZ, 4096);
   }
   const pid_t pid = fork();
   if (pid == 0) {
@@ -264,8 +289,8 @@ Ended run(const Start& start) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return ended;
   }
-  readToTheEnd(start, pid, start.standardOutput < 0 ? outReader.fd() : -1, errReader.fd(),
-               pipeReader.fd(), ended);
+  readToTheEnd(start, pid, start.standardOutput < 0 ? outReader.get() : -1, errReader.get(),
+               pipeReader.get(), ended);
   while (waitpid(pid, &ended.waitStatus, 0) < 0 && errno == EINTR) {
   }
   return ended;
@@ -481,6 +506,76 @@ TEST(ExploreFilesTest, AFileTooLargeForUlimitEndsTheRunAndIsGone) {
   }
 }
 
+// Starts the run `start` says with standard output and error to /dev/null,
+// kills it with SIGKILL after `delay`, and waits for it.
+void killAfter(const Start& start, std::chrono::microseconds delay) {
+  const UnnamedFilesRefused refusal;
+  std::vector<std::string> argStrings = {kExplore};
+  argStrings.insert(argStrings.end(), start.args.begin(), start.args.end());
+  const std::vector<char*> argv = pointers(argStrings);
+  const std::vector<std::string> envStrings = environmentWith({});
+  const std::vector<char*> envp = pointers(envStrings);
+  const Descriptor null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    becomeTheRun(start, null.get(), null.get(), false, refusal, argv.data(), envp.data());
+  }
+  ASSERT_GT(pid, 0) << "fork: " << std::strerror(errno);
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// SIGKILL at the wrong moment leaves a temporary file (without unnamed
+// files, at any moment while the file is written); the next run that writes
+// into the folder removes it. The moments are drawn over a run's length, so
+// that some runs end before they write and some as they write; whichever,
+// what the folder holds at the end is the test.
+TEST(ExploreFilesTest, TheNextRunRemovesTheTemporaryFilesOfRunsKilledMeanwhile) {
+  const std::string picture = pictureOf(values);
+  const TempFolder folder;
+  const std::string target = folder.file("passes.svg");
+  writeFile(target, earlierFile);
+  Start start;
+  start.args = withValues({"--no-trace", "--svg", target});
+  start.files = Files::namedOnly;
+#ifdef STRACE_PATH
+  // At least one run is killed while it writes its temporary file.
+  Start atFlush = start;
+  atFlush.wrapper = signalAtFlush(SIGKILL, "/dev/null");
+  run(atFlush);
+  EXPECT_EQ(2U, folder.names().size()) << "no temporary file left to remove";
+#endif
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(0, run(start).waitStatus);
+  const auto oneRun = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - began);
+  std::random_device device;
+  const unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 draw(seed);
+  std::uniform_int_distribution<long long> moment(0, oneRun.count() * 3 / 2);
+  int leaving = 0;  // runs that left a temporary file of their own
+  std::set<std::string> seen = {"passes.svg"};
+  for (int killed = 0; killed < 150; ++killed) {
+    start.files = killed % 3 == 0 ? Files::unnamed : Files::namedOnly;
+    killAfter(start, std::chrono::microseconds(moment(draw)));
+    for (const std::string& name : folder.names()) {
+      leaving += seen.insert(name).second ? 1 : 0;
+    }
+  }
+  RecordProperty("killed runs that left a temporary file", leaving);
+  const std::size_t left = folder.names().size() - 1;
+
+  start.files = Files::unnamed;
+  const Ended ended = run(start);
+  EXPECT_EQ(0, ended.waitStatus) << ended.err;
+  EXPECT_EQ((std::map<std::string, std::string>{{"passes.svg", picture}}), folder.contents())
+      << left << " left by the last of the killed runs, " << leaving << " by any";
+}
+
 // /dev/stdout is a link to /proc/self/fd/1, which stands for whatever
 // standard output is: a pipe here, whose link reads "pipe:[1234]".
 TEST(ExploreFilesTest, ALinkToStandardOutputWritesIntoItAfterTheTranscript) {
@@ -574,22 +669,22 @@ TEST(ExploreFilesTest, ALinkToADeletedFileLeadsToThatFileAndMakesNoOther) {
   const TempFolder folder;
   const std::string name = folder.file("deleted.svg");
   const Descriptor deleted(open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  ASSERT_GE(deleted.fd(), 0);
+  ASSERT_GE(deleted.get(), 0);
   ASSERT_EQ(0, unlink(name.c_str()));
 
   Start start;
   start.args = withValues({"--no-trace", "--svg", "/proc/self/fd/3"});
-  start.descriptor3 = deleted.fd();
+  start.descriptor3 = deleted.get();
   const Ended ended = run(start);
   EXPECT_EQ(0, ended.waitStatus) << ended.err;
-  EXPECT_EQ(readFile("/proc/self/fd/" + std::to_string(deleted.fd())), picture);
+  EXPECT_EQ(readFile("/proc/self/fd/" + std::to_string(deleted.get())), picture);
   EXPECT_TRUE(folder.names().empty()) << folder.names().front();
 
   // Standard output that deleted file: the picture would go where the
   // transcript goes.
   Start intoOutput;
   intoOutput.args = withValues({"--svg", "/dev/stdout"});
-  intoOutput.standardOutput = deleted.fd();
+  intoOutput.standardOutput = deleted.get();
   const Ended refused = run(intoOutput);
   EXPECT_EQ(2, exitStatus(refused.waitStatus));
   EXPECT_EQ(
@@ -640,15 +735,25 @@ TEST(WithoutUnnamedFilesTest, ATemporaryFileBesideTheTargetIsRemovedUnlessRename
   writeFile(target, earlierFile);
   ASSERT_EQ(0, chmod(target.c_str(), 0640));
 
-  // Beside the file, under a short name of its own; the file is untouched.
-  const std::string names = withoutUnnamedFiles([&] {
+  // Beside the file, under a short name of its own that says whose it is
+  // (the process's id), and locked while it is written; the file is untouched.
+  const std::string said = withoutUnnamedFiles([&] {
     AtomicFile file;
-    const std::string problem = file.create(target);
-    return problem.empty() ? namesIn(folder) : problem;
+    std::string problem = file.create(target);
+    if (!problem.empty()) {
+      return problem;
+    }
+    const Descriptor temporary(open(folder.file(folder.names().front()).c_str(), O_RDONLY));
+    if (flock(temporary.get(), LOCK_EX | LOCK_NB) == 0) {
+      return std::string("not locked");
+    }
+    return std::to_string(getpid()) + " " + namesIn(folder);
   });
-  const std::string prefix = ".insertion-sort-explore-";
+  const std::string maker = said.substr(0, said.find(' '));
+  const std::string names = said.substr(maker.size() + 1);
+  const std::string prefix = ".insertion-sort-explore-" + maker + "-";
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  ASSERT_EQ(prefix.size() + 6 + std::string(" picture.svg").size(), names.size()) << names;
+  ASSERT_EQ(prefix.size() + 6 + std::string(" picture.svg").size(), names.size()) << said;
   EXPECT_EQ(prefix, names.substr(0, prefix.size()));
   EXPECT_EQ(std::string::npos, names.substr(prefix.size(), 6).find_first_not_of(letters));
   EXPECT_EQ(" picture.svg", names.substr(prefix.size() + 6));

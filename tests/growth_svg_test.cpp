@@ -359,6 +359,7 @@ TEST(GrowthPictureTest, DrawsASeriesPerShapeWithAMarkerAtEachMean) {
     expectTheCountAxisHoldsEveryMean(labels.counts, series);
     expectReferencesUnderTheData(svg, series);
     expectPlainSvgThatRenders(svg, path, folder.file("growth.png"));
+    EXPECT_NE(std::string::npos, svg.find(">Markers: the mean of 4 draws per size;"));
   }
 }
 
@@ -373,6 +374,7 @@ TEST(GrowthPictureTest, TheCountAxisStartsAtTheDecadeBelowTheLeastCount) {
   const GridLabels labels = gridLabels(result.out);
   EXPECT_EQ((std::vector<std::string>{"1", "10", "100", "1000", "10⁴"}), labels.counts);
   expectTheCountAxisHoldsEveryMean(labels.counts, series);
+  EXPECT_NE(std::string::npos, result.out.find(">Markers: the mean of 1 draw per size;"));
 }
 
 TEST(GrowthPictureTest, SmallestFirstDrawsAscendingAtTheBottomAndSaysItsOrder) {

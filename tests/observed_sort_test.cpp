@@ -423,27 +423,63 @@ TEST(ObservedSortTest, EveryWayOfWatchingSortsAndCountsAsTheLibraryDoes) {
 
 namespace {
 
-// Throws from the `nth` call (counting from 1) of one kind of step.
+// Observers that throw from the `nth` call (counting from 1) of one kind of
+// step. Only that call may throw, the rest are SortObserver's, noexcept: the
+// sort must see that one of the two calls inside a pass may throw, whichever
+// it is.
 enum class Step { compared, shifted, placed };
 
 struct Stopped {};
 
-class ThrowingObserver : public SortObserver {
+class Countdown {
  public:
-  ThrowingObserver(Step step, int nth) : step_(step), left_(nth) {}
-  void compared(int /*j*/, int /*value*/, int /*result*/) { count(Step::compared); }
-  void shifted(int /*j*/) { count(Step::shifted); }
-  void placed(int /*j*/) { count(Step::placed); }
-
- private:
-  void count(Step step) {
-    if (step == step_ && --left_ == 0) {
+  explicit Countdown(int nth) : left_(nth) {}
+  void tick() {
+    if (--left_ == 0) {
       throw Stopped{};
     }
   }
-  Step step_;
+
+ private:
   int left_;
 };
+
+struct ThrowsAtACompare : SortObserver {
+  Countdown countdown;
+  void compared(int /*j*/, int /*value*/, int /*result*/) { countdown.tick(); }
+};
+
+struct ThrowsAtAShift : SortObserver {
+  Countdown countdown;
+  void shifted(int /*j*/) { countdown.tick(); }
+};
+
+struct ThrowsAtAPlacement : SortObserver {
+  Countdown countdown;
+  void placed(int /*j*/) { countdown.tick(); }
+};
+
+// Sorts `a` with an observer that throws from the `nth` call of `step`.
+void sortThrowingAt(Step step, int nth, std::vector<int>& a) {
+  const int N = static_cast<int>(a.size());
+  switch (step) {
+    case Step::compared: {
+      ThrowsAtACompare observer{{}, Countdown(nth)};
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+    case Step::shifted: {
+      ThrowsAtAShift observer{{}, Countdown(nth)};
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+    case Step::placed: {
+      ThrowsAtAPlacement observer{{}, Countdown(nth)};
+      insertionSortObserved(a.data(), N, observer);
+      break;
+    }
+  }
+}
 
 TEST(ObservedSortTest, AnObserverThatThrowsLeavesTheValuesWholeAndTheWritesCounted) {
   // {1, 2, 3}: pass 1 compares 2 with 1, shifts 1 and puts 2 down (2 writes);
@@ -466,10 +502,9 @@ TEST(ObservedSortTest, AnObserverThatThrowsLeavesTheValuesWholeAndTheWritesCount
   for (const Throw& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<int> a = {1, 2, 3};
-    ThrowingObserver observer(c.step, c.nth);
     const int compares = compareCount;
     const int swaps = swapCount;
-    EXPECT_THROW(insertionSortObserved(a.data(), static_cast<int>(a.size()), observer), Stopped);
+    EXPECT_THROW(sortThrowingAt(c.step, c.nth, a), Stopped);
     EXPECT_EQ(c.array, a);
     EXPECT_EQ(c.counts, (Counts{compareCount - compares, swapCount - swaps}));
   }

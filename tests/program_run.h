@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "explore/command/descriptor.h"
 #include "test_support.h"
 
 enum class Output { captured, fullDevice, closed };
@@ -212,29 +213,6 @@ class ReachableCopy {
   std::string path_;
 };
 
-// One open file descriptor, closed when the object goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
-  }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  [[nodiscard]] int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // A pseudo-terminal for a child's standard input, with what the user typed
 // waiting on it. The typing side stays open while the object lives: once it
 // closes, reading the terminal fails.
@@ -246,14 +224,14 @@ struct TypedTerminal {
 inline TypedTerminal typedTerminal(const std::string& typed) {
   TypedTerminal pty;
   pty.typing = Descriptor(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  const int typing = pty.typing.fd();
+  const int typing = pty.typing.get();
   const char* name =
       typing >= 0 && grantpt(typing) == 0 && unlockpt(typing) == 0 ? ptsname(typing) : nullptr;
   if (name != nullptr) {
     pty.terminal = Descriptor(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
   }
   termios settings{};
-  if (pty.terminal.fd() < 0 || tcgetattr(pty.terminal.fd(), &settings) != 0) {
+  if (pty.terminal.get() < 0 || tcgetattr(pty.terminal.get(), &settings) != 0) {
     ADD_FAILURE() << "cannot open a pseudo-terminal: " << std::strerror(errno);
     return pty;
   }
@@ -268,7 +246,7 @@ inline TypedTerminal typedTerminal(const std::string& typed) {
 // A file or folder opened for reading.
 inline Descriptor openedFile(const std::string& path) {
   Descriptor opened(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (opened.fd() < 0) {
+  if (opened.get() < 0) {
     ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
   }
   return opened;
@@ -285,7 +263,7 @@ inline Descriptor filledPipe(const std::string& bytes) {
   }
   Descriptor reading(ends[0]);
   const Descriptor writing(ends[1]);
-  if (write(writing.fd(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+  if (write(writing.get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
     ADD_FAILURE() << "cannot fill the pipe: " << std::strerror(errno);
   }
   return reading;
@@ -303,13 +281,13 @@ inline ProgramRun run(const std::string& program, const Launch& launch) {
   Descriptor given;  // standard input from a file or a pipe
   if (launch.inputFrom == Input::terminal) {
     terminal = typedTerminal(launch.input);
-    inFd = terminal.terminal.fd();
+    inFd = terminal.terminal.get();
   } else if (launch.inputFrom == Input::path) {
     given = openedFile(launch.inputPath);
-    inFd = given.fd();
+    inFd = given.get();
   } else if (launch.inputFrom == Input::pipe) {
     given = filledPipe(launch.input);
-    inFd = given.fd();
+    inFd = given.get();
   } else if (write(in.fd(), launch.input.data(), launch.input.size()) !=
                  static_cast<ssize_t>(launch.input.size()) ||
              lseek(in.fd(), 0, SEEK_SET) != 0) {

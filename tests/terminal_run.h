@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,20 @@ struct TerminalRun {
   std::string out;
 };
 
-// Runs `program` with `args` on a new terminal; with `interruptAfter` set,
-// types Ctrl-C once the terminal has shown that text.
+// How a run on a terminal is started and watched: the signals it starts
+// ignoring, as a script's background job (`cmd &`) starts ignoring SIGINT
+// and `trap '' HUP` makes a command ignore SIGHUP; and what is done once the
+// terminal has shown the text `after` (given the run's process and the
+// typing side of the terminal).
+struct TerminalWatch {
+  std::vector<int> ignoring;
+  std::string after;
+  std::function<void(pid_t run, int typing)> act;
+};
+
+// Runs `program` with `args` on a new terminal, as `watch` says.
 inline TerminalRun runOnTerminal(const char* program, const std::vector<std::string>& args,
-                                 const std::string& interruptAfter = "") {
+                                 const TerminalWatch& watch) {
   TerminalRun result;
   const TempFile out;
   const std::vector<std::string> argStrings = commandLine(program, args);
@@ -41,8 +52,14 @@ inline TerminalRun runOnTerminal(const char* program, const std::vector<std::str
   if (pid == 0) {
     // As a shell at a terminal starts a command, whatever this process was
     // started with (a script's background job ignores SIGINT, and the
-    // program keeps a signal it was started ignoring ignored).
-    std::signal(SIGINT, SIG_DFL);
+    // program keeps a signal it was started ignoring ignored), but for
+    // those the watch says.
+    for (const int signal : {SIGINT, SIGHUP}) {
+      std::signal(signal, SIG_DFL);
+    }
+    for (const int signal : watch.ignoring) {
+      std::signal(signal, SIG_IGN);
+    }
     if (dup2(out.fd(), STDOUT_FILENO) == STDOUT_FILENO) {
       execv(program, argv.data());
     }
@@ -62,7 +79,7 @@ inline TerminalRun runOnTerminal(const char* program, const std::vector<std::str
     settings.c_lflag |= static_cast<tcflag_t>(NOFLSH);
     tcsetattr(terminal, TCSANOW, &settings);
   }
-  bool interrupted = interruptAfter.empty();
+  bool acted = !watch.act;
   char buffer[4096];
   for (;;) {
     const ssize_t got = read(terminal, buffer, sizeof buffer);
@@ -73,15 +90,30 @@ inline TerminalRun runOnTerminal(const char* program, const std::vector<std::str
       break;  // EIO: the program has closed the terminal
     }
     result.terminal.append(buffer, static_cast<std::size_t>(got));
-    if (!interrupted && result.terminal.find(interruptAfter) != std::string::npos) {
-      const char ctrlC = '\x03';
-      interrupted = write(terminal, &ctrlC, 1) == 1;
+    if (!acted && result.terminal.find(watch.after) != std::string::npos) {
+      watch.act(pid, terminal);
+      acted = true;
     }
   }
   waitForChild(pid, result.waitStatus);
   close(terminal);
   result.out = out.contents();
   return result;
+}
+
+// Runs `program` with `args` on a new terminal; with `interruptAfter` set,
+// types Ctrl-C once the terminal has shown that text.
+inline TerminalRun runOnTerminal(const char* program, const std::vector<std::string>& args,
+                                 const std::string& interruptAfter = "") {
+  TerminalWatch watch;
+  if (!interruptAfter.empty()) {
+    watch.after = interruptAfter;
+    watch.act = [](pid_t, int typing) {
+      const char ctrlC = '\x03';
+      EXPECT_EQ(1, write(typing, &ctrlC, 1)) << std::strerror(errno);
+    };
+  }
+  return runOnTerminal(program, args, watch);
 }
 
 // What a terminal shows after `text`: each carriage return goes back to the

@@ -1,11 +1,14 @@
 #include "atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -30,8 +34,6 @@ constexpr int kTemporaryNameTries = 100;
 constexpr int kSignalsNotHeld[] = {SIGKILL,  SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
                                    SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
                                    SIGBUS,   SIGILL,  SIGFPE,  SIGTRAP, SIGSYS};
-
-using atomic_file_detail::Descriptor;
 
 // The process's umask; reading it means setting it, so it is put straight back.
 mode_t currentUmask() {
@@ -239,11 +241,14 @@ bool writeAll(int fd, const std::string& contents) {
   return true;
 }
 
-// A name for a temporary file: the prefix and six letters or digits.
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kLettersInName = 6;
+constexpr std::size_t kMostDigitsInId = 9;  // a process id is below 2^22 on Linux
+
+// A name for a temporary file: the prefix, the process's id, a dash and six
+// letters or digits, so that a later run can tell whose it is.
 std::string temporaryName() {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint64_t kChoices = sizeof kLetters - 1;
-  constexpr int kLength = 6;
   // 2^64 over the golden ratio: consecutive counts land far apart.
   constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15U;
   static std::uint64_t drawn = 0;
@@ -255,8 +260,8 @@ std::string temporaryName() {
     bits = static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(getpid()) * kSpread;
   }
   bits += ++drawn * kSpread;  // apart even where the draw fails twice alike
-  std::string name = kTemporaryPrefix;
-  for (int i = 0; i < kLength; ++i) {
+  std::string name = kTemporaryPrefix + std::to_string(getpid()) + "-";
+  for (int i = 0; i < kLettersInName; ++i) {
     name += kLetters[bits % kChoices];
     bits /= kChoices;
   }
@@ -326,6 +331,73 @@ void keepOwner(int fd, const struct stat& earlier) {
   }
 }
 
+// The process id a temporary name says made it, or 0 where `name` is no
+// temporary name of the form temporaryName() gives.
+pid_t makerOf(const std::string& name) {
+  const std::size_t prefix = std::strlen(kTemporaryPrefix);
+  const std::size_t dash = name.find('-', prefix);
+  if (name.compare(0, prefix, kTemporaryPrefix) != 0 || dash == std::string::npos ||
+      dash == prefix || dash - prefix > kMostDigitsInId ||
+      name.find_first_not_of("0123456789", prefix) != dash ||
+      name.size() != dash + 1 + kLettersInName ||
+      name.find_first_not_of(kLetters, dash + 1) != std::string::npos) {
+    return 0;
+  }
+  pid_t id = 0;
+  const std::from_chars_result read = std::from_chars(name.data() + prefix, name.data() + dash, id);
+  return read.ec == std::errc() ? id : 0;
+}
+
+// Removes the temporary file `name` in the folder `folder` if the run that
+// made it is gone: no process has its id here, and nobody holds its lock
+// (a run in another process namespace may have an id that is free here).
+void removeIfAbandoned(int folder, const std::string& name) {
+  const pid_t maker = makerOf(name);
+  if (maker <= 0 || kill(maker, 0) == 0 || errno != ESRCH) {
+    return;
+  }
+  const Descriptor file(
+      openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  struct stat named {};
+  if (!file.valid() || fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    return;
+  }
+  // Still the file that was locked, not one made under that name meanwhile.
+  if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      isSameFile(opened, named)) {
+    unlinkat(folder, name.c_str(), 0);
+  }
+}
+
+// Removes from the folder `folder` the temporary files that runs now gone
+// left in it: SIGKILL, or the system stopping, between the two calls that
+// put a new file over an earlier one (or, where files cannot be made
+// unnamed, at any time while one is written) leaves one. A folder that may
+// not be read is left as it is.
+void removeTemporariesOfEndedRuns(int folder) {
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) {
+    return;
+  }
+  DIR* entries = fdopendir(listing);
+  if (entries == nullptr) {
+    close(listing);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(entries)) {
+    if (makerOf(entry->d_name) > 0) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(entries);
+  for (const std::string& name : names) {
+    removeIfAbandoned(folder, name);
+  }
+}
+
 // Written straight, as a redirect writes it: a pipe, a terminal, a device.
 std::string writeStraight(const std::string& path, const std::string& contents) {
   Descriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
@@ -340,13 +412,6 @@ std::string writeStraight(const std::string& path, const std::string& contents) 
 
 }  // namespace
 
-void atomic_file_detail::Descriptor::reset() {
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
-}
-
 AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::dropTemporary() {
@@ -359,6 +424,7 @@ void AtomicFile::dropTemporary() {
 void AtomicFile::discard() {
   fd_.reset();
   dropTemporary();
+  lock_.reset();
   folder_.reset();
   way_ = Way::none;
 }
@@ -423,6 +489,13 @@ std::string AtomicFile::create(const std::string& path) {
     }
     discard();
     return reasonFor(error);
+  }
+  // Locked until the file is in place or gone, through a descriptor of its
+  // own, which a named file's close before its rename leaves open: another
+  // run then never takes its temporary name for one an ended run left.
+  lock_ = Descriptor(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+  if (lock_.valid()) {
+    [[maybe_unused]] const int locked = flock(lock_.get(), LOCK_EX | LOCK_NB);
   }
   if (replacing_) {
     keepOwner(fd_.get(), target.status);
@@ -508,6 +581,9 @@ std::string AtomicFile::commit(const std::string& contents) {
     fd_.reset();
     const std::string problem = openInPlace(folder_.get(), name_);
     return problem.empty() ? writeInPlace(contents) : problem;
+  }
+  if (error == 0) {
+    removeTemporariesOfEndedRuns(folder_.get());
   }
   discard();
   return error == 0 ? "" : reasonFor(error);

@@ -4,34 +4,8 @@
 
 #include <csignal>
 #include <string>
-#include <utility>
 
-// Only for AtomicFile's members, which close themselves.
-namespace atomic_file_detail {
-
-// One open file descriptor, closed when the object goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset();
-
- private:
-  int fd_;
-};
-
-}  // namespace atomic_file_detail
+#include "descriptor.h"
 
 // A file being written: create() makes ready and finds out early whether the
 // file can be written at all, so that nothing else need happen before it
@@ -57,8 +31,9 @@ class AtomicFile {
   // - a regular file with a name, or a name with no file yet: a new file is
   //   made in its folder, so that the final rename stays within one file
   //   system, with no name (O_TMPFILE) where the file system allows, else
-  //   under a short name of its own (.insertion-sort-explore-XXXXXX), so
-  //   that it fits wherever the final name does. It gets the permission bits,
+  //   under a short name of its own (.insertion-sort-explore-PID-XXXXXX,
+  //   PID the process's id), so that it fits wherever the final name does;
+  //   it is locked (flock) until it is in place. It gets the permission bits,
   //   and where the user may give them the owner and group, of the file it
   //   replaces, or those a newly created file gets (0666 less the umask)
   //   where there is none. Where the folder may not be written (or a sticky
@@ -76,7 +51,10 @@ class AtomicFile {
   // close, and puts the new file in place. Returns "" on success, otherwise
   // the reason; on failure any temporary file is removed and any earlier
   // file left as it was (but one written in place or straight may hold part
-  // of `contents`). Only after a successful create().
+  // of `contents`). Only after a successful create(). Once a new file is in
+  // place, the temporary files that runs now gone left in its folder (by
+  // SIGKILL at the wrong moment) are removed: those whose name's process id
+  // no process has and whose lock nobody holds.
   std::string commit(const std::string& contents);
 
   // Whether commit() writes straight into a pipe, terminal or device, which
@@ -84,7 +62,6 @@ class AtomicFile {
   [[nodiscard]] bool writesStraight() const { return way_ == Way::straight; }
 
  private:
-  using Descriptor = atomic_file_detail::Descriptor;
   enum class Way { none, unnamed, named, inPlace, straight };
 
   std::string openInPlace(int folder, const std::string& name);
@@ -102,6 +79,7 @@ class AtomicFile {
   bool replacing_ = false;  // whether a file of that name is replaced
   std::string temporary_;   // a temporary name in the folder; empty when there is none
   Descriptor fd_;           // the new file, or the file written in place
+  Descriptor lock_;         // holds the new file's lock (flock) while it is written
 };
 
 // Holds back, for its lifetime, every signal that would end the run from

@@ -63,11 +63,13 @@ extern "C" inline void clearProgressAndDie(int signal) {
   std::raise(signal);
 }
 
-class ProgressLine {
+// `Clock` tells the time that due() goes by: the steady clock, or a test's.
+template <class Clock = std::chrono::steady_clock>
+class BasicProgressLine {
  public:
   // `shown`: whether to draw at all (standard error is a terminal);
   // `firstAfter`: how long the work runs before the line first appears.
-  explicit ProgressLine(bool shown, std::chrono::milliseconds firstAfter = {})
+  explicit BasicProgressLine(bool shown, std::chrono::milliseconds firstAfter = {})
       : shown_(shown), start_(Clock::now()), firstAfter_(firstAfter) {
     if (!shown_) {
       return;
@@ -86,7 +88,7 @@ class ProgressLine {
       handled_.push_back(signal);
     }
   }
-  ~ProgressLine() {
+  ~BasicProgressLine() {
     const int error = errno;
     progress_line_detail::clearShownLine();
     errno = error;
@@ -94,10 +96,10 @@ class ProgressLine {
       std::signal(signal, SIG_DFL);
     }
   }
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
-  ProgressLine(ProgressLine&&) = delete;
-  ProgressLine& operator=(ProgressLine&&) = delete;
+  BasicProgressLine(const BasicProgressLine&) = delete;
+  BasicProgressLine& operator=(const BasicProgressLine&) = delete;
+  BasicProgressLine(BasicProgressLine&&) = delete;
+  BasicProgressLine& operator=(BasicProgressLine&&) = delete;
 
   // Whether a line is to be drawn now: it is shown, the work has run for
   // `firstAfter`, and the last line is a tenth of a second old. When it is,
@@ -106,7 +108,7 @@ class ProgressLine {
     if (!shown_) {
       return false;
     }
-    const Clock::time_point now = Clock::now();
+    const typename Clock::time_point now = Clock::now();
     if (drawnOnce_ ? now - lastDrawn_ < kInterval : now - start_ < firstAfter_) {
       return false;
     }
@@ -152,14 +154,15 @@ class ProgressLine {
   static constexpr std::size_t kLineLength = 128;
 
  private:
-  using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kInterval{100};
   bool shown_;
   bool drawnOnce_ = false;
-  Clock::time_point start_;
+  typename Clock::time_point start_;
   std::chrono::milliseconds firstAfter_;
-  Clock::time_point lastDrawn_;
+  typename Clock::time_point lastDrawn_;
   std::vector<int> handled_;
 };
+
+using ProgressLine = BasicProgressLine<>;
 
 #endif  // EXPLORE_PROGRESS_LINE_H

@@ -81,27 +81,53 @@ bool isControl(std::uint32_t codePoint) {
   return codePoint < kFirstPrintable || (codePoint >= kDelete && codePoint <= kLastC1Control);
 }
 
-// The characters of Unicode's Bidi_Control property: shown as they are, they
-// can reorder the rest of the line on the terminal, the quotes included.
+// The characters a reader cannot see, which would make a token look like
+// another ('5' after a byte-order mark looks like 5): Unicode's format
+// characters (general category Cf, the bidirectional controls among them,
+// which can also reorder the rest of the line, the quotes included), the
+// rest of its default-ignorable code points (variation selectors, fillers,
+// the tag characters and the plane they are in), and the line and paragraph
+// separators, which a terminal may take for a line break. Unicode 15.
 struct CodeRange {
   std::uint32_t first;
   std::uint32_t last;
 };
-constexpr std::array<CodeRange, 4> kBidiControls = {{
-    {0x061c, 0x061c},  // ARABIC LETTER MARK
-    {0x200e, 0x200f},  // LEFT-TO-RIGHT MARK, RIGHT-TO-LEFT MARK
-    {0x202a, 0x202e},  // the embeddings and overrides, and their POP
-    {0x2066, 0x2069},  // the isolates, and their POP
+constexpr std::array<CodeRange, 25> kInvisible = {{
+    {0x00ad, 0x00ad},    // SOFT HYPHEN
+    {0x034f, 0x034f},    // COMBINING GRAPHEME JOINER
+    {0x0600, 0x0605},    // the Arabic number signs
+    {0x061c, 0x061c},    // ARABIC LETTER MARK
+    {0x06dd, 0x06dd},    // ARABIC END OF AYAH
+    {0x070f, 0x070f},    // SYRIAC ABBREVIATION MARK
+    {0x0890, 0x0891},    // the Arabic pound and piastre marks above
+    {0x08e2, 0x08e2},    // ARABIC DISPUTED END OF AYAH
+    {0x115f, 0x1160},    // the Hangul choseong and jungseong fillers
+    {0x17b4, 0x17b5},    // the Khmer inherent vowels
+    {0x180b, 0x180f},    // the Mongolian variation selectors and vowel separator
+    {0x200b, 0x200f},    // ZERO WIDTH SPACE, the joiners, the directional marks
+    {0x2028, 0x202e},    // the line and paragraph separators; the embeddings and overrides
+    {0x2060, 0x206f},    // WORD JOINER, the invisible operators, the isolates, the rest
+    {0x3164, 0x3164},    // HANGUL FILLER
+    {0xfe00, 0xfe0f},    // the variation selectors
+    {0xfeff, 0xfeff},    // ZERO WIDTH NO-BREAK SPACE, the byte-order mark
+    {0xffa0, 0xffa0},    // HALFWIDTH HANGUL FILLER
+    {0xfff0, 0xfffb},    // the interlinear annotation characters, and those kept for more
+    {0x110bd, 0x110bd},  // KAITHI NUMBER SIGN
+    {0x110cd, 0x110cd},  // KAITHI NUMBER SIGN ABOVE
+    {0x13430, 0x1343f},  // the Egyptian hieroglyph format controls
+    {0x1bca0, 0x1bca3},  // the shorthand format controls
+    {0x1d173, 0x1d17a},  // the musical symbols that begin and end beams, ties and slurs
+    {0xe0000, 0xe0fff},  // the tags, the variation selectors supplement, the rest unassigned
 }};
 
-bool isBidiControl(std::uint32_t codePoint) {
-  return std::any_of(kBidiControls.begin(), kBidiControls.end(), [codePoint](const CodeRange& r) {
+bool isInvisible(std::uint32_t codePoint) {
+  return std::any_of(kInvisible.begin(), kInvisible.end(), [codePoint](const CodeRange& r) {
     return codePoint >= r.first && codePoint <= r.last;
   });
 }
 
 bool shownEscaped(std::uint32_t codePoint) {
-  return isControl(codePoint) || isBidiControl(codePoint);
+  return isControl(codePoint) || isInvisible(codePoint);
 }
 
 void appendEscaped(std::string& shown, unsigned byte) {

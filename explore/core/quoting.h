@@ -13,11 +13,14 @@ constexpr std::size_t kWholeText = std::string_view::npos;
 
 // `text` as a message shows it, without the quotes. Valid UTF-8 characters
 // are kept, except the control characters (U+0000 to U+001F, U+007F to
-// U+009F: a terminal acts on them) and the bidirectional controls (U+061C,
-// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069: they reorder the rest
-// of the line); their bytes, and every byte that is not part of a valid UTF-8
-// character, are written as \xHH (lower-case hex), one escape per byte. A
-// backslash is written \\, so that every other backslash starts an escape.
+// U+009F: a terminal acts on them) and the characters a reader cannot see
+// (the format characters, such as U+FEFF, U+200B and U+00AD, and the
+// bidirectional controls among them, which reorder the rest of the line; the
+// other default-ignorable ones, such as the tag characters U+E0000 to
+// U+E007F; U+2028 and U+2029); their bytes, and every byte that is not part
+// of a valid UTF-8 character, are written as \xHH (lower-case hex), one
+// escape per byte. A backslash is written \\, so that every other backslash
+// starts an escape.
 // At most `mostCharacters` characters are shown, where a character is one
 // valid UTF-8 character, one backslash or one escaped byte, so a cut never
 // splits a character; "..." follows when part of `text` is left out, or when

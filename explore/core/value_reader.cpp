@@ -13,6 +13,8 @@ namespace {
 
 constexpr long long kLeastInt = std::numeric_limits<int>::min();
 constexpr long long kMostInt = std::numeric_limits<int>::max();
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+constexpr std::size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
 bool isSeparator(int c) {
   return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -47,6 +49,29 @@ std::string TokenScanner::shown() const {
 }
 
 bool ValueReader::add(char c) {
+  if (atStart_) {
+    if (c == kByteOrderMark[markBytes_]) {
+      atStart_ = ++markBytes_ < kByteOrderMarkLength;
+      return true;
+    }
+    if (!takeMarkBegun()) {
+      return false;
+    }
+  }
+  return take(c);
+}
+
+bool ValueReader::takeMarkBegun() {
+  atStart_ = false;
+  for (std::size_t k = 0; k < markBytes_; ++k) {
+    if (!take(kByteOrderMark[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ValueReader::take(char c) {
   if (over_) {
     return false;
   }
@@ -64,6 +89,9 @@ bool ValueReader::add(char c) {
 }
 
 ValueReading& ValueReader::end() {
+  if (atStart_) {
+    takeMarkBegun();
+  }
   if (!over_) {
     judge(reading_.values.size() >= limit_);
     over_ = true;

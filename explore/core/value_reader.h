@@ -130,7 +130,9 @@ class TokenScanner {
 // wants nothing after the separator that ends that token, nor, once a token
 // is known to be bad (a character no integer has, more digits than int
 // holds, or one token too many), more than kKeptTokenBytes + 1 bytes of it:
-// it is judged on those.
+// it is judged on those. A byte-order mark (U+FEFF in UTF-8, which some
+// editors save at the start of a file) is read past at the very start of the
+// characters; anywhere else it is a character no integer has.
 class ValueReader {
  public:
   explicit ValueReader(std::size_t limit = kMostValues) : limit_(limit) {}
@@ -143,13 +145,19 @@ class ValueReader {
   [[nodiscard]] ValueReading& reading() { return reading_; }
 
  private:
+  // Takes a character after the byte-order mark, if any.
+  bool take(char c);
   // Judges the token taken so far, if any; false if it was bad.
   bool judge(bool full);
+  // Gives take() the bytes that began like a byte-order mark and are none.
+  bool takeMarkBegun();
 
   std::size_t limit_;
   ValueReading reading_;
   value_reader_detail::TokenScanner token_;
   bool over_ = false;
+  bool atStart_ = true;        // no character but those of a byte-order mark yet
+  std::size_t markBytes_ = 0;  // how many of its bytes have come
 };
 
 // All of `text`, read as above.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "quoting.h"
+
 namespace {
 
 // The page, in user units.
@@ -306,8 +308,7 @@ std::string heading(const std::vector<SweepRow>& rows, const std::string& captio
              .holding("Compares against n, on log-log axes", "text");
   const int repeat = rows.empty() ? 0 : rows.front().repeat;
   svg += textAt(kPlotLeft, kCaptionBaseline)
-             .holding("Markers: the mean of " + std::to_string(repeat) +
-                          (repeat == 1 ? " draw" : " draws") +
+             .holding("Markers: the mean of " + countOf(repeat, "draw") +
                           " per size; thin lines: the exact expectation; wide grey lines: n, "
                           "n²/4, n²/2.",
                       "text");

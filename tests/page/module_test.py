@@ -236,7 +236,7 @@ class ModuleTest(unittest.TestCase):
 
     def test_bad_input_gets_the_programs_message(self):
         texts = ["5 3 x3 7", "1 2 2147483648", "-2147483649", "1 \x1b[31m", "7;8",
-                 "x" * 100, "4 \u202e5"]
+                 "x" * 100, "4 \u202e5", "4 5\u200b", "\ufeff5 x", "1 \u00ad2"]
         found = ask_module([{"kind": "values", "text": t} for t in texts])["answers"]
         for text, answer in zip(texts, found):
             with self.subTest(text=text):
