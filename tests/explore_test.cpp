@@ -1199,6 +1199,7 @@ bool inSignalMask(pid_t pid, const std::string& field, int signal) {
 // without one: the line's handler, which clears it and ends the run, is
 // for the signals the run takes. SIGTERM then ends it, the line cleared.
 TEST(ExploreTest, ALongSortStartedIgnoringASignalKeepsIgnoringItWhileItShowsProgress) {
+  const HurriedClock hurried;
   for (const int ignored : {SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(ignored));
     bool stillIgnored = false;
