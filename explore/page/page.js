@@ -609,12 +609,6 @@
           });
         }
       });
-      // The pass keys page the table while it has the focus, not the sort.
-      e["pass-box"].addEventListener("keydown", (event) => {
-        if (event.key === "PageUp" || event.key === "PageDown") {
-          event.stopPropagation();
-        }
-      });
       // A printed page carries every row.
       addEventListener("beforeprint", () => drawRows(true));
       addEventListener("afterprint", () => {
