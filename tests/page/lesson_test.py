@@ -432,9 +432,6 @@ return [part(""), part("-2")];
             for chosen, step in ((self.pages["worked example"], 5), (page, 3)):
                 with self.subTest(width=width, page=os.path.basename(chosen.path)):
                     self.open(chosen, step)
-                    details = self.driver.find_elements(By.ID, "input-details")
-                    if details:
-                        self.driver.execute_script("arguments[0].open = true", details[0])
                     elements = self.driver.find_elements(
                         By.CSS_SELECTOR, "#pseudocode li, #variables, #variables-2, #compare-meaning, "
                         ".pass-sum, #runs-where, .slider")
@@ -446,17 +443,31 @@ return [part(""), part("-2")];
                         self.assertEqual([], lone, (element.get_attribute("id") or element.text, lines))
                     speed = self.driver.find_element(By.ID, "speed-text")
                     self.assertEqual(1, len(self.driver.execute_script(LINES_OF, speed)), speed.text)
-                    # Each label of the panel on the line of its field.
-                    for field_id in ("values-field", "size-field", "shape-field", "seed-field", "order-field"):
-                        field = self.driver.find_element(By.ID, field_id)
-                        label = self.driver.find_element(By.CSS_SELECTOR, f"label[for={field_id}]")
-                        if not (label.is_displayed() and field.is_displayed()):
-                            continue
-                        a, b = label.rect, field.rect
-                        self.assertLess(abs((a["y"] + a["height"] / 2) - (b["y"] + b["height"] / 2)),
-                                        a["height"] / 2, (label.text, a, b))
+                    self.expect_labels_with_their_fields()
                     self.shoot(f"{os.path.basename(chosen.path)[:-5]}-{width}x{height}")
+        # A small phone with its text enlarged: 213 px for the panel.
+        emulate_window(self.driver, 320, 568, 500, 1.5)
+        self.open(self.pages["worked example"])
+        self.expect_labels_with_their_fields()
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def expect_labels_with_their_fields(self):
+        """Each label of the panel and the experiment on the line of its
+        field, once the panel has filled its choices."""
+        panel = self.driver.find_elements(By.ID, "input-details")
+        if not panel:
+            return
+        self.until(lambda d: d.execute_script("return document.documentElement.dataset.panel"), "the panel")
+        self.driver.execute_script("arguments[0].open = true; document.getElementById('experiment-details')"
+                                   ".open = true;", panel[0])
+        for field_id in ("size-field", "shape-field", "seed-field", "order-field", "beside-field",
+                         "sweep-shape", "sweep-seed"):
+            field = self.driver.find_element(By.ID, field_id)
+            label = self.driver.find_element(By.CSS_SELECTOR, f"label[for={field_id}]")
+            a, b = label.rect, field.rect
+            self.assertTrue(label.is_displayed() and field.is_displayed(), field_id)
+            self.assertLess(abs((a["y"] + a["height"] / 2) - (b["y"] + b["height"] / 2)),
+                            a["height"] / 2, (label.text, a, b))
 
     def test_after_home_no_old_question_or_verdict_stays(self):
         page = self.pages["worked example"]
