@@ -274,7 +274,7 @@
     // pass i compares at most i times, so n values take at most
     // 1 + 2 + ... + (n - 1) = n(n - 1)/2.
     function sumOf(terms) {
-      const shown = terms.length <= 8 ? terms : terms.slice(0, 3).concat(["\u2026"], terms.slice(-1));
+      const shown = terms.length <= 12 ? terms : terms.slice(0, 3).concat(["\u2026"], terms.slice(-1));
       return shown.join(" + ");
     }
     function passSum(whole) {

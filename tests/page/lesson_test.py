@@ -137,10 +137,10 @@ class Page:
 
 
 def sum_line(terms):
-    """A sum as the page writes it: every term up to 8 of them, else the
+    """A sum as the page writes it: every term up to 12 of them, else the
     first three, an ellipsis and the last."""
     shown = [str(t) for t in terms]
-    if len(shown) > 8:
+    if len(shown) > 12:
         shown = shown[:3] + ["\u2026"] + shown[-1:]
     return " + ".join(shown)
 
