@@ -764,7 +764,7 @@
   // A second run beside the first (the data's "versus") is a second makeRun
   // over the elements named as the first's with "-2": step K shows step K of
   // each, and a run that has finished keeps its last. The quiz asks of the
-  // first run, and the pass keys step by its passes, then by the second's.
+  // first run; the pass keys go by the passes of both.
   // The second run's elements are the first's, each id with "-2": its
   // column of the array, its listing and its table of passes.
   function secondOf(id) {
