@@ -209,10 +209,16 @@ class LessonTest(PageCase):
 
     # ---- helpers ----
     def open(self, page, step=0, driver=None):
+        """Loads the page afresh at #step=K, once its input panel (where it
+        has one) has started and played what the address names: until then
+        the panel may take the address in again."""
         driver = driver or self.driver
         driver.get("about:blank")
         driver.get(f"file://{page.path}#step={step}")
         self.assertEqual("true", driver.execute_script("return document.documentElement.dataset.ready"))
+        WebDriverWait(driver, self.wait, poll_frequency=0.02).until(lambda d: d.execute_script(
+            "return document.getElementById('input-panel') === null || document.documentElement.dataset.panel"),
+            "the panel to start")
 
     def step(self):
         return int(self.driver.find_element(By.ID, "scrubber").get_attribute("value"))
