@@ -70,6 +70,11 @@
       passes: smallest ? "larger" : "smaller",
       stops: smallest ? "smaller" : "larger",
       sign: smallest ? MINUS + "1" : "1",
+      // What compare(key, other) gives when the loop stops at a value that is not equal.
+      stopSign: smallest ? "1" : MINUS + "1",
+      than: smallest ? "less" : "greater",
+      best: smallest ? "ascending" : "descending",
+      worst: smallest ? "descending" : "ascending",
       about: smallest ? "non-decreasing order (smallest first)" : "non-increasing order (largest first)",
     };
   }
@@ -81,7 +86,7 @@
     for (const name of [
       "position", "narration", "variables", "bars", "zoom", "zoom-bars", "zoom-caption", "compares",
       "swaps", "compare-scale", "swap-scale", "swap-meaning", "listing-box", "listing-label", "listing",
-      "pass-box", "passes", "pass-note",
+      "pass-box", "passes", "pass-note", "pass-sum",
     ]) {
       e[name] = find(name);
     }
@@ -162,6 +167,7 @@
       const fields = { pass: i, held: held[p], other: 0, position: 0 };
       const s = {
         step: step, pass: p, moved: 0, neighbour: -1, compares: comparesBefore[p], swaps: swapsBefore[p],
+        held: held[p],
       };
       if (r === 0) {
         s.kind = "heading";
@@ -178,6 +184,7 @@
         s.compares += r;
         s.swaps += r;
         s.lines = ["compare", "shift", "left"];
+        s.other = fields.other;
       } else if (r === moved + 1 && stop[p] !== null) {
         s.kind = "stop";
         s.moved = moved;
@@ -193,6 +200,9 @@
         s.swaps += moved;
         // A value that stays is not put down: the test that it moved ends the pass.
         s.lines = moved > 0 ? ["compare"] : ["compare", "moved"];
+        s.other = fields.other;
+        s.result = stop[p] === 0 ? "0" : order.stopSign;
+        s.down = down[p] + 1;
       } else {
         s.kind = "place";
         s.moved = moved;
@@ -244,6 +254,47 @@
       return a;
     }
 
+    // What this step's compare gave, in the code's terms; "" for a step
+    // that compares nothing.
+    function compareSentence(s) {
+      if (s.kind === "shift") {
+        return "compare(" + s.held + ", " + s.other + ") = " + order.sign + ": " + s.held + " is " + order.than +
+          " than " + s.other + ", so " + s.other + " moves one place right";
+      }
+      if (s.kind === "stop") {
+        const then = s.moved > 0 ? " goes down at position " : " stays at position ";
+        return "compare(" + s.held + ", " + s.other + ") = " + s.result + ": " + s.held + " is not " + order.than +
+          " than " + s.other + ", so the loop stops; " + s.held + then + s.down;
+      }
+      return "";
+    }
+
+    // The worst case's compares pass by pass, added up, beside this run's:
+    // pass i compares at most i times, so n values take at most
+    // 1 + 2 + ... + (n - 1) = n(n - 1)/2.
+    function sumOf(terms) {
+      const shown = terms.length <= 12 ? terms : terms.slice(0, 3).concat(["\u2026"], terms.slice(-1));
+      return shown.join(" + ");
+    }
+    function passSum(whole) {
+      if (P === 0) {
+        return "One value: no pass, so no compare.";
+      }
+      const most = [];
+      const made = [];
+      for (let p = 0; p < P; ++p) {
+        most.push(p + 1);
+        made.push(passCompares[p]);
+      }
+      let text = "At most, pass i makes i compares (the worst case, " + order.worst + " values): " + sumOf(most) +
+        " = " + N + " \u00d7 " + (N - 1) + " / 2 = " + (N * (N - 1)) / 2 + ", n(n\u00a0" + MINUS + "\u00a01)/2.";
+      if (whole) {
+        text += " This run: " + sumOf(made) + " = " + comparesBefore[P] + " compares of those\u00a0" +
+          (N * (N - 1)) / 2 + ".";
+      }
+      return text;
+    }
+
     // ---- the pictures: the bars, and where they are too many to tell
     // apart, a magnified window of them round the held value ----
     // A picture is drawn in CSS pixels, its viewBox the size it has on the
@@ -272,6 +323,37 @@
     // The window shows this many positions either side of the held value.
     const zoomSide = 5;
 
+    // The marks as the system's monospace font draws them at their size:
+    // each one's width, and how far its box reaches above and below its
+    // baseline; estimated where the picture is not laid out (hidden).
+    function measureMarks(pic, size) {
+      const widths = pic.marks.map((mark) => mark.getComputedTextLength());
+      const box = pic.marks[0].getBBox();
+      if (!(widths[0] > 0 && box.height > 0)) {
+        return { widths: MARKS.map((name) => 0.62 * name.length * size), ascent: 0.95 * size, descent: 0.3 * size };
+      }
+      const y = Number(pic.marks[0].getAttribute("y") || 0);
+      return { widths: widths, ascent: y - box.y, descent: box.y + box.height - y };
+    }
+
+    // The row of each mark (-1 for one not shown), its centre at xs[m]: the
+    // first row, from the top, where it keeps `gap` clear of the marks
+    // already placed in it; key, j, j - 1 and i in that order.
+    function markRows(xs, widths, gap) {
+      const placed = [];
+      return xs.map((x, m) => {
+        if (x === null) {
+          return -1;
+        }
+        let row = 0;
+        while (placed.some((q) => q.row === row && Math.abs(q.x - x) < (q.width + widths[m]) / 2 + gap)) {
+          ++row;
+        }
+        placed.push({ row: row, x: x, width: widths[m] });
+        return row;
+      });
+    }
+
     // Sets a picture's sizes for `count` bars: the bars' height; with
     // `detail`, the values over them where the widest fits its slot at a
     // readable size (7.5 px at least) and the positions under them (every
@@ -282,10 +364,24 @@
       const u = presentUnit();
       const most = presenting ? 25 * u : 14;
       const markSize = presenting ? 25 * u : width < 500 ? 12 : 14;
-      // Room for the widest mark under the first bar (j - 1) and the last (key).
-      const room = (characters) => (marked ? Math.max(0, 0.32 * characters * markSize - width / count / 2) : 0);
-      const pad = room(5);
-      const slot = (width - pad - room(3)) / count;
+      for (const mark of pic.marks) {
+        mark.setAttribute("font-size", String(px(markSize)));
+      }
+      const metrics = measureMarks(pic, markSize);
+      const markGap = Math.max(2, 0.15 * markSize);
+      // Room for the widest mark under the first bar (any) and the last (key, j or i).
+      const room = (w) => (marked ? Math.max(0, w / 2 + 1 - width / count / 2) : 0);
+      const widths = metrics.widths;
+      const pad = room(Math.max.apply(null, widths));
+      const slot = (width - pad - room(Math.max(widths[0], widths[1], widths[3]))) / count;
+      // The rows the marks can need: most where i stands at the held value
+      // (a heading) or just right of it, j - 1 left of it.
+      let markRowsNeeded = 0;
+      for (const xs of [[1, 1, 0, 1], [1, 1, 0, 2]]) {
+        const rows = markRows(xs.map((k) => (k + 0.5) * slot), widths, markGap);
+        markRowsNeeded = Math.max(markRowsNeeded, Math.max.apply(null, rows) + 1);
+      }
+      const markPitch = metrics.ascent + metrics.descent + markGap;
       // The font size at which `characters` digits fill 90% of `space`.
       const fits = (space, characters) => (space * 0.9) / (0.62 * characters);
       let widest = 1;
@@ -316,13 +412,14 @@
       const zeroY = barTop + range.highest * unit;
       y = barTop + barsHeight + (range.lowest < 0 && valueSize ? valueSize + 4 : 0);
       const positionY = y + positionSize * 1.1;
-      y += positionSize * 1.35;
-      const markY = y;
-      y += marked ? MARKS.length * markSize * 1.25 + 4 : 2;
+      // The marks' first row, clear of the positions' text (its font's descent).
+      const markY = positionSize ? positionY + 0.35 * positionSize + markGap : y + markGap;
+      y = marked ? markY + markRowsNeeded * markPitch + 2 : positionSize ? positionY + positionSize * 0.35 : y + 2;
       Object.assign(pic, {
         width: width, count: count, pad: pad, slot: slot, valueSize: valueSize, every: every,
         positionSize: positionSize, markSize: markSize, bracketSize: bracketSize, bracketY: bracketY,
         unit: unit, zeroY: zeroY, positionY: positionY, markY: markY, marked: marked, barsHeight: barsHeight,
+        markWidths: widths, markAscent: metrics.ascent, markPitch: markPitch, markGap: markGap,
       });
       pic.svg.setAttribute("viewBox", "0 0 " + px(width) + " " + px(y));
       pic.zero.setAttribute("x1", "0");
@@ -340,9 +437,6 @@
         }
         const position = { class: "position", x: x, y: px(positionY), "font-size": px(positionSize) };
         pic.positions.push(svgElement("text", position, pic.texts));
-      }
-      for (const mark of pic.marks) {
-        mark.setAttribute("font-size", String(px(markSize)));
       }
       pic.bracketLabel.setAttribute("font-size", String(px(bracketSize)));
     }
@@ -375,15 +469,19 @@
       for (const role of ROLES) {
         pic.paths[role].setAttribute("d", d[role]);
       }
-      // The marks, each in its row, centred under the bar it names.
-      for (let m = 0; m < MARKS.length; ++m) {
+      // The marks, centred under the bars they name, each in the first row
+      // where it keeps clear of the others.
+      const xs = MARKS.map((_, m) => {
         const at = markAt(s, m) - from;
+        return pic.marked && at >= 0 && at < pic.count ? pad + (at + 0.5) * slot : null;
+      });
+      const rows = markRows(xs, pic.markWidths, pic.markGap);
+      for (let m = 0; m < MARKS.length; ++m) {
         const mark = pic.marks[m];
-        const shows = pic.marked && at >= 0 && at < pic.count;
-        mark.setAttribute("visibility", shows ? "visible" : "hidden");
-        if (shows) {
-          mark.setAttribute("x", String(px(pad + (at + 0.5) * slot)));
-          mark.setAttribute("y", String(px(pic.markY + (m + 0.9) * pic.markSize * 1.25)));
+        mark.setAttribute("visibility", xs[m] === null ? "hidden" : "visible");
+        if (xs[m] !== null) {
+          mark.setAttribute("x", String(px(xs[m])));
+          mark.setAttribute("y", String(px(pic.markY + pic.markAscent + rows[m] * pic.markPitch)));
         }
       }
       // While a pass runs, a[0..i-1] is sorted: bracketed over the main bars.
@@ -545,7 +643,7 @@
       }
       e.narration.textContent = narration;
       if (e.variables) {
-        e.variables.textContent = s.pass < 0
+        e.variables.firstChild.textContent = s.pass < 0
           ? "i = " + NONE + ", j = " + NONE + ", key = " + NONE
           : "i = " + (s.pass + 1) + ", j = " + s.hole + ", key = " + held[s.pass];
       }
@@ -561,9 +659,14 @@
       drawPictures(s, shown);
       if (e.passes) {
         rowsUpTo = !predicting ? P : s.pass < 0 ? 0 : s.passEnds ? s.pass + 1 : s.pass;
-        e["pass-note"].hidden = rowsUpTo === P;
+        if (e["pass-note"]) {
+          e["pass-note"].hidden = rowsUpTo === P;
+        }
         showPass(s.pass);
+        // This run's own compares, pass by pass, only once the table shows them all.
+        e["pass-sum"].textContent = passSum(rowsUpTo === P);
       }
+      s.sentence = compareSentence(s);
       return s;
     }
 
@@ -616,8 +719,8 @@
       });
 
       e["compare-scale"].textContent =
-        "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares +
-        ", most " + data.bounds.mostCompares + ")";
+        "(any " + plural(N, "value", "values") + ": fewest " + data.bounds.fewestCompares + " (best case, " +
+        order.best + "), most " + data.bounds.mostCompares + " (worst case, " + order.worst + "))";
       e["swap-scale"].textContent =
         "(fewest " + data.bounds.fewestSwaps + ", most " + data.bounds.mostSwaps + ")";
       e["swap-meaning"].textContent = words.swapMeaning;
@@ -656,18 +759,25 @@
   // A second run beside the first (the data's "versus") is a second makeRun
   // over the elements named as the first's with "-2": step K shows step K of
   // each, and a run that has finished keeps its last. The quiz asks of the
-  // first run, and the pass keys step by its passes, then by the second's.
-  // The second run's elements are the first's, each id with "-2".
-  const copy = $("run-1").cloneNode(true);
-  for (const element of copy.querySelectorAll("[id]")) {
-    element.id += "-2";
+  // first run; the pass keys go by the passes of both.
+  // The second run's elements are the first's, each id with "-2": its
+  // column of the array, its listing and its table of passes.
+  function secondOf(id) {
+    const copy = $(id).cloneNode(true);
+    for (const element of copy.querySelectorAll("[id]")) {
+      element.id += "-2";
+    }
+    copy.id = id.replace(/-1$/, "-2");
+    copy.hidden = true;
+    $(id).parentNode.appendChild(copy);
+    return copy;
   }
-  copy.id = "run-2";
-  copy.hidden = true;
+  const copy = secondOf("run-1");
   copy.querySelector(".run-heading").hidden = false;
   copy.querySelector(".bars").removeAttribute("tabindex");
   copy.querySelector(".counts p:last-child").hidden = true; // what a swap is, said once
-  $("runs").appendChild(copy);
+  secondOf("listing-run-1");
+  secondOf("pass-run-1");
   // The table of both: a row for each figure, as the terminal's table has them.
   for (const label of ["Number of elements (N)", "Number of compares", "Number of swaps", "Inversions",
     "Fewest compares for N values", "Most compares for N values", "Fewest swaps for N values",
@@ -699,6 +809,7 @@
   let asked = 0;
   let resumeAfterAnswer = false; // a question paused the player
   let nagging = false; // the verdict line asks for a guess first
+  let verdictPass = -1; // the pass the verdict line explains
 
   // The quiz asks where a predicting reader chooses, and where a room votes.
   function asks() {
@@ -712,9 +823,11 @@
     const predicting = asks();
     let s = null;
     const marks = {}; // the runs at each line of the code
+    const sentences = [];
     runs.forEach((run, k) => {
       const shown = run.render(Math.min(step, run.T), predicting && run === first, runs.length > 1 && step >= run.T);
       s = s || shown;
+      sentences.push(step > run.T ? "" : shown.sentence);
       for (const name of shown.lines) {
         marks[name] = (marks[name] ? marks[name] + " " : "") + (k + 1);
       }
@@ -740,8 +853,22 @@
         fitAll();
       }
     }
+    // The sentence under the code: what this step's compare gave, in each run.
+    $("compare-meaning").textContent = runs.length > 1
+      ? sentences.map((text, k) => (text ? "Run " + (k + 1) + ": " + text + "." : "")).filter(Boolean).join(" ")
+      : sentences[0] ? sentences[0] + "." : "";
+    $("runs-where").textContent = runs.length > 1 ? whereRunsAre(step) : "";
     showQuiz(s);
     setPlayButton();
+  }
+
+  // Where each run is, said when they are in different passes.
+  function whereRunsAre(step) {
+    const where = runs.map((run) => {
+      const at = Math.min(step, run.T);
+      return at === 0 ? "at the start" : step >= run.T ? "sorted" : "in pass " + (run.passOf(at) + 1);
+    });
+    return where[0] === where[1] ? "" : "Run 1 is " + where[0] + ", run 2 " + where[1] + ".";
   }
 
   function askingPass(s) {
@@ -751,13 +878,18 @@
     return s.pass;
   }
 
-  function say(text, kind) {
+  function say(text, kind, pass) {
     $("verdict").className = kind;
     $("verdict").textContent = text;
     nagging = kind === "nag";
+    verdictPass = pass === undefined ? -1 : pass;
   }
 
   function showQuiz(s) {
+    // An answer's explanation stays with its pass.
+    if (verdictPass >= 0 && s.pass !== verdictPass) {
+      say("", "");
+    }
     const p = askingPass(s);
     if (p === asking) {
       return;
@@ -773,6 +905,8 @@
     const refit = presenting && (p >= 0 || !quiz.hidden);
     quiz.hidden = p < 0;
     if (p < 0) {
+      $("question").textContent = "";
+      $("choices").textContent = "";
       if (refit) {
         fitAll();
       }
@@ -858,8 +992,7 @@
   function back() {
     goTo(current - 1, BY_HAND);
   }
-  // The pass keys go to where a pass begins: one of the first run's, and
-  // once it has finished, one of the second's.
+  // The pass keys go to the nearest step where a pass begins, in either run.
   function startAfter(run, x) {
     const p = run.passOf(x);
     if (run.P === 0) {
@@ -872,15 +1005,10 @@
     return run.P > 0 && run.firstStep[p] < x ? run.firstStep[p] : 0;
   }
   function nextPass() {
-    let target = startAfter(first, current);
-    if (target === Infinity && runs.length > 1) {
-      target = startAfter(second, Math.max(current, first.T));
-    }
-    goTo(Math.min(target, T), BY_HAND);
+    goTo(Math.min(Math.min.apply(null, runs.map((run) => startAfter(run, current))), T), BY_HAND);
   }
   function previousPass() {
-    const later = runs.length > 1 ? startBefore(second, current) : 0;
-    goTo(Math.max(startBefore(first, current), later > first.T ? later : 0), BY_HAND);
+    goTo(Math.max.apply(null, runs.map((run) => startBefore(run, current))), BY_HAND);
   }
   // The step of the first run the quiz and the player look at.
   function firstAt(step) {
@@ -915,10 +1043,10 @@
     show(current); // the question goes
     if (position === place) {
       ++right;
-      say("Right: " + held + " goes down at position " + place + ". " + why(p), "right");
+      say("Right: " + held + " goes down at position " + place + ". " + why(p), "right", p);
     } else {
       say("Not this time: you chose position " + position + "; " + held + " goes down at position " + place +
-        ". " + why(p), "wrong");
+        ". " + why(p), "wrong", p);
     }
     const score = $("score");
     score.hidden = false;
@@ -1111,19 +1239,23 @@
     runs = versus ? [first, second] : [first];
     // Laid out for one run or two before either is measured.
     document.documentElement.classList.toggle("versus", versus !== null);
-    for (const id of ["run-2", "both", "run-heading"]) {
+    for (const id of ["run-2", "both", "run-heading", "listing-run-2", "pass-run-2", "listing-run-heading",
+      "listing-run-heading-2", "pass-run-heading", "pass-run-heading-2"]) {
       $(id).hidden = versus === null;
     }
     first.load(data);
     T = first.T;
     let sign = first.order.sign;
     let about = first.order.about;
-    let meaning = first.words.compareLine;
     if (versus) {
       second.load(versus.run);
       T = Math.max(T, second.T);
       versus.labels.forEach((label, k) => {
-        $(k ? "run-heading-2" : "run-heading").textContent = "Run " + (k + 1) + ": " + label;
+        const suffix = k ? "-2" : "";
+        for (const id of ["run-heading", "listing-run-heading", "pass-run-heading"]) {
+          $(id + suffix).textContent = "Run " + (k + 1) + ": " + label;
+        }
+        $("pass-box" + suffix).setAttribute("aria-label", "Table of the passes of run " + (k + 1) + ", scrolls");
         $(k ? "both-label-2" : "both-label").textContent = label;
       });
       [first, second].forEach((run, k) => {
@@ -1136,13 +1268,11 @@
       if (second.order.name !== first.order.name) {
         sign += " (run 1), " + second.order.sign + " (run 2)";
         about += ", and beside it into " + second.order.about;
-        meaning += "; and in run 2, " + second.words.compareLine;
       }
     }
     scrubber.max = String(T);
     $("compare-sign").textContent = sign;
     $("order-name").textContent = about;
-    $("compare-meaning").textContent = meaning;
     answered = new Uint8Array(first.P);
     asking = -1;
     resumeAfterAnswer = false;
@@ -1254,7 +1384,7 @@
       target.closest("#experiment") !== null ||
       target === $("speed") ||
       (event.key === " " && (target.type === "checkbox" || $("choices").contains(target))) ||
-      ((event.key === "PageUp" || event.key === "PageDown") && $("pass-box").contains(target))
+      ((event.key === "PageUp" || event.key === "PageDown") && target.closest(".pass-box"))
     ) {
       return;
     }

@@ -36,7 +36,9 @@ def find(program, named=None):
 class Browser:
     """A headless Chromium with its own empty profile; use it in a with."""
 
-    def __init__(self, chromium=None, chromedriver=None, width=1200, height=1000):
+    def __init__(self, chromium=None, chromedriver=None, width=1200, height=1000, env=None):
+        """`env`: the environment of the driver and so of the browser, if
+        not this process's (a test's FONTCONFIG_FILE, say)."""
         self.profile = tempfile.mkdtemp(prefix="page-test-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = find("chromium", chromium)
@@ -50,7 +52,7 @@ class Browser:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = Service(executable_path=find("chromedriver", chromedriver))
+        service = Service(executable_path=find("chromedriver", chromedriver), env=env)
         try:
             self.driver = webdriver.Chrome(service=service, options=options)
         except Exception:

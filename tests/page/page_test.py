@@ -88,6 +88,9 @@ return {
 
 MINUS = "\u2212"
 NO_VALUE = "\u2014"
+# The variables line says, in the line, how the code's indexes and the
+# bars' positions differ.
+INDEX_NOTE = "   (indexes from 0: position = index + 1)"
 
 
 def listing(values):
@@ -425,8 +428,8 @@ requestAnimationFrame(look);
 
         # The code's variables once the step has run, in the code's terms.
         variables = run.variables[step]
-        self.assertEqual(f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
-                         else "i = {}, j = {}, key = {}".format(*variables[:3]),
+        self.assertEqual((f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
+                          else "i = {}, j = {}, key = {}".format(*variables[:3])) + INDEX_NOTE,
                          shown["variables"])
         count = len(run.values)
         array = run.values if variables is None else variables[3]
@@ -1201,8 +1204,11 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
                     self.assertEqual([], self.axe_violations())
 
     def test_the_code_says_what_its_compare_asks(self):
-        # The sentence is the program's own where its data carries one.
-        given = "return JSON.parse(document.getElementById('sort-data').textContent).words.compareLine"
+        # Step 2 of 4 9 2: 9 against 4, which it passes largest first and
+        # stops at smallest first.
+        said = {"largest-first": "compare(9, 4) = 1: 9 is greater than 4, so 4 moves one place right.",
+                "smallest-first": "compare(9, 4) = 1: 9 is not less than 4, so the loop stops; 9 stays at "
+                                  "position 2."}
         orders = [("largest-first", []), ("smallest-first", ["--order", "smallest-first"])]
         for order, args in orders:
             with self.subTest(order=order):
@@ -1215,11 +1221,7 @@ return ['unreached', 'sorted', 'shifted', 'compared', 'held', 'placed'].map((rol
                 sign = "1" if order == "largest-first" else f"{MINUS}1"
                 self.assertEqual(f"while j > 0 and compare(key, a[j {MINUS} 1]) = {sign}",
                                  self.driver.find_element(By.CSS_SELECTOR, "[data-line=compare]").text.strip())
-                than = "greater" if order == "largest-first" else "smaller"
-                self.assertEqual(self.driver.execute_script(given) or
-                                 f"compare(key, a[j {MINUS} 1]) = {sign}: the held value is {than} than its "
-                                 "left neighbour, so the neighbour moves right.",
-                                 self.driver.find_element(By.ID, "compare-meaning").text)
+                self.assertEqual(said[order], self.driver.find_element(By.ID, "compare-meaning").text)
 
     def test_every_control_is_reached_by_tab_with_a_visible_focus(self):
         self.open(self.runs["worked example"], 3)

@@ -25,7 +25,7 @@ from urllib.parse import parse_qsl
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import (Browser, PageCase, axe_violations, browser_test_settings,  # noqa: E402
                      emulate_window, page_without_module, refusal)
-from page_test import (CODE_LINES, HEADING, NO_VALUE, READ_PICTURE,  # noqa: E402
+from page_test import (CODE_LINES, HEADING, INDEX_NOTE, NO_VALUE, READ_PICTURE,  # noqa: E402
                        code_marks, replay, told_run, where_after)
 
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -193,8 +193,9 @@ class VersusTest(PageCase):
         if told.variables is None:
             return
         variables = told.variables[k]
-        self.assertEqual(f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
-                         else "i = {}, j = {}, key = {}".format(*variables[:3]), shown["variables"])
+        self.assertEqual((f"i = {NO_VALUE}, j = {NO_VALUE}, key = {NO_VALUE}" if variables is None
+                          else "i = {}, j = {}, key = {}".format(*variables[:3])) + INDEX_NOTE,
+                         shown["variables"])
         bars = shown["bars"]
         self.assertEqual(told.where[k].roles(len(told.values), k == told.T), bars["roles"])
         self.assertEqual(code_marks(variables), {mark: at for mark, at, _ in bars["marks"]})
@@ -370,11 +371,11 @@ class VersusTest(PageCase):
         expect("values=5,3,9,1,7&order=smallest-first")
         self.assertFalse(self.driver.find_element(By.ID, "run-2").is_displayed())
 
-    def test_the_pass_keys_go_by_the_first_runs_passes_then_the_seconds(self):
+    def test_the_pass_keys_go_to_the_nearest_start_of_a_pass_in_either_run(self):
         link = "values=5,3,9&versus=9,8,7,6,5,4,3"
         told = Versus(program_args(link))
         first, second = told.runs
-        stops = first.headings + [k for k in second.headings if k > first.T] + [told.T]
+        stops = sorted(set(first.headings + second.headings)) + [told.T]
         self.open(link + "&step=0")
         for name, order in (("next-pass", stops), ("previous-pass", [0] + stops[:-1])):
             for target in (order if name == "next-pass" else reversed(order)):
