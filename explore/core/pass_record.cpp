@@ -25,37 +25,7 @@ std::string filled(const char* text, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void PassRecorder::passBegins(int i, int key) noexcept {
-  pass_ = PassRecord();
-  pass_.pass = i;
-  pass_.held = key;
-  pass_.down = i;
-  counted_ = CountsSince();
-  won_ = 0;
-  lost_ = 0;
-  shifts_ = 0;
-  placements_ = 0;
-  wonAfterLoss_ = false;
-}
-
-void PassRecorder::compared(int /*j*/, int /*value*/, int result) noexcept {
-  if (result == movesOnResult(order_)) {
-    ++won_;
-    wonAfterLoss_ = wonAfterLoss_ || lost_ > 0;
-    return;
-  }
-  ++lost_;
-  pass_.stop = result;
-}
-
-void PassRecorder::shifted(int /*j*/) noexcept { ++shifts_; }
-
-void PassRecorder::placed(int j) noexcept {
-  pass_.down = j;
-  ++placements_;
-}
-
-void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
+void PassRecorder::passEnds(const int* a, int N, int i) {
   pass_.compares = counted_.compares();
   pass_.writes = counted_.swaps();
   const long long comparesTold = won_ + lost_;
@@ -70,13 +40,17 @@ void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
   } else if (won_ != moved || shifts_ != moved) {
     fail(i,
          filled("won # compares and shifted # values but moved # places", {won_, shifts_, moved}));
-  } else if (lost_ > 1 || wonAfterLoss_ || stopped == (pass_.down == 0)) {
+  } else if (lost_ > 1 || (lost_ == 1 && won_ != wonAtLoss_) || stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
   } else if (compares != pass_.compares || writes != pass_.writes) {
     fail(i, filled("replays into # compares and # writes but counted # and #",
                    {compares, writes, pass_.compares, pass_.writes}));
   } else if (a[pass_.down] != pass_.held) {
     fail(i, filled("held # but left # where it went down", {pass_.held, a[pass_.down]}));
+  }
+  if (passes_.empty()) {
+    // Room for every pass of the sort at once: the first pass is pass 1.
+    passes_.reserve(static_cast<std::size_t>(N > i ? N - i : 1));
   }
   passes_.push_back(pass_);
 }

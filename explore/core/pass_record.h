@@ -15,6 +15,7 @@
 
 #include "counts_since.h"
 #include "observed_sort.h"
+#include "sort_order.h"
 
 struct PassRecord {
   // The result of a pass's last compare when the held value reached the
@@ -42,14 +43,40 @@ struct PassRecord {
 // the input, so that the page's WebAssembly module stays small.
 class PassRecorder : public SortObserver {
  public:
-  explicit PassRecorder(SortOrder order) : order_(order) {}
+  explicit PassRecorder(SortOrder order) : movesOn_(movesOnResult(order)) {}
 
   // Nothing in a pass can throw, so the sort keeps no record of the pass for
-  // it (observed_sort.h); only passEnds() allocates.
-  void passBegins(int i, int key) noexcept;
-  void compared(int j, int value, int result) noexcept;
-  void shifted(int j) noexcept;
-  void placed(int j) noexcept;
+  // it (observed_sort.h); only passEnds() allocates. The calls a pass makes
+  // on every step are defined here, so that they are inlined into the sort's
+  // loop wherever it is compiled (the page's module is built for size, and
+  // would call them out of line from another file): a step adds one to a
+  // count or two, which the compiler keeps in registers through the loop.
+  void passBegins(int i, int key) noexcept {
+    pass_ = PassRecord();
+    pass_.pass = i;
+    pass_.held = key;
+    pass_.down = i;
+    counted_ = CountsSince();
+    won_ = 0;
+    lost_ = 0;
+    wonAtLoss_ = 0;
+    shifts_ = 0;
+    placements_ = 0;
+  }
+  void compared(int /*j*/, int /*value*/, int result) noexcept {
+    if (result == movesOn_) {
+      ++won_;
+      return;
+    }
+    ++lost_;
+    wonAtLoss_ = won_;
+    pass_.stop = result;
+  }
+  void shifted(int /*j*/) noexcept { ++shifts_; }
+  void placed(int j) noexcept {
+    pass_.down = j;
+    ++placements_;
+  }
   void passEnds(const int* a, int N, int i);
 
   [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
@@ -59,16 +86,16 @@ class PassRecorder : public SortObserver {
  private:
   void fail(int i, const std::string& what);
 
-  SortOrder order_;
+  int movesOn_;  // the result of a compare the held value wins, in the order
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;
   CountsSince counted_;       // since the pass began
   long long won_ = 0;         // compares the held value won
   long long lost_ = 0;        // compares it lost: at most one, the last
+  long long wonAtLoss_ = 0;   // won_ when it last lost one: won_ still, if none came after
   long long shifts_ = 0;      // shifts reported
   long long placements_ = 0;  // placements reported
-  bool wonAfterLoss_ = false;
 };
 
 #endif  // EXPLORE_PASS_RECORD_H
