@@ -25,11 +25,15 @@ std::string filled(const char* text, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void PassRecorder::passEnds(const int* a, int N, int i) {
+void PassRecorder::passEnds(const int* a, int N, int i, PassSteps steps) {
+  if (steps.down >= 0) {
+    pass_.down = steps.down;
+  }
+  pass_.stop = steps.stop;
   pass_.compares = counted_.compares();
   pass_.writes = counted_.swaps();
-  const long long comparesTold = won_ + lost_;
-  const long long writesTold = shifts_ + placements_;
+  const long long comparesTold = steps.won + steps.lost;
+  const long long writesTold = steps.shifts + steps.placements;
   const long long moved = i - pass_.down;
   const bool stopped = pass_.stop != PassRecord::kReachedFront;
   const long long compares = moved + (stopped ? 1 : 0);
@@ -37,10 +41,11 @@ void PassRecorder::passEnds(const int* a, int N, int i) {
   if (comparesTold != pass_.compares || writesTold != pass_.writes) {
     fail(i, filled("reported # compares and # writes but counted # and #",
                    {comparesTold, writesTold, pass_.compares, pass_.writes}));
-  } else if (won_ != moved || shifts_ != moved) {
-    fail(i,
-         filled("won # compares and shifted # values but moved # places", {won_, shifts_, moved}));
-  } else if (lost_ > 1 || (lost_ == 1 && won_ != wonAtLoss_) || stopped == (pass_.down == 0)) {
+  } else if (steps.won != moved || steps.shifts != moved) {
+    fail(i, filled("won # compares and shifted # values but moved # places",
+                   {steps.won, steps.shifts, moved}));
+  } else if (steps.lost > 1 || (steps.lost == 1 && steps.won != steps.wonAtLoss) ||
+             stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
   } else if (compares != pass_.compares || writes != pass_.writes) {
     fail(i, filled("replays into # compares and # writes but counted # and #",

@@ -31,6 +31,34 @@ struct PassRecord {
   long long writes = 0;      // element writes this pass made, read off the counters
 };
 
+// What an observer was told of one pass's steps, counted: what PassRecorder
+// checks at the pass's end against what the sort counted.
+struct PassSteps {
+  long long won = 0;         // compares the held value won
+  long long lost = 0;        // compares it lost: at most one, the last
+  long long wonAtLoss = 0;   // `won` when it last lost one: still `won`, if none came after
+  long long shifts = 0;      // shifts told
+  long long placements = 0;  // placements told
+  int stop = PassRecord::kReachedFront;  // the result of the compare it lost
+  int down = -1;                         // where it was placed, -1 when it was not
+
+  // `movesOn` is the result of a compare the held value wins, in the order.
+  void compared(int result, int movesOn) noexcept {
+    if (result == movesOn) {
+      ++won;
+      return;
+    }
+    ++lost;
+    wonAtLoss = won;
+    stop = result;
+  }
+  void shifted() noexcept { ++shifts; }
+  void placed(int j) noexcept {
+    down = j;
+    ++placements;
+  }
+};
+
 // Records every pass as the sort in its order reports it, and checks it
 // against what the sort counted and did: the compares and writes it was told
 // of must add up to those read off the counters; and what the pass's numbers
@@ -49,35 +77,29 @@ class PassRecorder : public SortObserver {
   // it (observed_sort.h); only passEnds() allocates. The calls a pass makes
   // on every step are defined here, so that they are inlined into the sort's
   // loop wherever it is compiled (the page's module is built for size, and
-  // would call them out of line from another file): a step adds one to a
-  // count or two, which the compiler keeps in registers through the loop.
+  // would call them out of line from another file).
   void passBegins(int i, int key) noexcept {
     pass_ = PassRecord();
     pass_.pass = i;
     pass_.held = key;
     pass_.down = i;
     counted_ = CountsSince();
-    won_ = 0;
-    lost_ = 0;
-    wonAtLoss_ = 0;
-    shifts_ = 0;
-    placements_ = 0;
+    steps_ = PassSteps();
   }
   void compared(int /*j*/, int /*value*/, int result) noexcept {
-    if (result == movesOn_) {
-      ++won_;
-      return;
-    }
-    ++lost_;
-    wonAtLoss_ = won_;
-    pass_.stop = result;
+    steps_.compared(result, movesOn_);
   }
-  void shifted(int /*j*/) noexcept { ++shifts_; }
-  void placed(int j) noexcept {
-    pass_.down = j;
-    ++placements_;
-  }
-  void passEnds(const int* a, int N, int i);
+  void shifted(int /*j*/) noexcept { steps_.shifted(); }
+  void placed(int j) noexcept { steps_.placed(j); }
+  void passEnds(const int* a, int N, int i) { passEnds(a, N, i, steps_); }
+
+  // The end of pass i for an observer that counted the pass's steps itself
+  // (after passBegins() here): the same as having been told them one by one.
+  // The page's module does, so that the counts stay in registers through
+  // the sort's loop (recorded_sort.cpp).
+  void passEnds(const int* a, int N, int i, PassSteps steps);
+  // The result of a compare the held value wins, in the recorder's order.
+  [[nodiscard]] int movesOn() const { return movesOn_; }
 
   [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
   // Empty when every pass's steps add up to what it counted.
@@ -86,16 +108,12 @@ class PassRecorder : public SortObserver {
  private:
   void fail(int i, const std::string& what);
 
-  int movesOn_;  // the result of a compare the held value wins, in the order
+  int movesOn_;
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;
-  CountsSince counted_;       // since the pass began
-  long long won_ = 0;         // compares the held value won
-  long long lost_ = 0;        // compares it lost: at most one, the last
-  long long wonAtLoss_ = 0;   // won_ when it last lost one: won_ still, if none came after
-  long long shifts_ = 0;      // shifts reported
-  long long placements_ = 0;  // placements reported
+  CountsSince counted_;  // since the pass began
+  PassSteps steps_;      // told since the pass began
 };
 
 #endif  // EXPLORE_PASS_RECORD_H
