@@ -46,9 +46,9 @@ endif()
 find_program(INSERTION_SORT_WASM_CXX NAMES clang++-14 clang++
   DOC "clang++ that builds the page's module for wasm32-wasi")
 find_program(INSERTION_SORT_WASM_OPT wasm-opt DOC "binaryen's wasm-opt, which shrinks the page's module")
-# Small rather than fast, but for the two loops where the page spends its
-# time (module_fast_sources below); link-time optimisation drops another
-# 1.5 KB. The stack goes first in
+# Small rather than fast, but for the loops where the page spends its time
+# (module_fast_sources below); link-time optimisation drops another 1.5 KB,
+# and the module's own malloc (module_memory.cpp) 7.8 KB. The stack goes first in
 # memory, below the data, so that overflowing it runs off the bottom of memory
 # and traps instead of overwriting the data.
 set(module_flags --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
@@ -124,6 +124,7 @@ endif()
 set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sort_module.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/recorded_sort.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/module_memory.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/generate.cpp
@@ -136,14 +137,19 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/sweep/expectation.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/growth_svg.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)
-# The sources built with -Os instead of -Oz: the page's Sort with its
-# recorder (recorded_sort.cpp) and the experiment's sweep. -Oz neither
-# rotates a loop nor keeps its counts out of memory, which made both about
-# 1.5 times as slow (bench/module_sort_timing.py, experiment_timing.py);
-# -Os does, for about 6.5 KB of the module, most of it the sweep's (2.9 KB
-# of the page). -O2 is no faster here and larger.
+# The sources built with -Os instead of -Oz: those of the loops where the
+# page spends its time, the Sort's with its recorder (recorded_sort.cpp), the
+# reading of the values typed and the recorder's end of each pass, and the
+# experiment's sweep. -Oz neither rotates a loop nor keeps its counts out of
+# memory: the Sort and the sweep took about 1.5 and 1.3 times as long
+# (bench/module_sort_timing.py, bench/experiment_timing.py); the reader and
+# the recorder about 1.2 times for values already in order. -Os costs 8.4 KB
+# of the module (3.7 KB of the page), most of it the sweep's; -O2 is no
+# faster here, and larger.
 set(module_fast_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/recorded_sort.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/pass_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/sweep/sweep.cpp)
 # The include directories the program's libraries give the same sources.
 set(module_includes -I${CMAKE_CURRENT_SOURCE_DIR}/core -I${CMAKE_CURRENT_SOURCE_DIR}/sweep
