@@ -582,26 +582,31 @@ TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
       {"a placement not told", 1, 1, false},
       {"a compare too many", 2, 1, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PassRecorder record(SortOrder::largestFirst);
-    record.passBegins(1, 3);
-    compare(3, 2);
-    swapCount += 2;
-    for (int k = 0; k < c.comparesTold; ++k) {
-      record.compared(0, 2, 1);
+  // Told one by one, or counted by the observer and handed over at the
+  // pass's end (as the page's module does): the same problem either way.
+  for (const bool handedOver : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (handedOver ? ", handed over" : ", told"));
+      PassRecorder record(SortOrder::largestFirst);
+      PassSteps steps;
+      record.passBegins(1, 3);
+      compare(3, 2);
+      swapCount += 2;
+      for (int k = 0; k < c.comparesTold; ++k) {
+        handedOver ? steps.compared(1, record.movesOn()) : record.compared(0, 2, 1);
+      }
+      for (int k = 0; k < c.shiftsTold; ++k) {
+        handedOver ? steps.shifted() : record.shifted(0);
+      }
+      if (c.placementTold) {
+        handedOver ? steps.placed(0) : record.placed(0);
+      }
+      handedOver ? record.passEnds(a, 3, 1, steps) : record.passEnds(a, 3, 1);
+      EXPECT_EQ("pass 1 reported " + std::to_string(c.comparesTold) + " compares and " +
+                    std::to_string(c.shiftsTold + (c.placementTold ? 1 : 0)) +
+                    " writes but counted 1 and 2",
+                record.problem());
     }
-    for (int k = 0; k < c.shiftsTold; ++k) {
-      record.shifted(0);
-    }
-    if (c.placementTold) {
-      record.placed(0);
-    }
-    record.passEnds(a, 3, 1);
-    EXPECT_EQ("pass 1 reported " + std::to_string(c.comparesTold) + " compares and " +
-                  std::to_string(c.shiftsTold + (c.placementTold ? 1 : 0)) +
-                  " writes but counted 1 and 2",
-              record.problem());
   }
 }
 
