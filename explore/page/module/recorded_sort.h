@@ -6,8 +6,10 @@
 
 #include "observed_sort.h"
 #include "pass_record.h"
+#include "sort_order.h"
 
-// Sorts a[0..N-1] into `order` as sortInOrder() does, telling `recorder`.
-void recordedSort(SortOrder order, int* a, int N, PassRecorder& recorder);
+// Sorts a[0..N-1] into the recorder's order as sortInOrder() does, telling
+// `recorder`.
+void recordedSort(int* a, int N, PassRecorder& recorder);
 
 #endif  // EXPLORE_PAGE_MODULE_RECORDED_SORT_H

@@ -107,7 +107,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
   next.values = values;
   PassRecorder recorder(order);
   const CountsSince counted;
-  recordedSort(order, values.data(), static_cast<int>(values.size()), recorder);
+  recordedSort(values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
     refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
