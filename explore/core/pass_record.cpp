@@ -25,15 +25,16 @@ std::string filled(const char* text, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void PassRecorder::passEnds(const int* a, int N, int i, PassSteps steps) {
+void PassRecorder::passEnds(const int* a, int N, int i) {
+  const PassSteps& steps = steps_;
   if (steps.down >= 0) {
     pass_.down = steps.down;
   }
   pass_.stop = steps.stop;
   pass_.compares = counted_.compares();
   pass_.writes = counted_.swaps();
-  const long long comparesTold = steps.won + steps.lost;
-  const long long writesTold = steps.shifts + steps.placements;
+  const long long comparesTold = static_cast<long long>(steps.won) + steps.lost;
+  const long long writesTold = static_cast<long long>(steps.shifts) + steps.placements;
   const long long moved = i - pass_.down;
   const bool stopped = pass_.stop != PassRecord::kReachedFront;
   const long long compares = moved + (stopped ? 1 : 0);

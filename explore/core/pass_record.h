@@ -33,12 +33,13 @@ struct PassRecord {
 
 // What an observer was told of one pass's steps, counted: what PassRecorder
 // checks at the pass's end against what the sort counted.
+// Each count fits an int: a pass makes fewer steps than there are values.
 struct PassSteps {
-  long long won = 0;         // compares the held value won
-  long long lost = 0;        // compares it lost: at most one, the last
-  long long wonAtLoss = 0;   // `won` when it last lost one: still `won`, if none came after
-  long long shifts = 0;      // shifts told
-  long long placements = 0;  // placements told
+  int won = 0;         // compares the held value won
+  int lost = 0;        // compares it lost: at most one, the last
+  int wonAtLoss = 0;   // `won` when it last lost one: still `won`, if none came after
+  int shifts = 0;      // shifts told
+  int placements = 0;  // placements told
   int stop = PassRecord::kReachedFront;  // the result of the compare it lost
   int down = -1;                         // where it was placed, -1 when it was not
 
@@ -91,13 +92,16 @@ class PassRecorder : public SortObserver {
   }
   void shifted(int /*j*/) noexcept { steps_.shifted(); }
   void placed(int j) noexcept { steps_.placed(j); }
-  void passEnds(const int* a, int N, int i) { passEnds(a, N, i, steps_); }
+  void passEnds(const int* a, int N, int i);
 
   // The end of pass i for an observer that counted the pass's steps itself
   // (after passBegins() here): the same as having been told them one by one.
   // The page's module does, so that the counts stay in registers through
-  // the sort's loop (recorded_sort.cpp).
-  void passEnds(const int* a, int N, int i, PassSteps steps);
+  // the sort's loop (fast_paths.cpp).
+  void passEnds(const int* a, int N, int i, const PassSteps& steps) {
+    steps_ = steps;
+    passEnds(a, N, i);
+  }
   // The result of a compare the held value wins, in the recorder's order.
   [[nodiscard]] int movesOn() const { return movesOn_; }
 

@@ -123,7 +123,7 @@ endif()
 
 set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sort_module.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/recorded_sort.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/fast_paths.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/module_memory.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
@@ -138,16 +138,16 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/growth_svg.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)
 # The sources built with -Os instead of -Oz: those of the loops where the
-# page spends its time, the Sort's with its recorder (recorded_sort.cpp), the
-# reading of the values typed and the recorder's end of each pass, and the
-# experiment's sweep. -Oz neither rotates a loop nor keeps its counts out of
-# memory: the Sort and the sweep took about 1.5 and 1.3 times as long
-# (bench/module_sort_timing.py, bench/experiment_timing.py); the reader and
-# the recorder about 1.2 times for values already in order. -Os costs 8.4 KB
-# of the module (3.7 KB of the page), most of it the sweep's; -O2 is no
-# faster here, and larger.
+# page spends its time: the Sort with its recorder, and the reading of the
+# values typed (fast_paths.cpp, and value_reader.cpp and pass_record.cpp that
+# it calls), and the experiment's sweep. -Oz neither rotates a loop nor keeps
+# its counts out of memory: the Sort and the sweep took about 1.5 and 1.3
+# times as long (bench/module_sort_timing.py, bench/experiment_timing.py),
+# the reader and the recorder about 1.2 times for values already in order.
+# -Os costs 8.4 KB of the module (3.7 KB of the page), most of it the
+# sweep's; -O2 is no faster here, and larger.
 set(module_fast_sources
-  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/recorded_sort.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/fast_paths.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/pass_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/sweep/sweep.cpp)

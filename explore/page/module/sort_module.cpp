@@ -20,13 +20,13 @@
 
 #include "counts_since.h"
 #include "explore_limits.h"
+#include "fast_paths.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
 #include "quoting.h"
-#include "recorded_sort.h"
 #include "side_by_side.h"
 #include "sort_order.h"
 #include "step_words.h"
@@ -166,7 +166,7 @@ bool fieldNumber(Text text, const char* field, long long least, long long most, 
 // The text `text` read as the page's values, as the program reads them;
 // false, with the message about that text, if they are wrong or none.
 bool readPageValues(Text text, std::vector<int>& values) {
-  ValueReading reading = readValues(texts[text], static_cast<std::size_t>(kMostPageValues));
+  ValueReading reading = readValuesFast(texts[text], static_cast<std::size_t>(kMostPageValues));
   if (reading.problem != ReadProblem::none) {
     refuse(describeProblem(reading, "the page plays"), text);
     return false;
@@ -200,7 +200,8 @@ EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   if (which < 0 || which >= kTexts) {
     return nullptr;
   }
-  texts[which].assign(bytes, '\0');
+  // The page writes every byte: what is there already need not be cleared.
+  texts[which].resize(bytes);
   return texts[which].data();
 }
 

@@ -1,4 +1,6 @@
-#include "recorded_sort.h"
+#include "fast_paths.h"
+
+#include "sort_order.h"
 
 namespace {
 
@@ -36,12 +38,14 @@ void sortCounted(int* a, int N, PassRecorder& recorder) {
 
 }  // namespace
 
-// Not inlined: inlined into its caller, the loop would be built as the
-// caller is, for size.
 __attribute__((noinline)) void recordedSort(int* a, int N, PassRecorder& recorder) {
   if (recorder.movesOn() == movesOnResult(SortOrder::largestFirst)) {
     sortCounted<SortOrder::largestFirst>(a, N, recorder);
   } else {
     sortCounted<SortOrder::smallestFirst>(a, N, recorder);
   }
+}
+
+__attribute__((noinline)) ValueReading readValuesFast(std::string_view text, std::size_t limit) {
+  return readValues(text, limit);
 }
