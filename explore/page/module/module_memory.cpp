@@ -79,7 +79,10 @@ void* take(std::size_t bytes) {
     block = reinterpret_cast<unsigned char*>(freeBlocks[size]);
     freeBlocks[size] = freeBlocks[size]->next;
   } else {
-    block = reinterpret_cast<unsigned char*>(carve(std::size_t{1} << size));
+    // The heap is addresses in the module's memory, not an object: the
+    // block's address is made from a number.
+    block = reinterpret_cast<unsigned char*>(  // NOLINT(performance-no-int-to-ptr)
+        carve(std::size_t{1} << size));
     if (block == nullptr) {
       return nullptr;
     }
