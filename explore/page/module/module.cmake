@@ -48,9 +48,9 @@ find_program(INSERTION_SORT_WASM_CXX NAMES clang++-14 clang++
 find_program(INSERTION_SORT_WASM_OPT wasm-opt DOC "binaryen's wasm-opt, which shrinks the page's module")
 # Small rather than fast, but for the loops where the page spends its time
 # (module_fast_sources below); link-time optimisation drops another 1.5 KB,
-# and the module's own malloc (module_memory.cpp) 7.8 KB. The stack goes first in
-# memory, below the data, so that overflowing it runs off the bottom of memory
-# and traps instead of overwriting the data.
+# and the module's own malloc and strerror (module_libc.cpp) 10 KB. The
+# stack goes first in memory, below the data, so that overflowing it runs off
+# the bottom of memory and traps instead of overwriting the data.
 set(module_flags --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
 if(INSERTION_SORT_WARNINGS_AS_ERRORS)
@@ -124,7 +124,7 @@ endif()
 set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sort_module.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/fast_paths.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/module_memory.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/module_libc.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/generate.cpp

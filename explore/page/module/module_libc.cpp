@@ -1,17 +1,24 @@
-// The page's module's own malloc and free, in place of the C library's
-// (wasi-libc's dlmalloc), which was 7.8 KB of the module's 75 KB: a tenth of
-// the worked example's page. The module runs one thing at a time in one
-// thread, and what it holds at once is small (the values and passes of two
-// runs of at most 1000 values, or one sweep's draw of at most 65535), so a
-// block of each power of two, kept on a list of its size when freed and
-// handed out again, wastes at most half of what it holds and never gives
-// memory back. Every block starts 16 bytes after a 16-byte-aligned place,
-// whose first bytes say its size, so that free() and realloc() know it.
+// What the page's module takes from the C library (wasi-libc) defined here
+// instead, smaller: the library's versions were 10 KB of the module's 75 KB,
+// a seventh of the worked example's page.
+//
+// malloc and free, in place of dlmalloc (7.8 KB). The module runs one thing
+// at a time in one thread, and what it holds at once is small (the values
+// and passes of two runs of at most 1000 values, or one sweep's draw of at
+// most 65535), so a block of each power of two, kept on a list of its size
+// when freed and handed out again, wastes at most half of what it holds and
+// never gives memory back. Every block starts 16 bytes after a
+// 16-byte-aligned place, whose first bytes say its size, so that free() and
+// realloc() know it.
+//
+// strerror, in place of the library's table of every errno's message
+// (2.3 KB): the module reads no file or stream, so no error of the system's
+// reaches it; std::error_code::message() links it all the same.
 //
 // Linked before the C library, these definitions are the ones the module's
-// code and the C library's own calls use; the library's allocator is then
-// not linked at all (its file defines the same names, so a symbol left out
-// here would make the link fail, not pick the library's silently).
+// code and the C library's own calls use; the library's are then not linked
+// at all (their files define the same names, so a name left out here would
+// make the link fail, not pick the library's silently).
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -157,5 +164,11 @@ void* __libc_malloc(std::size_t bytes) { return take(bytes); }
 void __libc_free(void* held) { give(held); }
 void* __libc_calloc(std::size_t count, std::size_t size) { return calloc(count, size); }
 // NOLINTEND(bugprone-reserved-identifier)
+
+// The module reads no file or stream: no error of the system's reaches it.
+char* strerror(int /*error*/) {
+  static char said[] = "an error of the system";
+  return said;
+}
 
 }  // extern "C"
