@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The page's doubling experiment in headless Chromium against the program's
 own --sweep: the time of `--sweep 8..8192 --shape all --repeat 10` in the
-page (from the click on Run to the table shown) and at the terminal (the
-whole run of the program), one run of each in turn, and the longest frame
+page (from the click on Run to the table shown, and from opening the page at
+the address that names the sweep to its last row), in the module alone (one
+go, no slices), and at the terminal (the whole run of the program), one run
+of each in turn, and the longest frame
 the page drew while it ran, by its Long Animation Frame entries and by the
 gaps between animation frames. Also the sizes of the worked example's page
 and of the module.
@@ -10,7 +12,11 @@ and of the module.
     /usr/bin/python3 bench/experiment_timing.py build/explore/insertion-sort-explore \\
         build/explore/module/sort_module.wasm [ROUNDS]
 
-Times are medians of ROUNDS (default 5) runs of each.
+Times are medians of ROUNDS (default 5) rounds, each a run of the program,
+one in the page and one of the sweep alone; the ratios are the medians of
+the rounds' ratios. Pin it to three cores, as bench/README.md's figures are:
+
+    taskset -c 12-14 /usr/bin/python3 bench/experiment_timing.py ...
 """
 
 import os
@@ -74,6 +80,52 @@ $("sweep-run").click();
 """
 
 
+# Opened at the address that names the sweep: from the start of the page's
+# load (performance.now() counts from it) to the status that says it is done,
+# and the longest frame meanwhile: the Long Animation Frame entries since the
+# load, the gaps between animation frames since the page's load event.
+ADDRESS = """
+const done = arguments[arguments.length - 1];
+const status = document.getElementById("sweep-status");
+const long = [];
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) {
+    long.push(entry.duration);
+  }
+}).observe({type: "long-animation-frame", buffered: true});
+const frames = [];
+let running = true;
+const frame = (now) => {
+  frames.push(now);
+  if (running) {
+    requestAnimationFrame(frame);
+  }
+};
+requestAnimationFrame(frame);
+const finish = (took) => {
+  running = false;
+  requestAnimationFrame(() => setTimeout(() => {
+    let gap = 0;
+    for (let k = 1; k < frames.length; ++k) {
+      gap = Math.max(gap, frames[k] - frames[k - 1]);
+    }
+    done({took: took, gap: gap, longest: Math.max(0, ...long)});
+  }, 0));
+};
+if (status.textContent.startsWith("Done")) {
+  finish(null);
+} else {
+  new MutationObserver((changes, observer) => {
+    if (status.textContent.startsWith("Done")) {
+      observer.disconnect();
+      finish(performance.now());
+    }
+  }).observe(status, {childList: true, characterData: true, subtree: true});
+}
+"""
+ADDRESS_FRAGMENT = "#sweep=8..8192&shape=all&repeat=10&seed=7"
+
+
 # The module's sweep alone, in one go, as the page runs it but without
 # slices or drawing: what the page's time is made of.
 ALONE = """
@@ -111,7 +163,7 @@ def main():
                        stdout=subprocess.DEVNULL)
         print(f"worked example's page: {os.path.getsize(page)} bytes; "
               f"module alone: {os.path.getsize(module)} bytes")
-        native, in_page, gaps, longest = [], [], [], []
+        native, in_page, alone, by_address, gaps, longest = [], [], [], [], [], []
         for _ in range(rounds):
             start = time.perf_counter()
             subprocess.run([explore] + SWEEP, check=True, stdout=subprocess.DEVNULL)
@@ -126,16 +178,29 @@ def main():
             in_page.append(run["took"])
             gaps.append(run["gap"])
             longest.append(run["longest"])
+            alone += driver.execute_async_script(ALONE, 1)
+            driver.get("about:blank")
+            driver.get("file://" + page + ADDRESS_FRAGMENT)
+            opened = driver.execute_async_script(ADDRESS)
+            if opened["took"] is None:
+                raise SystemExit("the sweep was done before the page's load event ended")
+            by_address.append(opened["took"])
+            gaps.append(opened["gap"])
+            longest.append(opened["longest"])
         print(f"--sweep 8..8192 --shape all --repeat 10: program {med(native):.0f} ms, page "
-              f"{med(in_page):.0f} ms: {med(in_page) / med(native):.2f} times "
+              f"{med(in_page):.0f} ms: {med(p / n for p, n in zip(in_page, native)):.2f} times "
               f"(each run: program {', '.join(f'{t:.0f}' for t in native)}; "
               f"page {', '.join(f'{t:.0f}' for t in in_page)})")
-        alone = driver.execute_async_script(ALONE, rounds)
-        print(f"the module's sweep alone, in one go: {med(alone):.0f} ms")
+        print(f"opened at {ADDRESS_FRAGMENT}, to the last row: {med(by_address):.0f} ms: "
+              f"{med(p / n for p, n in zip(by_address, native)):.2f} times the program "
+              f"(each run: {', '.join(f'{t:.0f}' for t in by_address)})")
+        print(f"the module's sweep alone, in one go: {med(alone):.0f} ms: "
+              f"{med(a / n for a, n in zip(alone, native)):.2f} times the program "
+              f"(each run: {', '.join(f'{t:.0f}' for t in alone)})")
         print(f"longest frame while it ran: {max(longest):.0f} ms by Long Animation Frame "
               f"entries, {max(gaps):.0f} ms between animation frames (medians {med(longest):.0f} "
               f"and {med(gaps):.0f} ms)")
-    print(f"on {os.cpu_count()} cores; {subprocess.run(['uptime'], capture_output=True, text=True).stdout.strip()}")
+    print(f"affinity {sorted(os.sched_getaffinity(0))} of {os.cpu_count()} cores; {subprocess.run(['uptime'], capture_output=True, text=True).stdout.strip()}")
 
 
 if __name__ == "__main__":

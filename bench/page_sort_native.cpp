@@ -1,41 +1,81 @@
-// What the page's module does when Sort is clicked, here in the program's
-// native code: read 1000 typed values (ascending, the dearest input) by the
-// reader's rules, sort them with the page's recorder watching, and keep the
-// passes. Prints the median time of ROUNDS rounds, to set beside the same
-// work done by the module in the browser (bench/input_panel_timing.py).
-//   page-sort-native [ROUNDS]
+// What the page's module does when Sort is clicked (sort_module.cpp's
+// sort_values), here in the program's native code: read the typed values by
+// the reader's rules, sort them largest first with the page's recorder
+// watching, and keep each pass's held value, where it went down and what
+// stopped it. To set beside the same work done by the module in Node.js
+// (bench/module_native_timing.py, which writes INPUTS: one input a line,
+// its size, its shape's name and its values).
+//   page-sort-native INPUTS
+// For each input, one line: its size, its shape and the time of one sort in
+// milliseconds, the mean of a batch of sorts lasting about 5 ms.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "median.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
+#include "sort_order.h"
 #include "value_reader.h"
 
+namespace {
+
+struct Kept {
+  std::vector<int> held;
+  std::vector<int> down;
+  std::vector<int> stop;
+};
+
+// One Sort, as the module makes it; the number of passes kept.
+std::size_t sortText(const std::string& text) {
+  const ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
+  std::vector<int> values = reading.values;
+  PassRecorder recorder(SortOrder::largestFirst);
+  sortInOrder(SortOrder::largestFirst, values.data(), static_cast<int>(values.size()), recorder);
+  Kept kept;
+  for (const PassRecord& pass : recorder.passes()) {
+    kept.held.push_back(pass.held);
+    kept.down.push_back(pass.down);
+    kept.stop.push_back(pass.stop);
+  }
+  return kept.held.size() + (recorder.problem().empty() ? 0 : 1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
-  std::string text;
-  for (int v = 1; v <= kMostPageValues; ++v) {
-    text += std::to_string(v) + ' ';
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: page-sort-native INPUTS\n");
+    return 2;
   }
-  std::vector<double> times;
-  std::size_t passes = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    ValueReading reading = readValues(text, kMostPageValues);
-    PassRecorder recorder(SortOrder::largestFirst);
-    insertionSortObserved(reading.values.data(), static_cast<int>(reading.values.size()), recorder);
-    passes += recorder.passes().size();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    times.push_back(took.count());
+  std::ifstream in(argv[1]);
+  std::string line;
+  std::size_t kept = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string n;
+    std::string shape;
+    words >> n >> shape;
+    std::string text;
+    std::getline(words, text);
+    using Clock = std::chrono::steady_clock;
+    long batch = 1;
+    std::chrono::duration<double, std::milli> took{};
+    for (;; batch *= 2) {
+      const auto start = Clock::now();
+      for (long k = 0; k < batch; ++k) {
+        kept += sortText(text);
+      }
+      took = Clock::now() - start;
+      if (took.count() >= 5) {
+        break;
+      }
+    }
+    std::printf("%s %s %.6f\n", n.c_str(), shape.c_str(),
+                took.count() / static_cast<double>(batch));
   }
-  std::printf(
-      "read, sort and record of 1000 ascending values, native: %.3f ms (median of %d; "
-      "%zu passes)\n",
-      median(times), rounds, passes / static_cast<std::size_t>(rounds));
-  return 0;
+  return kept > 0 ? 0 : 1;
 }

@@ -610,10 +610,32 @@ TEST(PassRecorderTest, RecordsWhatEveryPassDid) {
   }
 }
 
-// The recorder told of steps that do not add up to what was counted, as a
-// faulty sort would tell it: it names the first pass that does not.
-TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
+// Tells `record` of pass 1 of {3, 2, 1} (holding 3, which passes 2) the
+// steps given, as a faulty sort might: one by one, or counted by the observer
+// and handed over at the pass's end, as the page's module does.
+void tellFirstPass(PassRecorder& record, int comparesTold, int shiftsTold, bool placementTold,
+                   bool handedOver) {
   const int a[] = {3, 2, 1};
+  PassSteps steps;
+  record.passBegins(1, 3);
+  compare(3, 2);
+  swapCount += 2;
+  for (int k = 0; k < comparesTold; ++k) {
+    handedOver ? steps.compared(1, record.movesOn()) : record.compared(0, 2, 1);
+  }
+  for (int k = 0; k < shiftsTold; ++k) {
+    handedOver ? steps.shifted() : record.shifted(0);
+  }
+  if (placementTold) {
+    handedOver ? steps.placed(0) : record.placed(0);
+  }
+  handedOver ? record.passEnds(a, 3, 1, steps) : record.passEnds(a, 3, 1);
+}
+
+// The recorder told of steps that do not add up to what was counted, as a
+// faulty sort would tell it: it names the first pass that does not, whether
+// told the steps one by one or handed them at the pass's end.
+TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
   struct Case {
     const char* what;
     int comparesTold;
@@ -627,26 +649,16 @@ TEST(PassRecorderTest, NamesThePassWhoseStepsDoNotAddUp) {
       {"a placement not told", 1, 1, false},
       {"a compare too many", 2, 1, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PassRecorder record(SortOrder::largestFirst);
-    record.passBegins(1, 3);
-    compare(3, 2);
-    swapCount += 2;
-    for (int k = 0; k < c.comparesTold; ++k) {
-      record.compared(0, 2, 1);
+  for (const bool handedOver : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (handedOver ? ", handed over" : ", told"));
+      PassRecorder record(SortOrder::largestFirst);
+      tellFirstPass(record, c.comparesTold, c.shiftsTold, c.placementTold, handedOver);
+      EXPECT_EQ("pass 1 reported " + std::to_string(c.comparesTold) + " compares and " +
+                    std::to_string(c.shiftsTold + (c.placementTold ? 1 : 0)) +
+                    " writes but counted 1 and 2",
+                record.problem());
     }
-    for (int k = 0; k < c.shiftsTold; ++k) {
-      record.shifted(0);
-    }
-    if (c.placementTold) {
-      record.placed(0);
-    }
-    record.passEnds(a, 3, 1);
-    EXPECT_EQ("pass 1 reported " + std::to_string(c.comparesTold) + " compares and " +
-                  std::to_string(c.shiftsTold + (c.placementTold ? 1 : 0)) +
-                  " writes but counted 1 and 2",
-              record.problem());
   }
 }
 

@@ -25,41 +25,16 @@ std::string filled(const char* text, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void PassRecorder::passBegins(int i, int key) noexcept {
-  pass_ = PassRecord();
-  pass_.pass = i;
-  pass_.held = key;
-  pass_.down = i;
-  counted_ = CountsSince();
-  won_ = 0;
-  lost_ = 0;
-  shifts_ = 0;
-  placements_ = 0;
-  wonAfterLoss_ = false;
-}
-
-void PassRecorder::compared(int /*j*/, int /*value*/, int result) noexcept {
-  if (result == movesOnResult(order_)) {
-    ++won_;
-    wonAfterLoss_ = wonAfterLoss_ || lost_ > 0;
-    return;
+void PassRecorder::passEnds(const int* a, int N, int i) {
+  const PassSteps& steps = steps_;
+  if (steps.down >= 0) {
+    pass_.down = steps.down;
   }
-  ++lost_;
-  pass_.stop = result;
-}
-
-void PassRecorder::shifted(int /*j*/) noexcept { ++shifts_; }
-
-void PassRecorder::placed(int j) noexcept {
-  pass_.down = j;
-  ++placements_;
-}
-
-void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
+  pass_.stop = steps.stop;
   pass_.compares = counted_.compares();
   pass_.writes = counted_.swaps();
-  const long long comparesTold = won_ + lost_;
-  const long long writesTold = shifts_ + placements_;
+  const long long comparesTold = static_cast<long long>(steps.won) + steps.lost;
+  const long long writesTold = static_cast<long long>(steps.shifts) + steps.placements;
   const long long moved = i - pass_.down;
   const bool stopped = pass_.stop != PassRecord::kReachedFront;
   const long long compares = moved + (stopped ? 1 : 0);
@@ -67,16 +42,21 @@ void PassRecorder::passEnds(const int* a, int /*N*/, int i) {
   if (comparesTold != pass_.compares || writesTold != pass_.writes) {
     fail(i, filled("reported # compares and # writes but counted # and #",
                    {comparesTold, writesTold, pass_.compares, pass_.writes}));
-  } else if (won_ != moved || shifts_ != moved) {
-    fail(i,
-         filled("won # compares and shifted # values but moved # places", {won_, shifts_, moved}));
-  } else if (lost_ > 1 || wonAfterLoss_ || stopped == (pass_.down == 0)) {
+  } else if (steps.won != moved || steps.shifts != moved) {
+    fail(i, filled("won # compares and shifted # values but moved # places",
+                   {steps.won, steps.shifts, moved}));
+  } else if (steps.lost > 1 || (steps.lost == 1 && steps.won != steps.wonAtLoss) ||
+             stopped == (pass_.down == 0)) {
     fail(i, "did not stop once, at its last compare, short of the front");
   } else if (compares != pass_.compares || writes != pass_.writes) {
     fail(i, filled("replays into # compares and # writes but counted # and #",
                    {compares, writes, pass_.compares, pass_.writes}));
   } else if (a[pass_.down] != pass_.held) {
     fail(i, filled("held # but left # where it went down", {pass_.held, a[pass_.down]}));
+  }
+  if (passes_.empty()) {
+    // Room for every pass of the sort at once: the first pass is pass 1.
+    passes_.reserve(static_cast<std::size_t>(N > i ? N - i : 1));
   }
   passes_.push_back(pass_);
 }

@@ -15,6 +15,7 @@
 
 #include "counts_since.h"
 #include "observed_sort.h"
+#include "sort_order.h"
 
 struct PassRecord {
   // The result of a pass's last compare when the held value reached the
@@ -30,6 +31,35 @@ struct PassRecord {
   long long writes = 0;      // element writes this pass made, read off the counters
 };
 
+// What an observer was told of one pass's steps, counted: what PassRecorder
+// checks at the pass's end against what the sort counted.
+// Each count fits an int: a pass makes fewer steps than there are values.
+struct PassSteps {
+  int won = 0;         // compares the held value won
+  int lost = 0;        // compares it lost: at most one, the last
+  int wonAtLoss = 0;   // `won` when it last lost one: still `won`, if none came after
+  int shifts = 0;      // shifts told
+  int placements = 0;  // placements told
+  int stop = PassRecord::kReachedFront;  // the result of the compare it lost
+  int down = -1;                         // where it was placed, -1 when it was not
+
+  // `movesOn` is the result of a compare the held value wins, in the order.
+  void compared(int result, int movesOn) noexcept {
+    if (result == movesOn) {
+      ++won;
+      return;
+    }
+    ++lost;
+    wonAtLoss = won;
+    stop = result;
+  }
+  void shifted() noexcept { ++shifts; }
+  void placed(int j) noexcept {
+    down = j;
+    ++placements;
+  }
+};
+
 // Records every pass as the sort in its order reports it, and checks it
 // against what the sort counted and did: the compares and writes it was told
 // of must add up to those read off the counters; and what the pass's numbers
@@ -42,15 +72,38 @@ struct PassRecord {
 // the input, so that the page's WebAssembly module stays small.
 class PassRecorder : public SortObserver {
  public:
-  explicit PassRecorder(SortOrder order) : order_(order) {}
+  explicit PassRecorder(SortOrder order) : movesOn_(movesOnResult(order)) {}
 
   // Nothing in a pass can throw, so the sort keeps no record of the pass for
-  // it (observed_sort.h); only passEnds() allocates.
-  void passBegins(int i, int key) noexcept;
-  void compared(int j, int value, int result) noexcept;
-  void shifted(int j) noexcept;
-  void placed(int j) noexcept;
+  // it (observed_sort.h); only passEnds() allocates. The calls a pass makes
+  // on every step are defined here, so that they are inlined into the sort's
+  // loop wherever it is compiled (the page's module is built for size, and
+  // would call them out of line from another file).
+  void passBegins(int i, int key) noexcept {
+    pass_ = PassRecord();
+    pass_.pass = i;
+    pass_.held = key;
+    pass_.down = i;
+    counted_ = CountsSince();
+    steps_ = PassSteps();
+  }
+  void compared(int /*j*/, int /*value*/, int result) noexcept {
+    steps_.compared(result, movesOn_);
+  }
+  void shifted(int /*j*/) noexcept { steps_.shifted(); }
+  void placed(int j) noexcept { steps_.placed(j); }
   void passEnds(const int* a, int N, int i);
+
+  // The end of pass i for an observer that counted the pass's steps itself
+  // (after passBegins() here): the same as having been told them one by one.
+  // The page's module does, so that the counts stay in registers through
+  // the sort's loop (fast_paths.cpp).
+  void passEnds(const int* a, int N, int i, const PassSteps& steps) {
+    steps_ = steps;
+    passEnds(a, N, i);
+  }
+  // The result of a compare the held value wins, in the recorder's order.
+  [[nodiscard]] int movesOn() const { return movesOn_; }
 
   [[nodiscard]] const std::vector<PassRecord>& passes() const { return passes_; }
   // Empty when every pass's steps add up to what it counted.
@@ -59,16 +112,12 @@ class PassRecorder : public SortObserver {
  private:
   void fail(int i, const std::string& what);
 
-  SortOrder order_;
+  int movesOn_;
   std::vector<PassRecord> passes_;
   std::string problem_;
   PassRecord pass_;
-  CountsSince counted_;       // since the pass began
-  long long won_ = 0;         // compares the held value won
-  long long lost_ = 0;        // compares it lost: at most one, the last
-  long long shifts_ = 0;      // shifts reported
-  long long placements_ = 0;  // placements reported
-  bool wonAfterLoss_ = false;
+  CountsSince counted_;  // since the pass began
+  PassSteps steps_;      // told since the pass began
 };
 
 #endif  // EXPLORE_PASS_RECORD_H

@@ -2,7 +2,7 @@
 # compiled a second time, by clang for wasm32-wasi, into sort_module.wasm,
 # which embed.cmake puts into the page with the input panel.
 #
-# Custom commands rather than a sub-build: the module is seven sources and
+# Custom commands rather than a sub-build: the module is a dozen sources and
 # one link with fixed flags, so a second CMake project (its own configure, its
 # own cache and toolchain file to keep in step) would add more than it
 # carries; here the module's sources are named once, next to the program's
@@ -46,10 +46,11 @@ endif()
 find_program(INSERTION_SORT_WASM_CXX NAMES clang++-14 clang++
   DOC "clang++ that builds the page's module for wasm32-wasi")
 find_program(INSERTION_SORT_WASM_OPT wasm-opt DOC "binaryen's wasm-opt, which shrinks the page's module")
-# Small rather than fast (the sort of 1000 values takes about 2 ms either
-# way); link-time optimisation drops another 1.5 KB. The stack goes first in
-# memory, below the data, so that overflowing it runs off the bottom of memory
-# and traps instead of overwriting the data.
+# Small rather than fast, but for the loops where the page spends its time
+# (module_fast_sources below); link-time optimisation drops another 1.5 KB,
+# and the module's own malloc and strerror (module_libc.cpp) 10 KB. The
+# stack goes first in memory, below the data, so that overflowing it runs off
+# the bottom of memory and traps instead of overwriting the data.
 set(module_flags --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
 if(INSERTION_SORT_WARNINGS_AS_ERRORS)
@@ -122,6 +123,8 @@ endif()
 
 set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/page/module/sort_module.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/fast_paths.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/module_libc.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/quoting.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/generate.cpp
@@ -134,17 +137,41 @@ set(module_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/sweep/expectation.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/growth_svg.cpp
   ${PROJECT_SOURCE_DIR}/sorting.cpp)
+# The sources built with -Os instead of -Oz: those of the loops where the
+# page spends its time: the Sort with its recorder, and the reading of the
+# values typed (fast_paths.cpp, and value_reader.cpp and pass_record.cpp that
+# it calls), and the experiment's sweep. -Oz neither rotates a loop nor keeps
+# its counts out of memory: the Sort and the sweep took about 1.5 and 1.3
+# times as long (bench/module_sort_timing.py, bench/experiment_timing.py),
+# the reader and the recorder about 1.2 times for values already in order.
+# -Os costs 8.4 KB of the module (3.7 KB of the page), most of it the
+# sweep's; -O2 is no faster here, and larger.
+set(module_fast_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/page/module/fast_paths.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/value_reader.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/pass_record.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sweep/sweep.cpp)
 # The include directories the program's libraries give the same sources.
 set(module_includes -I${CMAKE_CURRENT_SOURCE_DIR}/core -I${CMAKE_CURRENT_SOURCE_DIR}/sweep
-  -I${CMAKE_CURRENT_SOURCE_DIR}/pictures -I${PROJECT_SOURCE_DIR})
+  -I${CMAKE_CURRENT_SOURCE_DIR}/pictures -I${CMAKE_CURRENT_SOURCE_DIR}/page/module
+  -I${PROJECT_SOURCE_DIR})
+# The flags of each source: module_flags, with -Os for the fast ones.
+function(module_flags_of source out)
+  set(flags ${module_flags})
+  if(source IN_LIST module_fast_sources)
+    list(TRANSFORM flags REPLACE "^-Oz$" "-Os")
+  endif()
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()
 set(module_dir ${CMAKE_CURRENT_BINARY_DIR}/module)
 file(MAKE_DIRECTORY ${module_dir})
 set(module_objects "")
 foreach(source IN LISTS module_sources)
   get_filename_component(name ${source} NAME_WE)
   set(object ${module_dir}/${name}.o)
+  module_flags_of(${source} flags)
   add_custom_command(OUTPUT ${object}
-    COMMAND ${INSERTION_SORT_WASM_CXX} ${module_flags} ${module_includes}
+    COMMAND ${INSERTION_SORT_WASM_CXX} ${flags} ${module_includes}
       -MD -MF ${object}.d -c ${source} -o ${object}
     DEPENDS ${source}
     DEPFILE ${object}.d
@@ -158,7 +185,8 @@ set(module_commands "[")
 set(separator "")
 foreach(source IN LISTS module_sources)
   get_filename_component(name ${source} NAME_WE)
-  set(arguments ${INSERTION_SORT_WASM_CXX} ${module_flags} ${module_includes}
+  module_flags_of(${source} flags)
+  set(arguments ${INSERTION_SORT_WASM_CXX} ${flags} ${module_includes}
     -c ${source} -o ${module_dir}/${name}.o)
   list(TRANSFORM arguments REPLACE "([\\\"])" "\\\\1")
   list(JOIN arguments "\", \"" arguments)

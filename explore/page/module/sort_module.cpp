@@ -20,6 +20,7 @@
 
 #include "counts_since.h"
 #include "explore_limits.h"
+#include "fast_paths.h"
 #include "generate.h"
 #include "input_figures.h"
 #include "observed_sort.h"
@@ -106,15 +107,19 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
   next.values = values;
   PassRecorder recorder(order);
   const CountsSince counted;
-  sortInOrder(order, values.data(), static_cast<int>(values.size()), recorder);
+  recordedSort(values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
     refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
   }
-  for (const PassRecord& pass : recorder.passes()) {
-    next.held.push_back(pass.held);
-    next.down.push_back(pass.down);
-    next.stop.push_back(pass.stop);
+  const std::vector<PassRecord>& passes = recorder.passes();
+  next.held.resize(passes.size());
+  next.down.resize(passes.size());
+  next.stop.resize(passes.size());
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    next.held[p] = passes[p].held;
+    next.down[p] = passes[p].down;
+    next.stop[p] = passes[p].stop;
   }
   const CostBounds bounds = costBounds(static_cast<int>(next.values.size()));
   const PageRange range = pageRange(next.values);
@@ -130,7 +135,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
   for (int k = 0; k < kFigures; ++k) {
     next.figures[k] = figures[k];
   }
-  next.sorted = values;
+  next.sorted = std::move(values);
   into = std::move(next);
   shown = &into;
   return true;
@@ -161,7 +166,7 @@ bool fieldNumber(Text text, const char* field, long long least, long long most, 
 // The text `text` read as the page's values, as the program reads them;
 // false, with the message about that text, if they are wrong or none.
 bool readPageValues(Text text, std::vector<int>& values) {
-  const ValueReading reading = readValues(texts[text], static_cast<std::size_t>(kMostPageValues));
+  ValueReading reading = readValuesFast(texts[text], static_cast<std::size_t>(kMostPageValues));
   if (reading.problem != ReadProblem::none) {
     refuse(describeProblem(reading, "the page plays"), text);
     return false;
@@ -170,7 +175,7 @@ bool readPageValues(Text text, std::vector<int>& values) {
     refuse("no values to sort: type some, separated by spaces or commas", text);
     return false;
   }
-  values = reading.values;
+  values = std::move(reading.values);
   return true;
 }
 
@@ -195,7 +200,8 @@ EXPORTED(text_buffer) char* textBuffer(int which, unsigned bytes) {
   if (which < 0 || which >= kTexts) {
     return nullptr;
   }
-  texts[which].assign(bytes, '\0');
+  // The page writes every byte: what is there already need not be cleared.
+  texts[which].resize(bytes);
   return texts[which].data();
 }
 
@@ -213,7 +219,7 @@ EXPORTED(sort_values) int sortValues(int orderCode) {
   if (!readPageValues(kValuesText, read)) {
     return 1;
   }
-  return play(read, 0, order) ? 0 : 1;
+  return play(std::move(read), 0, order) ? 0 : 1;
 }
 
 // Generates the values --size, --shape and --seed give from the size, shape

@@ -73,8 +73,19 @@
     function setText(which, text) {
       memory.put(m.text_buffer, which, text);
     }
-    function ints(pointer, count) {
-      return Array.from(new Int32Array(m.memory.buffer, pointer, count));
+    // `count` numbers of the module's memory from `pointer`, as a plain
+    // array; `reachedFront`, where it is given, becomes null. A loop, not
+    // Array.from(...).map(...), which goes through an iterator and a
+    // callback for every number and took longer than the module's sort of
+    // values already in order.
+    function ints(pointer, count, reachedFront) {
+      const memory = new Int32Array(m.memory.buffer, pointer, count);
+      const numbers = new Array(count);
+      for (let k = 0; k < count; ++k) {
+        const number = memory[k];
+        numbers[k] = number === reachedFront ? null : number;
+      }
+      return numbers;
     }
     function message() {
       return memory.text(m.message_text(), m.message_length());
@@ -118,7 +129,7 @@
         passes: {
           held: ints(m.held(), N - 1),
           down: ints(m.down(), N - 1),
-          stop: ints(m.stop(), N - 1).map((stop) => (stop === reachedFront ? null : stop)),
+          stop: ints(m.stop(), N - 1, reachedFront),
         },
         words: words[order],
         results: { compares: figure("compares"), swaps: figure("swaps") },
