@@ -200,6 +200,10 @@ class ModuleTest(unittest.TestCase):
             (None, ", ", "no values to sort: type some, separated by spaces or commas"),
             ("values", "", "no values to sort: type some, separated by spaces or commas"),
             ("values", over, "'1' (value 1001) is one too many: the page plays at most 1000 values"),
+            # A lone number is the kind left out, as --versus takes it; typed
+            # as the values beside, it is one value.
+            (None, "5", "'5' (Beside it) is a number, not a kind: write '5,' for the one value 5"),
+            (None, "-07", "'-07' (Beside it) is a number, not a kind: write '-7,' for the one value -7"),
         ]
         requests = []
         for kind, text, _ in cases:

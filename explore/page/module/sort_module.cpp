@@ -310,6 +310,15 @@ EXPORTED(beside) int beside(int kind, int seedGiven) {
           inQuotes(text, kShownTokenLength) + " (Beside it) is not a kind; " + versusKindsHint(),
           kBesideText);
     }
+    // As --versus: a lone number is a kind left out far likelier than one value.
+    int lone = 0;
+    if (isLoneNumber(text, lone)) {
+      const std::string number = std::to_string(lone);
+      return refuse(inQuotes(text, kShownTokenLength) +
+                        " (Beside it) is a number, not a kind: write '" + number +
+                        ",' for the one value " + number,
+                    kBesideText);
+    }
     versus.kind = VersusKind::values;
   }
   if (versus.kind == VersusKind::values && !readPageValues(kBesideText, versus.values)) {
