@@ -302,8 +302,10 @@
     if (location.hash !== address) {
       waitBeforeWrite(false);
       tokens -= 1;
-      lastWrite = performance.now();
       history.replaceState(null, "", address);
+      // Taken once written, so that the next write is a full interval after
+      // this one however long the machine took over it.
+      lastWrite = performance.now();
     }
   }
 
