@@ -13,6 +13,7 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.support.ui import WebDriverWait
 
 PROGRAM = "insertion-sort-explore"
@@ -94,6 +95,19 @@ class PageCase(unittest.TestCase):
         after sending it, nor after a fixed time."""
         return WebDriverWait(self.driver, timeout or self.wait, poll_frequency=0.02).until(
             condition, what)
+
+    def press(self, *keys):
+        """Sends the keys, and waits until the page has had each: a listener
+        on the window hears a keydown after the page's own, on the document."""
+        seen = self.driver.execute_script(
+            "if (window.keysSeen === undefined) {"
+            "  window.keysSeen = 0;"
+            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
+            "}"
+            "return window.keysSeen;")
+        ActionChains(self.driver).send_keys(*keys).perform()
+        self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
+                   f"the page to have {keys!r}")
 
 
 def emulate_window(driver, width, height, mobile_below, zoom=1):

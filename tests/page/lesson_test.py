@@ -26,7 +26,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, PageCase, browser_test_settings, emulate_window  # noqa: E402
 from page_test import HEADING, INDEX_NOTE, MINUS, NO_VALUE, told_run  # noqa: E402
 
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -230,17 +229,6 @@ class LessonTest(PageCase):
 
     def text(self, id):
         return self.driver.execute_script("return document.getElementById(arguments[0]).textContent", id)
-
-    def press(self, key):
-        """Sends a key to the page and waits until the page has had it."""
-        seen = self.driver.execute_script(
-            "if (window.keysSeen === undefined) {"
-            "  window.keysSeen = 0;"
-            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
-            "}"
-            "return window.keysSeen;")
-        ActionChains(self.driver).send_keys(key).perform()
-        self.until(lambda d: d.execute_script("return window.keysSeen") > seen, f"the page to have {key!r}")
 
     def shoot(self, name):
         if settings.screenshots:

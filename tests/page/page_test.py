@@ -362,19 +362,6 @@ const look = () => {
 requestAnimationFrame(look);
 """)
 
-    def press(self, *keys):
-        """Sends the keys, and waits until the page has had each: a listener
-        on the window hears a keydown after the page's own, on the document."""
-        seen = self.driver.execute_script(
-            "if (window.keysSeen === undefined) {"
-            "  window.keysSeen = 0;"
-            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
-            "}"
-            "return window.keysSeen;")
-        ActionChains(self.driver).send_keys(*keys).perform()
-        self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
-                   f"the page to have {keys!r}")
-
     def at_step(self, run, step):
         """Waits until the page says it is at step `step` of `run`: in its
         address, which a script may set before the page has followed it, and

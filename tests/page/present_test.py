@@ -117,19 +117,6 @@ class PresentTest(PageCase):
     def step(self):
         return int(self.driver.find_element(By.ID, "scrubber").get_attribute("value"))
 
-    def press(self, *keys):
-        """Sends the keys, and waits until the page has had each (a listener
-        on the window hears a keydown after the page's own, on the document)."""
-        seen = self.driver.execute_script(
-            "if (window.keysSeen === undefined) {"
-            "  window.keysSeen = 0;"
-            "  window.addEventListener('keydown', () => { ++window.keysSeen; });"
-            "}"
-            "return window.keysSeen;")
-        ActionChains(self.driver).send_keys(*keys).perform()
-        self.until(lambda d: d.execute_script("return window.keysSeen") >= seen + len(keys),
-                   f"the page to have {keys!r}")
-
     def not_in_view(self, selector):
         return self.driver.execute_script(NOT_IN_VIEW, selector)
 
