@@ -2,10 +2,10 @@
 # compiled a second time, by clang for wasm32-wasi, into sort_module.wasm,
 # which embed.cmake puts into the page with the input panel.
 #
-# Custom commands rather than a sub-build: the module is a dozen sources and
-# one link with fixed flags, so a second CMake project (its own configure, its
-# own cache and toolchain file to keep in step) would add more than it
-# carries; here the module's sources are named once, next to the program's
+# Custom commands rather than a sub-build: the module is the sources listed
+# in module_sources (below) and one link with fixed flags, so a second CMake
+# project (its own configure, its own cache and toolchain file to keep in
+# step) would add more than it carries; here the module's sources are named once, next to the program's
 # library, and each object rebuilds when its source or a header it includes
 # changes (DEPFILE).
 #
