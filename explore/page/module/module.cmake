@@ -5,9 +5,9 @@
 # Custom commands rather than a sub-build: the module is the sources listed
 # in module_sources (below) and one link with fixed flags, so a second CMake
 # project (its own configure, its own cache and toolchain file to keep in
-# step) would add more than it carries; here the module's sources are named once, next to the program's
-# library, and each object rebuilds when its source or a header it includes
-# changes (DEPFILE).
+# step) would add more than it carries; here the module's sources are named
+# once, next to the program's library, and each object rebuilds when its
+# source or a header it includes changes (DEPFILE).
 #
 # Sets INSERTION_SORT_PAGE_MODULE to the module's path when it is built,
 # empty when not: the toolchain is looked for at configure, and without it
