@@ -414,10 +414,9 @@ void readParsed(const CLI::App& app, const Options& options, Request& request) {
   }
   // A sweep makes its own inputs and shows no passes: what is listed here is
   // refused together with --sweep.
-  const std::string sweepMix = sweepMixProblem(
-      request.sweep,
-      {options.size, options.trace, options.noTrace, options.steps, options.html,
-                                        options.handout, options.versus});
+  const std::string sweepMix =
+      sweepMixProblem(request.sweep, {options.size, options.trace, options.noTrace, options.steps,
+                                      options.html, options.handout, options.versus});
   if (!sweepMix.empty()) {
     throw UsageProblem{sweepMix};
   }
