@@ -316,9 +316,7 @@ Sorted sortedBy(std::vector<int> a, const Sort& sort) {
 }
 
 std::vector<int> complements(std::vector<int> values) {
-  for (int& value : values) {
-    value = ~value;
-  }
+  std::transform(values.begin(), values.end(), values.begin(), [](int value) { return ~value; });
   return values;
 }
 
