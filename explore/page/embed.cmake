@@ -107,11 +107,11 @@ endif()
 if(MODULE)
   # The module goes in gzip-compressed, half its size, and the page unpacks it
   # with the browser's DecompressionStream. With ZOPFLI, zopfli packs it, some
-  # 5% smaller than zlib at its best (half a second's search, the same
-  # bytes every time); without, the zlib CMake uses, at level 9. The header's
-  # time is zeroed (RFC 1952: no time given), so the same module makes the
-  # same page: zopfli writes none, and for CMake's that stays by hand, in the
-  # hex (`gzip -n` would zero it, but packs the module some 450 bytes larger).
+  # 5% smaller than zlib at its best (half a second's search, the same bytes
+  # every time); without, the zlib CMake uses, at level 9. The header's time
+  # is zero (RFC 1952: no time given), so the same module makes the same page:
+  # zopfli writes it so, and CMake's is zeroed by hand, in the hex (`gzip -n`
+  # would zero it, but packs the module some 450 bytes larger).
   set(packed "${OUT}.module.gz")
   if(ZOPFLI)
     execute_process(COMMAND "${ZOPFLI}" -c "${MODULE}" OUTPUT_FILE "${packed}"
