@@ -1,6 +1,6 @@
 # Writes the page's text into a C++ source file, run at build time:
 #   cmake -DHTML=page.html "-DSCRIPTS=page.js|..." "-DSTYLES=page.css|..."
-#         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm]
+#         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm [-DZOPFLI=zopfli]]
 #         [-DESBUILD=esbuild [-DWARNINGS_AS_ERRORS=ON]] -P embed.cmake
 # The scripts, joined in their order, go inside the HTML where it says
 # @PAGE_SCRIPT@, and the styles, joined likewise, where it says @PAGE_STYLE@;
@@ -106,19 +106,29 @@ if(panel_begin LESS 0 OR panel_end LESS panel_begin)
 endif()
 if(MODULE)
   # The module goes in gzip-compressed, half its size, and the page unpacks it
-  # with the browser's DecompressionStream. The header's time is zeroed
-  # (RFC 1952: no time given), so the same module makes the same page. That
-  # stays by hand, in the hex: `gzip -n` would zero it, but packs the module
-  # some 450 bytes larger than the zlib CMake uses.
+  # with the browser's DecompressionStream. With ZOPFLI, zopfli packs it, some
+  # 5% smaller than zlib at its best (half a second's search, the same bytes
+  # every time); without, the zlib CMake uses, at level 9. The header's time
+  # is zero (RFC 1952: no time given), so the same module makes the same page:
+  # zopfli writes it so, and CMake's is zeroed by hand, in the hex (`gzip -n`
+  # would zero it, but packs the module some 450 bytes larger).
   set(packed "${OUT}.module.gz")
-  file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
-    COMPRESSION_LEVEL 9)
+  if(ZOPFLI)
+    execute_process(COMMAND "${ZOPFLI}" -c "${MODULE}" OUTPUT_FILE "${packed}"
+      ERROR_VARIABLE complaints RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT complaints STREQUAL "")
+      message(FATAL_ERROR "zopfli could not pack ${MODULE} (${status}):\n${complaints}")
+    endif()
+  else()
+    file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
+      COMPRESSION_LEVEL 9)
+  endif()
   file(READ "${packed}" module_hex HEX)
   file(REMOVE "${packed}")
   string(SUBSTRING "${module_hex}" 0 8 gzip_start)
   string(SUBSTRING "${module_hex}" 16 -1 gzip_rest)
   if(NOT gzip_start STREQUAL "1f8b0800")
-    message(FATAL_ERROR "CMake did not write ${MODULE} as gzip without a name: ${gzip_start}")
+    message(FATAL_ERROR "${MODULE} was not packed as gzip without a name: ${gzip_start}")
   endif()
   set(module_hex "${gzip_start}00000000${gzip_rest}")
   base64_from_hex("${module_hex}" module_text)

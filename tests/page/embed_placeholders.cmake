@@ -2,9 +2,10 @@
 # that hold no '@', without and with a module, and reads back the page it
 # wrote: every placeholder must be gone whole, leaving no '@' of it behind;
 # without the module the panel's markup goes with the lines its markers stood
-# on, and with one the module is there, gzip-compressed, in base64.
+# on, and with one the module is there, gzip-compressed, in base64, packed by
+# CMake's zlib and, with ZOPFLI, by zopfli too: unpacked, the module again.
 #   cmake -DEMBED=embed.cmake -DHTML=page.html -DWORK=dir [-DESBUILD=esbuild]
-#         -P embed_placeholders.cmake
+#         [-DZOPFLI=zopfli] -P embed_placeholders.cmake
 
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/script.js "\"use strict\";\nconst less = 1 < 2;\n")
@@ -29,10 +30,19 @@ if(NOT html MATCHES "\n@PANEL_END@\n([^\n]*)\n")
 endif()
 set(line_after "${CMAKE_MATCH_1}")
 
-foreach(with_module FALSE TRUE)
+set(packers zlib)
+if(ZOPFLI)
+  list(APPEND packers zopfli)
+endif()
+find_program(BASE64 base64 REQUIRED)
+find_program(GZIP gzip REQUIRED)
+foreach(with_module FALSE ${packers})
   set(module "")
   if(with_module)
     set(module -DMODULE=${WORK}/module.wasm)
+  endif()
+  if(with_module STREQUAL "zopfli")
+    list(APPEND module -DZOPFLI=${ZOPFLI})
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DHTML=${HTML} -DSTYLES=${WORK}/style.css -DSCRIPTS=${WORK}/script.js
@@ -53,6 +63,14 @@ foreach(with_module FALSE TRUE)
   if(with_module)
     if(panel EQUAL -1 OR module_text EQUAL -1)
       message(FATAL_ERROR "the page written with a module has no panel, or not the module")
+    endif()
+    string(REGEX MATCH "id=\"sort-module\">([^<]*)<" found "${source}")
+    file(WRITE ${WORK}/module.base64 "${CMAKE_MATCH_1}")
+    execute_process(COMMAND ${BASE64} -d ${WORK}/module.base64 COMMAND ${GZIP} -dc
+      OUTPUT_VARIABLE unpacked RESULTS_VARIABLE statuses)
+    if(NOT statuses STREQUAL "0;0" OR NOT unpacked STREQUAL "sort")
+      message(FATAL_ERROR "the module packed by ${with_module} unpacks to '${unpacked}' "
+        "(${statuses}), not 'sort'")
     endif()
   else()
     if(NOT panel EQUAL -1)
