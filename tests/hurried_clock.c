@@ -15,6 +15,8 @@ static long long nanoseconds(const struct timespec* t) {
   return (long long)t->tv_sec * 1000000000LL + t->tv_nsec;
 }
 
+/* The C library names the parameters its own way. */
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 int clock_gettime(clockid_t clock, struct timespec* now) {
   static long long start = -1;
   const long status = syscall(SYS_clock_gettime, clock, now);
