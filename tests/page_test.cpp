@@ -531,7 +531,11 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   // With the input panel and the experiment, the module is in the page too
   // (gzip-compressed, in base64), and alone within 80 KiB.
   EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 80 * kKiB);
-  constexpr std::size_t kWorkedExampleMost = 112 * kKiB;
+  // 112 KiB before the handout, the presentation view's two runs and vote,
+  // the lesson's sentences and the experiment's guard, which took about
+  // 16 KB; the module packed by zopfli, the style shared and the module's
+  // own allocator gave 4.4 KB back (bench/README.md has the figures).
+  constexpr std::size_t kWorkedExampleMost = 124 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif
