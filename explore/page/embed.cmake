@@ -1,18 +1,22 @@
 # Writes the page's text into a C++ source file, run at build time:
-#   cmake -DHTML=page.html "-DSCRIPTS=page.js|..." "-DSTYLES=page.css|..."
+#   cmake -DHTML=page.html "-DSCRIPTS=common.js|...|main.js" "-DSTYLES=page.css|..."
 #         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm]
 #         [-DESBUILD=esbuild [-DWARNINGS_AS_ERRORS=ON]] -P embed.cmake
-# The scripts, joined in their order, go inside the HTML where it says
-# @PAGE_SCRIPT@, and the styles, joined likewise, where it says @PAGE_STYLE@;
-# their SHA-256 digests, in base64 as a Content-Security-Policy writes them,
-# go where it says @SCRIPT_HASH@ and @STYLE_HASH@: the browser runs exactly
-# that style and that script and nothing else. The data go where it says
-# @PAGE_DATA@, at run time.
+# The scripts are ES modules, listed each after the modules it imports; the
+# last is the page's entry point, which imports the rest. Put together into
+# one script, they go inside the HTML where it says @PAGE_SCRIPT@, and the
+# styles, joined in their order, where it says @PAGE_STYLE@; their SHA-256
+# digests, in base64 as a Content-Security-Policy writes them, go where it
+# says @SCRIPT_HASH@ and @STYLE_HASH@: the browser runs exactly that style
+# and that script and nothing else. The data go where it says @PAGE_DATA@, at
+# run time.
 #
-# With ESBUILD, the joined script and style are minified by it (a third of
-# their size: the sources keep their comments); without, the page carries
-# them as written. Both are left next to OUT (page_script.js,
-# page_style.css), as the sources joined, for reading esbuild's messages by.
+# With ESBUILD, esbuild bundles the entry point and what it imports into one
+# script, minified (a third of the sources' size: they keep their comments),
+# and minifies the joined style. Without, the modules are linked here (see
+# link_modules) and the page carries them as written. The joined style, and
+# without esbuild the linked script, are left next to OUT (page_style.css,
+# page_script.js), for reading esbuild's and the browser's messages by.
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
 # between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
@@ -58,44 +62,140 @@ function(join_files list out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Minifies the text of the kind (js or css) with esbuild, from the file it
-# is left in; esbuild's warnings fail the build where warnings are errors.
-function(minify kind text out)
-  get_filename_component(work "${OUT}" DIRECTORY)
-  if(kind STREQUAL "js")
-    set(joined "${work}/page_script.js")
-  else()
-    set(joined "${work}/page_style.css")
-  endif()
-  file(WRITE "${joined}" "${text}")
-  if(NOT ESBUILD)
-    return()
-  endif()
-  execute_process(
-    COMMAND "${ESBUILD}" --loader=${kind} --minify --charset=utf8 --log-level=warning --color=false
-      "--sourcefile=${joined}"
-    INPUT_FILE "${joined}" OUTPUT_VARIABLE minified ERROR_VARIABLE complaints
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "esbuild could not minify the page's ${kind} (${joined}):\n${complaints}")
-  elseif(NOT complaints STREQUAL "")
-    if(WARNINGS_AS_ERRORS)
-      message(FATAL_ERROR "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
-    endif()
-    message(WARNING "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
-  endif()
-  set(${out} "${minified}" PARENT_SCOPE)
+# Without esbuild, the modules are linked here, in the order given: each
+# becomes a function that returns what it exports, called once, and each of
+# its imports a const taken from what the function of the module it names
+# returned. This reads only the forms the page's modules are written in, and
+# refuses any other: on lines of their own, `import { a, b } from "./x.js";`
+# (`a as b` too) and `import "./x.js";`, a module named by its path from the
+# importing one; `export` before a function, const, let or class.
+function(link_modules list out)
+  string(REPLACE "|" ";" files "${list}")
+  set(text "\"use strict\";\n")
+  set(index 0)
+  foreach(file IN LISTS files)
+    get_filename_component(file "${file}" ABSOLUTE)
+    get_filename_component(folder "${file}" DIRECTORY)
+    file(READ "${file}" source)
+    set(source "\n${source}")
+    # Its imports, each the line that says it.
+    string(FIND "${source}" "\nimport " at)
+    while(at GREATER_EQUAL 0)
+      math(EXPR from "${at} + 1")
+      string(SUBSTRING "${source}" ${from} -1 rest)
+      string(FIND "${rest}" "\n" line_end)
+      string(SUBSTRING "${rest}" 0 ${line_end} line)
+      if(line MATCHES "^import \\{([^}]*)\\} from \"([^\"]+)\";$")
+        set(names "${CMAKE_MATCH_1}")
+        set(imported "${CMAKE_MATCH_2}")
+      elseif(line MATCHES "^import \"([^\"]+)\";$")
+        set(names "")
+        set(imported "${CMAKE_MATCH_1}")
+      else()
+        message(FATAL_ERROR "${file}: without esbuild, an import is read only as "
+          "import { a, b } from \"./x.js\"; on a line of its own: ${line}")
+      endif()
+      get_filename_component(imported "${imported}" ABSOLUTE BASE_DIR "${folder}")
+      string(MD5 key "${imported}")
+      if(NOT DEFINED linked_${key})
+        message(FATAL_ERROR "${file} imports ${imported}, which is not among the modules "
+          "before it: ${list}")
+      endif()
+      set(replacement "")
+      if(NOT names STREQUAL "")
+        string(REPLACE " as " ": " names "${names}")
+        set(replacement "const {${names}} = ${linked_${key}};")
+      endif()
+      string(REPLACE "\n${line}\n" "\n${replacement}\n" source "${source}")
+      string(FIND "${source}" "\nimport " at)
+    endwhile()
+    # Its exports, each named after its keyword.
+    set(exported "")
+    string(FIND "${source}" "\nexport " at)
+    while(at GREATER_EQUAL 0)
+      math(EXPR from "${at} + 8")
+      string(SUBSTRING "${source}" ${from} 200 declared)
+      if(NOT declared MATCHES "^(async function|function|const|let|class) ([A-Za-z_$][A-Za-z0-9_$]*)")
+        string(REGEX REPLACE "\n.*" "" declared "${declared}")
+        message(FATAL_ERROR "${file}: without esbuild, an export is read only before a "
+          "function, const, let or class: export ${declared}")
+      endif()
+      string(APPEND exported "${CMAKE_MATCH_2}, ")
+      string(SUBSTRING "${source}" 0 ${at} before_export)
+      string(SUBSTRING "${source}" ${from} -1 after_export)
+      set(source "${before_export}\n${after_export}")
+      string(FIND "${source}" "\nexport " at)
+    endwhile()
+    string(MD5 key "${file}")
+    set(linked_${key} "module${index}")
+    string(APPEND text "const module${index} = (function () {${source}\n"
+      "return { ${exported}};\n})();\n")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-file(READ "${HTML}" page)
-join_files("${SCRIPTS}" script)
+# Each file's text, joined in the order given, a line feed between two.
+function(join_files list out)
+  string(REPLACE "|" ";" files "${list}")
+  set(text "")
+  set(separator "")
+  foreach(file IN LISTS files)
+    file(READ "${file}" file_text)
+    string(APPEND text "${separator}${file_text}")
+    set(separator "\n")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Runs esbuild, minifying, with the arguments given (what it reads among
+# them, or from the file `input` where that is not empty) and gives what it
+# wrote; its warnings fail the build where warnings are errors. `what` names
+# what it minifies in its messages.
+function(run_esbuild what input out)
+  set(reading "")
+  if(NOT input STREQUAL "")
+    set(reading INPUT_FILE "${input}")
+  endif()
+  execute_process(
+    COMMAND "${ESBUILD}" ${ARGN} --minify --charset=utf8 --log-level=warning --color=false
+    ${reading} OUTPUT_VARIABLE made ERROR_VARIABLE complaints RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "esbuild could not minify ${what}:\n${complaints}")
+  elseif(NOT complaints STREQUAL "")
+    if(WARNINGS_AS_ERRORS)
+      message(FATAL_ERROR "esbuild warns of ${what}:\n${complaints}")
+    endif()
+    message(WARNING "esbuild warns of ${what}:\n${complaints}")
+  endif()
+  set(${out} "${made}" PARENT_SCOPE)
+endfunction()
+
+get_filename_component(work "${OUT}" DIRECTORY)
+string(REPLACE "|" ";" script_files "${SCRIPTS}")
+list(GET script_files -1 entry)
+if(ESBUILD)
+  # Without tree shaking, what a module holds is carried even where nothing
+  # uses it, so that the checks below see all the sources hold (the page's
+  # modules hold nothing unused: its size is the same either way).
+  run_esbuild("the page's script, bundled from ${entry}" "" script "${entry}" --bundle
+    --format=iife --tree-shaking=false)
+else()
+  link_modules("${SCRIPTS}" script)
+  file(WRITE "${work}/page_script.js" "${script}")
+endif()
 join_files("${STYLES}" style)
-minify(js "${script}" script)
-minify(css "${style}" style)
+file(WRITE "${work}/page_style.css" "${style}")
+if(ESBUILD)
+  run_esbuild("the page's css (${work}/page_style.css)" "${work}/page_style.css" style
+    --loader=css "--sourcefile=${work}/page_style.css")
+endif()
+
+file(READ "${HTML}" page)
 string(REPLACE "|" " or " script_sources "${SCRIPTS}")
 string(REPLACE "|" " or " style_sources "${STYLES}")
 if(ESBUILD)
-  set(script_sources "the page's script minified from ${script_sources}")
+  set(script_sources "the page's script bundled from ${entry}")
   set(style_sources "the page's style minified from ${style_sources}")
 endif()
 set(policy_extra "")

@@ -9,7 +9,11 @@
 // own bars, marks, narration, variables, counts, listing and pass table; the
 // page around the runs keeps one clock and one set of controls, the quiz and
 // the address.
-(function () {
+import { plural } from "./common.js";
+import { address } from "./address.js";
+import { handout } from "./handout.js";
+
+export const page = (function () {
   const $ = (id) => document.getElementById(id);
   const SVG = "http://www.w3.org/2000/svg";
   const MINUS = "\u2212";
@@ -983,7 +987,7 @@
   // The step into the address (address.js writes it): at once when it moves
   // by hand or play stops, a few times a second while playing.
   function writeAddress() {
-    window.stepAddress.writeStep(current, playing);
+    address.writeStep(current, playing);
   }
 
   function forward() {
@@ -1167,19 +1171,19 @@
     if (!presenting) {
       setBlank(false);
     }
-    window.stepAddress.set({ present: presenting ? "" : null }, "page");
+    address.set({ present: presenting ? "" : null }, "page");
     fitAll();
   }
   function togglePresent() {
     setPresent(!presenting);
-    window.stepAddress.write();
+    address.write();
   }
   function setVote(on) {
     if ($("vote").checked !== Boolean(on)) {
       $("vote").checked = Boolean(on);
       newQuiz();
     }
-    window.stepAddress.set({ vote: on ? "" : null }, "page");
+    address.set({ vote: on ? "" : null }, "page");
   }
   // A clicker's blank key (b or .) puts the screen away, and back.
   function setBlank(on) {
@@ -1278,7 +1282,7 @@
     resumeAfterAnswer = false;
     $("quiz").hidden = true;
     say("", "");
-    window.handout.fill(data); // drawn when printed
+    handout.fill(data); // drawn when printed
     current = -1;
     goTo(step, ADDRESS);
     if (presenting) {
@@ -1321,7 +1325,7 @@
   $("vote").addEventListener("change", () => {
     newQuiz();
     setVote($("vote").checked);
-    window.stepAddress.write();
+    address.write();
   });
   for (const box of [$("bars"), $("zoom-bars")]) {
     box.addEventListener("click", (event) => {
@@ -1397,26 +1401,28 @@
 
   // The step the address gives; where it gives one refused, the step shown.
   function stepInAddress() {
-    const step = window.stepAddress.step();
+    const step = address.step();
     return step === null ? Math.max(current, 0) : step;
   }
 
   // What the input panel, when the page has one, plays new values through;
   // the address as the page was opened at names the values it plays first.
-  window.stepPage = {
+  const view = {
     load: load, onAddress: null, focusSteps: focusSteps,
     setPresent: setPresent, setVote: setVote,
   };
+  address.followPage(view);
+  window.stepPage = view; // for the browser's console, and the tests, to drive it by
   addEventListener("hashchange", () => {
     // As the link given says, whatever was toggled since the last one.
-    const given = window.stepAddress.reading();
+    const given = address.reading();
     if ((given.get("present") === true) !== presenting) {
       setPresent(!presenting);
     }
     if ((given.get("vote") === true) !== voting()) {
       setVote(!voting());
     }
-    if (window.stepPage.onAddress === null || !window.stepPage.onAddress(location.hash)) {
+    if (view.onAddress === null || !view.onAddress(location.hash)) {
       const step = stepInAddress();
       stopPlaying();
       goTo(step, ADDRESS);
@@ -1426,4 +1432,5 @@
   showSpeed();
   load(JSON.parse($("sort-data").textContent), stepInAddress());
   document.documentElement.dataset.ready = "true";
+  return view;
 })();
