@@ -10,6 +10,7 @@ import { handout } from "./handout.js";
 import { $ } from "./dom.js";
 import { presentation } from "./presentation.js";
 import { makeRun } from "./run/run.js";
+import { readKeys } from "./keys.js";
 
 export const page = (function () {
   // Where play, the keys and the address move the page from.
@@ -596,65 +597,11 @@ export const page = (function () {
     });
   }
 
-  // Where typing goes, the keys are the field's own.
-  function takesText(element) {
-    if (element.isContentEditable || element.tagName === "TEXTAREA" || element.tagName === "SELECT") {
-      return true;
-    }
-    return element.tagName === "INPUT" && ["button", "checkbox", "range", "radio"].indexOf(element.type) < 0;
-  }
-
-  document.addEventListener("keydown", (event) => {
-    // The list of keys has its own (Escape closes it).
-    if (event.altKey || event.ctrlKey || event.metaKey || $("key-list").open) {
-      return;
-    }
-    const target = event.target;
-    if (!$("blank").hidden && !takesText(target)) {
-      // A blanked screen comes back at any key, which does nothing else.
-      event.preventDefault();
-      setBlank(false);
-      return;
-    }
-    // Presenting, a clicker's PageDown and PageUp are one step, and its
-    // blank key blanks; Shift with them goes by pass.
-    const clicker = presentation.on && !event.shiftKey;
-    const blank = presentation.on ? () => setBlank(true) : undefined;
-    const actions = {
-      ArrowRight: forward,
-      ArrowLeft: back,
-      Home: () => goTo(0, BY_HAND),
-      End: () => goTo(T, BY_HAND),
-      PageDown: clicker ? forward : nextPass,
-      PageUp: clicker ? back : previousPass,
-      " ": togglePlay,
-      p: togglePresent,
-      "?": showKeys,
-      Escape: presentation.on ? togglePresent : undefined,
-      b: blank,
-      ".": blank,
-      r: voting() && asking >= 0 ? reveal : undefined,
-    };
-    const action = actions[event.key];
-    // As in a media player, Space plays and pauses on any of the page's
-    // controls, a focused button included; but a choice of the quiz is
-    // answered with Space as with Enter, the speed slider keeps its own
-    // keys, the checkbox Space, and the pass table its paging.
-    if (
-      action === undefined ||
-      takesText(target) ||
-      target.closest("#experiment") !== null ||
-      target === $("speed") ||
-      (event.key === " " && (target.type === "checkbox" || $("choices").contains(target))) ||
-      ((event.key === "PageUp" || event.key === "PageDown") && target.closest(".pass-box"))
-    ) {
-      return;
-    }
-    event.preventDefault();
-    if (event.key !== " " && event.key !== "?") {
-      stopPlaying();
-    }
-    action();
+  readKeys({
+    forward: forward, back: back, first: () => goTo(0, BY_HAND), last: () => goTo(T, BY_HAND),
+    nextPass: nextPass, previousPass: previousPass, togglePlay: togglePlay, togglePresent: togglePresent,
+    showKeys: showKeys, setBlank: setBlank, reveal: reveal, canReveal: () => voting() && asking >= 0,
+    stopPlaying: stopPlaying,
   });
 
   // The step the address gives; where it gives one refused, the step shown.

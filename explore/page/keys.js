@@ -1,0 +1,75 @@
+"use strict";
+// The page's keys, as the list of keys (the ? key) gives them: the arrows
+// step, Home and End go to the ends, PageUp and PageDown go by pass (by step
+// for a clicker while presenting), Space plays and pauses, p presents, b and
+// . blank the screen, r reveals a vote's answer. Where typing goes, and on
+// the controls that have keys of their own, the keys are theirs.
+import { $ } from "./dom.js";
+import { presentation } from "./presentation.js";
+
+// Where typing goes, the keys are the field's own.
+function takesText(element) {
+  if (element.isContentEditable || element.tagName === "TEXTAREA" || element.tagName === "SELECT") {
+    return true;
+  }
+  return element.tagName === "INPUT" && ["button", "checkbox", "range", "radio"].indexOf(element.type) < 0;
+}
+
+// Reads the page's keys: each calls its action of `act` (forward, back,
+// first, last, nextPass, previousPass, togglePlay, togglePresent, showKeys,
+// setBlank, reveal), and every key but Space and ? stops play first
+// (act.stopPlaying); r reveals where act.canReveal() says a vote waits.
+export function readKeys(act) {
+  document.addEventListener("keydown", (event) => {
+    // The list of keys has its own (Escape closes it).
+    if (event.altKey || event.ctrlKey || event.metaKey || $("key-list").open) {
+      return;
+    }
+    const target = event.target;
+    if (!$("blank").hidden && !takesText(target)) {
+      // A blanked screen comes back at any key, which does nothing else.
+      event.preventDefault();
+      act.setBlank(false);
+      return;
+    }
+    // Presenting, a clicker's PageDown and PageUp are one step, and its
+    // blank key blanks; Shift with them goes by pass.
+    const clicker = presentation.on && !event.shiftKey;
+    const blank = presentation.on ? () => act.setBlank(true) : undefined;
+    const actions = {
+      ArrowRight: act.forward,
+      ArrowLeft: act.back,
+      Home: act.first,
+      End: act.last,
+      PageDown: clicker ? act.forward : act.nextPass,
+      PageUp: clicker ? act.back : act.previousPass,
+      " ": act.togglePlay,
+      p: act.togglePresent,
+      "?": act.showKeys,
+      Escape: presentation.on ? act.togglePresent : undefined,
+      b: blank,
+      ".": blank,
+      r: act.canReveal() ? act.reveal : undefined,
+    };
+    const action = actions[event.key];
+    // As in a media player, Space plays and pauses on any of the page's
+    // controls, a focused button included; but a choice of the quiz is
+    // answered with Space as with Enter, the speed slider keeps its own
+    // keys, the checkbox Space, and the pass table its paging.
+    if (
+      action === undefined ||
+      takesText(target) ||
+      target.closest("#experiment") !== null ||
+      target === $("speed") ||
+      (event.key === " " && (target.type === "checkbox" || $("choices").contains(target))) ||
+      ((event.key === "PageUp" || event.key === "PageDown") && target.closest(".pass-box"))
+    ) {
+      return;
+    }
+    event.preventDefault();
+    if (event.key !== " " && event.key !== "?") {
+      act.stopPlaying();
+    }
+    action();
+  });
+}
