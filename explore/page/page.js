@@ -11,6 +11,7 @@ import { $ } from "./dom.js";
 import { presentation } from "./presentation.js";
 import { makeRun } from "./run/run.js";
 import { readKeys } from "./keys.js";
+import { makeClock } from "./clock.js";
 
 export const page = (function () {
   // Where play, the keys and the address move the page from.
@@ -64,7 +65,6 @@ export const page = (function () {
 
   let T = 0; // the last step of the longest run
   let current = -1;
-  const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
   // The quiz: a question at each pass's heading until it is answered.
   let answered = new Uint8Array(0);
   let asking = -1; // the pass whose question is shown
@@ -246,7 +246,7 @@ export const page = (function () {
   // The step into the address (address.js writes it): at once when it moves
   // by hand or play stops, a few times a second while playing.
   function writeAddress() {
-    address.writeStep(current, playing);
+    address.writeStep(current, clock.playing());
   }
 
   function forward() {
@@ -332,70 +332,26 @@ export const page = (function () {
   function playOutPass(p) {
     $("play").focus();
     // The pass plays out at the chosen speed, on from there if it was playing.
-    startPlaying(resumeAfterAnswer ? T : first.firstStep[p + 1] - 1, interval());
+    clock.start(resumeAfterAnswer ? T : first.firstStep[p + 1] - 1, clock.interval());
     resumeAfterAnswer = false;
   }
 
-  // ---- the clock: play times each step by the clock, not by the time it
-  // took to draw the last one. Each frame shows the step due at its time,
-  // however many steps that is on from the last frame. ----
-  let playing = false;
-  let frame = 0;
-  let playUntil = 0; // the step the player stops at
-  let playFrom = 0; // the step the clock counts from
-  let playStart = -1; // the time of the first frame, once there is one
-  let playWait = 0; // milliseconds from that frame to the first step
-
-  function interval() {
-    return 1000 / speeds[Number($("speed").value)];
-  }
-  // While play waits at a question it says so.
-  function setPlayButton() {
-    const text = playing ? "Pause " : resumeAfterAnswer && asking >= 0 ? "Waiting for an answer " : "Play ";
-    const words = $("play").firstChild;
-    if (words.textContent !== text) {
-      words.textContent = text;
-    }
-  }
-  function stopPlaying() {
-    if (playing) {
-      cancelAnimationFrame(frame);
-      playing = false;
-      setPlayButton();
-      writeAddress();
-    }
-  }
-  function tick(time) {
-    if (playStart < 0) {
-      playStart = time;
-    }
-    const elapsed = time - playStart - playWait;
-    const due = elapsed < 0 ? 0 : Math.floor(elapsed / interval()) + 1;
-    goTo(Math.min(playFrom + due, playUntil), PLAYER);
-    if (current < playUntil && askingPass(firstAt(current)) >= 0) {
-      // Paused by the question, to play on once it is answered.
+  // ---- the clock (clock.js), and the Play button ----
+  const clock = makeClock({
+    current: () => current,
+    goTo: (step) => goTo(step, PLAYER),
+    heldAt: (step) => askingPass(firstAt(step)) >= 0,
+    waitForAnswer: () => {
       resumeAfterAnswer = true;
-      stopPlaying();
-    } else if (current >= playUntil) {
-      stopPlaying();
-    } else {
-      frame = requestAnimationFrame(tick);
-    }
-  }
-  // Plays on to step `until`, the first step `wait` milliseconds from now.
-  function startPlaying(until, wait) {
-    stopPlaying();
-    playUntil = until;
-    playFrom = current;
-    playStart = -1;
-    playWait = wait;
-    playing = true;
-    frame = requestAnimationFrame(tick);
-    setPlayButton();
-  }
+    },
+    waiting: () => resumeAfterAnswer && asking >= 0,
+    stopped: writeAddress,
+  });
+  const stopPlaying = clock.stop;
+  const setPlayButton = clock.setPlayButton;
   function togglePlay() {
-    if (playing) {
-      stopPlaying();
+    if (clock.playing()) {
+      clock.stop();
       return;
     }
     if (current >= T) {
@@ -405,16 +361,7 @@ export const page = (function () {
       goTo(current + 1, BY_HAND); // held: it says why
       return;
     }
-    startPlaying(T, 0);
-  }
-  function showSpeed() {
-    const speed = speeds[Number($("speed").value)];
-    $("speed-text").textContent =
-      speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
-    // At the new speed from here, the next step one new interval on.
-    if (playing) {
-      startPlaying(playUntil, interval());
-    }
+    clock.start(T, 0);
   }
 
   // ---- the presentation view: the bars, the words, the variables, the
@@ -563,7 +510,7 @@ export const page = (function () {
   $("keys").addEventListener("click", showKeys);
   $("key-list-close").addEventListener("click", () => $("key-list").close());
   $("reveal").addEventListener("click", reveal);
-  $("speed").addEventListener("input", showSpeed);
+  $("speed").addEventListener("input", clock.showSpeed);
   scrubber.addEventListener("input", () => {
     stopPlaying();
     goTo(Number(scrubber.value), BY_HAND);
@@ -634,7 +581,7 @@ export const page = (function () {
     }
   });
 
-  showSpeed();
+  clock.showSpeed();
   load(JSON.parse($("sort-data").textContent), stepInAddress());
   document.documentElement.dataset.ready = "true";
   return view;
