@@ -5,7 +5,7 @@
 // . blank the screen, r reveals a vote's answer. Where typing goes, and on
 // the controls that have keys of their own, the keys are theirs.
 import { $ } from "./dom.js";
-import { presentation } from "./presentation.js";
+import { presentation } from "./present.js";
 
 // Where typing goes, the keys are the field's own.
 function takesText(element) {
@@ -13,6 +13,18 @@ function takesText(element) {
     return true;
   }
   return element.tagName === "INPUT" && ["button", "checkbox", "range", "radio"].indexOf(element.type) < 0;
+}
+
+// The list of keys (#key-list): the controls' own, and those a room needs.
+export function listKeys() {
+  for (const control of document.querySelectorAll("#controls [aria-keyshortcuts]")) {
+    $("key-items").appendChild(document.createElement("li")).append(
+      control.querySelector("kbd").cloneNode(true), " " + control.firstChild.textContent);
+  }
+}
+
+export function showKeys() {
+  $("key-list").showModal();
 }
 
 // Reads the page's keys: each calls its action of `act` (forward, back,

@@ -8,9 +8,9 @@ import { plural } from "./common.js";
 import { address } from "./address.js";
 import { handout } from "./handout.js";
 import { $ } from "./dom.js";
-import { presentation } from "./presentation.js";
+import { makePresentView, presentation } from "./present.js";
 import { makeRun } from "./run/run.js";
-import { readKeys } from "./keys.js";
+import { listKeys, readKeys, showKeys } from "./keys.js";
 import { makeClock } from "./clock.js";
 
 export const page = (function () {
@@ -364,76 +364,17 @@ export const page = (function () {
     clock.start(T, 0);
   }
 
-  // ---- the presentation view: the bars, the words, the variables, the
-  // code and the step controls, large, and nothing else; with two runs,
-  // each run's name and counts, and the table of both once one has ended.
-  // The address says whether it is on (&present), and whether the quiz is
-  // a class vote (&vote): set here as the address has it (and written with
-  // the next step), and written at once where a key or a click toggles it. ----
-  function setPresent(on) {
-    presentation.on = Boolean(on);
-    document.documentElement.classList.toggle("present", presentation.on);
-    $("present").setAttribute("aria-pressed", String(presentation.on));
-    if (!presentation.on) {
-      setBlank(false);
-    }
-    address.set({ present: presentation.on ? "" : null }, "page");
-    fitAll();
-  }
-  function togglePresent() {
-    setPresent(!presentation.on);
-    address.write();
-  }
+  // ---- the presentation view (present.js); and whether the quiz is a
+  // class vote (&vote), set and written as the presentation view is ----
+  const presentView = makePresentView({ runs: () => runs });
+  const { setPresent, togglePresent, setBlank, fitAll } = presentView;
+  listKeys();
   function setVote(on) {
     if ($("vote").checked !== Boolean(on)) {
       $("vote").checked = Boolean(on);
       newQuiz();
     }
     address.set({ vote: on ? "" : null }, "page");
-  }
-  // A clicker's blank key (b or .) puts the screen away, and back.
-  function setBlank(on) {
-    $("blank").hidden = !on;
-  }
-  // The list of keys: the controls' own, and those a room needs.
-  for (const control of document.querySelectorAll("#controls [aria-keyshortcuts]")) {
-    $("key-items").appendChild(document.createElement("li")).append(
-      control.querySelector("kbd").cloneNode(true), " " + control.firstChild.textContent);
-  }
-  function showKeys() {
-    $("key-list").showModal();
-  }
-  function fitAll() {
-    presentation.bars = 1;
-    for (const run of runs) {
-      run.fit();
-    }
-    // The bars grow, or shrink, by what the view is short of the screen's
-    // height, a little kept for narration a line longer at another step;
-    // again where the code's column, not the bars, set the view's height.
-    for (let round = 0; presentation.on && round < 4; ++round) {
-      const bottom = document.querySelector("main").getBoundingClientRect().bottom + scrollY;
-      const padding = parseFloat(getComputedStyle(document.body).paddingBottom);
-      const room = innerHeight - padding - 0.005 * innerHeight - bottom;
-      if (Math.abs(room) < 2) {
-        break;
-      }
-      const tall = Math.max(...runs.map((run) => run.barsHeight()), 1);
-      presentation.bars = Math.max(0.3, (presentation.bars * (tall + room)) / tall);
-      for (const run of runs) {
-        run.fit();
-      }
-    }
-  }
-  addEventListener("resize", fitAll);
-  if (window.ResizeObserver) {
-    let width = 0;
-    new ResizeObserver((entries) => {
-      if (entries[0].contentRect.width !== width) {
-        width = entries[0].contentRect.width;
-        fitAll();
-      }
-    }).observe($("bars"));
   }
 
   // After new values from the panel, the keys step them.

@@ -2,7 +2,7 @@
 // The drawing of one run: its bars, the marks under them (key, j, j - 1 and
 // i), the bracket over the sorted part, and, where the bars are too many to
 // tell apart, a magnified window of them round the held value.
-import { presentUnit, presentation } from "../presentation.js";
+import { presentUnit, presentation } from "../present.js";
 import { MINUS } from "../words.js";
 import { px, svgElement } from "../dom.js";
 
