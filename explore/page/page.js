@@ -12,6 +12,7 @@ import { makePresentView, presentation } from "./present.js";
 import { makeRun } from "./run/run.js";
 import { listKeys, readKeys, showKeys } from "./keys.js";
 import { makeClock } from "./clock.js";
+import { makeQuiz } from "./quiz.js";
 
 export const page = (function () {
   // Where play, the keys and the address move the page from.
@@ -65,25 +66,14 @@ export const page = (function () {
 
   let T = 0; // the last step of the longest run
   let current = -1;
-  // The quiz: a question at each pass's heading until it is answered.
-  let answered = new Uint8Array(0);
-  let asking = -1; // the pass whose question is shown
-  let right = 0;
-  let asked = 0;
-  let resumeAfterAnswer = false; // a question paused the player
-  let nagging = false; // the verdict line asks for a guess first
-  let verdictPass = -1; // the pass the verdict line explains
-
-  // The quiz asks where a predicting reader chooses, and where a room votes.
-  function asks() {
-    return $("predict").checked || $("vote").checked;
-  }
-  function voting() {
-    return $("vote").checked;
-  }
+  // ---- the quiz (quiz.js) ----
+  const quiz = makeQuiz({
+    first: first, current: () => current, last: () => T, show: (step) => show(step),
+    play: (until) => clock.start(until, clock.interval()), fitAll: () => fitAll(),
+  });
 
   function show(step) {
-    const predicting = asks();
+    const predicting = quiz.asks();
     let s = null;
     const marks = {}; // the runs at each line of the code
     const sentences = [];
@@ -121,7 +111,7 @@ export const page = (function () {
       ? sentences.map((text, k) => (text ? "Run " + (k + 1) + ": " + text + "." : "")).filter(Boolean).join(" ")
       : sentences[0] ? sentences[0] + "." : "";
     $("runs-where").textContent = runs.length > 1 ? whereRunsAre(step) : "";
-    showQuiz(s);
+    quiz.showQuiz(s);
     setPlayButton();
   }
 
@@ -134,98 +124,17 @@ export const page = (function () {
     return where[0] === where[1] ? "" : "Run 1 is " + where[0] + ", run 2 " + where[1] + ".";
   }
 
-  function askingPass(s) {
-    if (!asks() || s.kind !== "heading" || answered[s.pass] === 1) {
-      return -1;
-    }
-    return s.pass;
-  }
-
-  function say(text, kind, pass) {
-    $("verdict").className = kind;
-    $("verdict").textContent = text;
-    nagging = kind === "nag";
-    verdictPass = pass === undefined ? -1 : pass;
-  }
-
-  function showQuiz(s) {
-    // An answer's explanation stays with its pass.
-    if (verdictPass >= 0 && s.pass !== verdictPass) {
-      say("", "");
-    }
-    const p = askingPass(s);
-    if (p === asking) {
-      return;
-    }
-    asking = p;
-    // A new question puts away the last one's explanation; a request for a
-    // guess goes with its question.
-    if (p >= 0 || nagging) {
-      say("", "");
-    }
-    const quiz = $("quiz");
-    // Presenting, the bars make room for a question, and take it back.
-    const refit = presentation.on && (p >= 0 || !quiz.hidden);
-    quiz.hidden = p < 0;
-    if (p < 0) {
-      $("question").textContent = "";
-      $("choices").textContent = "";
-      if (refit) {
-        fitAll();
-      }
-      return;
-    }
-    const i = p + 1;
-    const choices = $("choices");
-    choices.textContent = "";
-    // A vote takes no answer here: the room votes, and Reveal shows the answer.
-    const vote = voting();
-    choices.hidden = vote;
-    $("reveal-line").hidden = !vote;
-    for (let position = 1; position <= (vote ? 0 : i + 1); ++position) {
-      const button = document.createElement("button");
-      button.type = "button";
-      button.textContent = String(position);
-      button.setAttribute("aria-label", "position " + position);
-      button.addEventListener("click", () => answer(p, position));
-      choices.appendChild(button);
-    }
-    $("question").textContent =
-      "Pass " + i + " holds " + first.held[p] + ". Where will it go down? " + (vote ? "Vote for" : "Choose") +
-      " a position from 1 to " + (i + 1) + ".";
-    if (refit) {
-      fitAll();
-    }
-    // Where a screen reader meets the question: on its choices, or the reveal.
-    (vote ? $("reveal") : choices.firstChild).focus();
-  }
-
-  // The step a move on to `target` may reach: while predicting, never past
-  // a question not yet answered, so every way forward stops at the next
-  // question and none passes an open one.
-  function reachable(target) {
-    if (!asks() || target <= current) {
-      return target;
-    }
-    for (let p = current < 1 ? 0 : first.passOf(current); p < first.P && first.firstStep[p] <= target; ++p) {
-      if (first.firstStep[p] >= current && answered[p] === 0) {
-        return first.firstStep[p];
-      }
-    }
-    return target;
-  }
-
   function goTo(step, by) {
     const wanted = Math.min(Math.max(step, 0), T);
-    const target = reachable(wanted);
+    const target = quiz.reachable(wanted);
     if (target < wanted && target === current && by !== PLAYER) {
       // Held at a question: say so, where the answer is given.
       stopPlaying();
-      if (voting()) {
-        say("Reveal the answer first (r).", "nag");
+      if (quiz.voting()) {
+        quiz.say("Reveal the answer first (r).", "nag");
         $("reveal").focus();
       } else {
-        say("Choose a position first, or turn Predict off.", "nag");
+        quiz.say("Choose a position first, or turn Predict off.", "nag");
         if ($("choices").firstChild) {
           $("choices").firstChild.focus();
         }
@@ -233,7 +142,7 @@ export const page = (function () {
     }
     if (target !== current) {
       if (by === BY_HAND) {
-        resumeAfterAnswer = false;
+        quiz.byHand();
       }
       current = target;
       show(current);
@@ -278,73 +187,13 @@ export const page = (function () {
     return first.describe(Math.min(step, first.T));
   }
 
-  // Why pass p's value went down where it did: the compare that stopped
-  // it, or the front.
-  function why(p) {
-    const held = first.held[p];
-    const moved = first.passMoved[p];
-    const words = first.order;
-    if (first.stop[p] === null) {
-      return held + " is " + words.stops + " than every value before it, so it passes them all to the front.";
-    }
-    const other = first.arrayAtPass(p)[first.down[p] - 1];
-    const passed =
-      moved === 0 ? "" : "passes " + plural(moved, words.passes + " value", words.passes + " values") + ", then ";
-    return first.stop[p] === 0
-      ? held + " " + passed + "stops at " + other + ", which is equal: an equal value is never passed."
-      : held + " " + passed + "stops at " + other + ", which is " + words.stops + ".";
-  }
-
-  function answer(p, position) {
-    if (answered[p] === 1 || voting()) {
-      return;
-    }
-    answered[p] = 1;
-    ++asked;
-    const place = first.down[p] + 1;
-    const held = first.held[p];
-    show(current); // the question goes
-    if (position === place) {
-      ++right;
-      say("Right: " + held + " goes down at position " + place + ". " + why(p), "right", p);
-    } else {
-      say("Not this time: you chose position " + position + "; " + held + " goes down at position " + place +
-        ". " + why(p), "wrong", p);
-    }
-    const score = $("score");
-    score.hidden = false;
-    score.textContent = "Score: " + right + " of " + asked;
-    playOutPass(p);
-  }
-
-  // The class vote's answer, shown when the room has voted; no score is kept.
-  function reveal() {
-    const p = asking;
-    if (p < 0 || !voting() || answered[p] === 1) {
-      return;
-    }
-    answered[p] = 1;
-    show(current); // the question goes
-    say("The answer: " + first.held[p] + " goes down at position " + (first.down[p] + 1) + ". " + why(p), "answer");
-    playOutPass(p);
-  }
-
-  function playOutPass(p) {
-    $("play").focus();
-    // The pass plays out at the chosen speed, on from there if it was playing.
-    clock.start(resumeAfterAnswer ? T : first.firstStep[p + 1] - 1, clock.interval());
-    resumeAfterAnswer = false;
-  }
-
   // ---- the clock (clock.js), and the Play button ----
   const clock = makeClock({
     current: () => current,
     goTo: (step) => goTo(step, PLAYER),
-    heldAt: (step) => askingPass(firstAt(step)) >= 0,
-    waitForAnswer: () => {
-      resumeAfterAnswer = true;
-    },
-    waiting: () => resumeAfterAnswer && asking >= 0,
+    heldAt: (step) => quiz.askingPass(firstAt(step)) >= 0,
+    waitForAnswer: quiz.holdPlay,
+    waiting: quiz.waiting,
     stopped: writeAddress,
   });
   const stopPlaying = clock.stop;
@@ -357,26 +206,17 @@ export const page = (function () {
     if (current >= T) {
       goTo(0, BY_HAND);
     }
-    if (reachable(current + 1) === current) {
+    if (quiz.reachable(current + 1) === current) {
       goTo(current + 1, BY_HAND); // held: it says why
       return;
     }
     clock.start(T, 0);
   }
 
-  // ---- the presentation view (present.js); and whether the quiz is a
-  // class vote (&vote), set and written as the presentation view is ----
+  // ---- the presentation view (present.js) ----
   const presentView = makePresentView({ runs: () => runs });
   const { setPresent, togglePresent, setBlank, fitAll } = presentView;
   listKeys();
-  function setVote(on) {
-    if ($("vote").checked !== Boolean(on)) {
-      $("vote").checked = Boolean(on);
-      newQuiz();
-    }
-    address.set({ vote: on ? "" : null }, "page");
-  }
-
   // After new values from the panel, the keys step them.
   function focusSteps() {
     $("bars").focus();
@@ -424,11 +264,7 @@ export const page = (function () {
     scrubber.max = String(T);
     $("compare-sign").textContent = sign;
     $("order-name").textContent = about;
-    answered = new Uint8Array(first.P);
-    asking = -1;
-    resumeAfterAnswer = false;
-    $("quiz").hidden = true;
-    say("", "");
+    quiz.reset();
     handout.fill(data); // drawn when printed
     current = -1;
     goTo(step, ADDRESS);
@@ -450,37 +286,26 @@ export const page = (function () {
   $("present").addEventListener("click", togglePresent);
   $("keys").addEventListener("click", showKeys);
   $("key-list-close").addEventListener("click", () => $("key-list").close());
-  $("reveal").addEventListener("click", reveal);
+  $("reveal").addEventListener("click", quiz.reveal);
   $("speed").addEventListener("input", clock.showSpeed);
   scrubber.addEventListener("input", () => {
     stopPlaying();
     goTo(Number(scrubber.value), BY_HAND);
   });
   // Predict or the vote turned on or off: a new quiz, with a new score.
-  function newQuiz() {
-    say("", "");
-    if (asks()) {
-      answered.fill(0);
-      right = 0;
-      asked = 0;
-      $("score").hidden = true;
-    }
-    asking = -2;
-    show(current);
-  }
-  $("predict").addEventListener("change", newQuiz);
+  $("predict").addEventListener("change", quiz.newQuiz);
   $("vote").addEventListener("change", () => {
-    newQuiz();
-    setVote($("vote").checked);
+    quiz.newQuiz();
+    quiz.setVote($("vote").checked);
     address.write();
   });
   for (const box of [$("bars"), $("zoom-bars")]) {
     box.addEventListener("click", (event) => {
-      const p = askingPass(firstAt(current));
+      const p = quiz.askingPass(firstAt(current));
       const k = first.barAt(event);
       // Any position from the front to the held value's own.
       if (p >= 0 && k >= 0 && k <= p + 1) {
-        answer(p, k + 1);
+        quiz.answer(p, k + 1);
       }
     });
   }
@@ -488,7 +313,7 @@ export const page = (function () {
   readKeys({
     forward: forward, back: back, first: () => goTo(0, BY_HAND), last: () => goTo(T, BY_HAND),
     nextPass: nextPass, previousPass: previousPass, togglePlay: togglePlay, togglePresent: togglePresent,
-    showKeys: showKeys, setBlank: setBlank, reveal: reveal, canReveal: () => voting() && asking >= 0,
+    showKeys: showKeys, setBlank: setBlank, reveal: quiz.reveal, canReveal: quiz.canReveal,
     stopPlaying: stopPlaying,
   });
 
@@ -502,7 +327,7 @@ export const page = (function () {
   // the address as the page was opened at names the values it plays first.
   const view = {
     load: load, onAddress: null, focusSteps: focusSteps,
-    setPresent: setPresent, setVote: setVote,
+    setPresent: setPresent, setVote: quiz.setVote,
   };
   address.followPage(view);
   window.stepPage = view; // for the browser's console, and the tests, to drive it by
@@ -512,8 +337,8 @@ export const page = (function () {
     if ((given.get("present") === true) !== presentation.on) {
       setPresent(!presentation.on);
     }
-    if ((given.get("vote") === true) !== voting()) {
-      setVote(!voting());
+    if ((given.get("vote") === true) !== quiz.voting()) {
+      quiz.setVote(!quiz.voting());
     }
     if (view.onAddress === null || !view.onAddress(location.hash)) {
       const step = stepInAddress();
