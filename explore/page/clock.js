@@ -5,82 +5,87 @@
 // said beside it (#speed-text); the Play button says what play does.
 import { plural } from "./common.js";
 import { $ } from "./dom.js";
+import { askingPass, holdPlay, reachable, waiting } from "./quiz.js";
+import { BY_HAND, PLAYER, T, current, firstAt, goTo, writeAddress } from "./page.js";
 
 const speeds = [0.5, 1, 2, 4, 8, 16, 32, 64, 128];
 
-// The clock of the page `page`, which gives current(), the step shown;
-// goTo(step), which shows another; heldAt(step), whether a question holds
-// play there, and waitForAnswer(), which it calls when one does; waiting(),
-// whether play waits for an answer; and stopped(), which it calls when play
-// stops.
-export function makeClock(page) {
-  let playing = false;
-  let frame = 0;
-  let playUntil = 0; // the step the player stops at
-  let playFrom = 0; // the step the clock counts from
-  let playStart = -1; // the time of the first frame, once there is one
-  let playWait = 0; // milliseconds from that frame to the first step
+export let playing = false;
+let frame = 0;
+let playUntil = 0; // the step the player stops at
+let playFrom = 0; // the step the clock counts from
+let playStart = -1; // the time of the first frame, once there is one
+let playWait = 0; // milliseconds from that frame to the first step
 
-  function interval() {
-    return 1000 / speeds[Number($("speed").value)];
+export function interval() {
+  return 1000 / speeds[Number($("speed").value)];
+}
+// While play waits at a question it says so.
+export function setPlayButton() {
+  const text = playing ? "Pause " : waiting() ? "Waiting for an answer " : "Play ";
+  const words = $("play").firstChild;
+  if (words.textContent !== text) {
+    words.textContent = text;
   }
-  // While play waits at a question it says so.
-  function setPlayButton() {
-    const text = playing ? "Pause " : page.waiting() ? "Waiting for an answer " : "Play ";
-    const words = $("play").firstChild;
-    if (words.textContent !== text) {
-      words.textContent = text;
-    }
-  }
-  function stopPlaying() {
-    if (playing) {
-      cancelAnimationFrame(frame);
-      playing = false;
-      setPlayButton();
-      page.stopped();
-    }
-  }
-  function tick(time) {
-    if (playStart < 0) {
-      playStart = time;
-    }
-    const elapsed = time - playStart - playWait;
-    const due = elapsed < 0 ? 0 : Math.floor(elapsed / interval()) + 1;
-    page.goTo(Math.min(playFrom + due, playUntil));
-    const current = page.current();
-    if (current < playUntil && page.heldAt(current)) {
-      // Paused by the question, to play on once it is answered.
-      page.waitForAnswer();
-      stopPlaying();
-    } else if (current >= playUntil) {
-      stopPlaying();
-    } else {
-      frame = requestAnimationFrame(tick);
-    }
-  }
-  // Plays on to step `until`, the first step `wait` milliseconds from now.
-  function startPlaying(until, wait) {
-    stopPlaying();
-    playUntil = until;
-    playFrom = page.current();
-    playStart = -1;
-    playWait = wait;
-    playing = true;
-    frame = requestAnimationFrame(tick);
+}
+export function stopPlaying() {
+  if (playing) {
+    cancelAnimationFrame(frame);
+    playing = false;
     setPlayButton();
+    writeAddress();
   }
-  function showSpeed() {
-    const speed = speeds[Number($("speed").value)];
-    $("speed-text").textContent =
-      speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
-    // At the new speed from here, the next step one new interval on.
-    if (playing) {
-      startPlaying(playUntil, interval());
-    }
+}
+function tick(time) {
+  if (playStart < 0) {
+    playStart = time;
   }
+  const elapsed = time - playStart - playWait;
+  const due = elapsed < 0 ? 0 : Math.floor(elapsed / interval()) + 1;
+  goTo(Math.min(playFrom + due, playUntil), PLAYER);
+  if (current < playUntil && askingPass(firstAt(current)) >= 0) {
+    // Paused by the question, to play on once it is answered.
+    holdPlay();
+    stopPlaying();
+  } else if (current >= playUntil) {
+    stopPlaying();
+  } else {
+    frame = requestAnimationFrame(tick);
+  }
+}
+// Plays on to step `until`, the first step `wait` milliseconds from now.
+export function startPlaying(until, wait) {
+  stopPlaying();
+  playUntil = until;
+  playFrom = current;
+  playStart = -1;
+  playWait = wait;
+  playing = true;
+  frame = requestAnimationFrame(tick);
+  setPlayButton();
+}
+export function showSpeed() {
+  const speed = speeds[Number($("speed").value)];
+  $("speed-text").textContent =
+    speed === 0.5 ? "1 step every 2 seconds" : plural(speed, "step", "steps") + " a second";
+  // At the new speed from here, the next step one new interval on.
+  if (playing) {
+    startPlaying(playUntil, interval());
+  }
+}
 
-  return {
-    playing: () => playing, interval: interval, setPlayButton: setPlayButton, start: startPlaying,
-    stop: stopPlaying, showSpeed: showSpeed,
-  };
+// The Play button, and Space.
+export function togglePlay() {
+  if (playing) {
+    stopPlaying();
+    return;
+  }
+  if (current >= T) {
+    goTo(0, BY_HAND);
+  }
+  if (reachable(current + 1) === current) {
+    goTo(current + 1, BY_HAND); // held: it says why
+    return;
+  }
+  startPlaying(T, 0);
 }

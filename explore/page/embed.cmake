@@ -49,33 +49,21 @@ function(csp_hash text out)
   set(${out} "'sha256-${base64}'" PARENT_SCOPE)
 endfunction()
 
-# Each file's text, joined in the order given, a line feed between two.
-function(join_files list out)
-  string(REPLACE "|" ";" files "${list}")
-  set(text "")
-  set(separator "")
-  foreach(file IN LISTS files)
-    file(READ "${file}" file_text)
-    string(APPEND text "${separator}${file_text}")
-    set(separator "\n")
-  endforeach()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# Without esbuild, the modules are linked here, in the order given: each
-# becomes a function that returns what it exports, called once, and each of
-# its imports a const taken from what the function of the module it names
-# returned. This reads only the forms the page's modules are written in, and
-# refuses any other: on lines of their own, `import { a, b } from "./x.js";`
-# (`a as b` too) and `import "./x.js";`, a module named by its path from the
-# importing one; `export` before a function, const, let or class.
+# Without esbuild, the modules are linked here: put one after another, in
+# the order given, into one function, with their import lines left out and
+# `export` taken off their declarations. That holds because the page's
+# modules are written so: each declares at its top level (a line that starts
+# with function, const, let or class) only names no other module declares,
+# which is checked here; each imports a name as its module declares it, with
+# `import { a, b } from "./x.js";` or `import "./x.js";` on a line of its
+# own; and each is listed after the modules whose top level it runs (where
+# two import each other, only functions run later use the other's names).
+# Any other form of import or export is refused.
 function(link_modules list out)
   string(REPLACE "|" ";" files "${list}")
-  set(text "\"use strict\";\n")
-  set(index 0)
+  set(text "(function () {\n\"use strict\";\n")
+  set(declared "")
   foreach(file IN LISTS files)
-    get_filename_component(file "${file}" ABSOLUTE)
-    get_filename_component(folder "${file}" DIRECTORY)
     file(READ "${file}" source)
     set(source "\n${source}")
     # Its imports, each the line that says it.
@@ -85,53 +73,43 @@ function(link_modules list out)
       string(SUBSTRING "${source}" ${from} -1 rest)
       string(FIND "${rest}" "\n" line_end)
       string(SUBSTRING "${rest}" 0 ${line_end} line)
-      if(line MATCHES "^import \\{([^}]*)\\} from \"([^\"]+)\";$")
-        set(names "${CMAKE_MATCH_1}")
-        set(imported "${CMAKE_MATCH_2}")
-      elseif(line MATCHES "^import \"([^\"]+)\";$")
-        set(names "")
-        set(imported "${CMAKE_MATCH_1}")
-      else()
+      if(NOT line MATCHES "^import (\\{[A-Za-z0-9_$, ]*\\} from )?\"[^\"]+\";$" OR line MATCHES " as ")
         message(FATAL_ERROR "${file}: without esbuild, an import is read only as "
           "import { a, b } from \"./x.js\"; on a line of its own: ${line}")
       endif()
-      get_filename_component(imported "${imported}" ABSOLUTE BASE_DIR "${folder}")
-      string(MD5 key "${imported}")
-      if(NOT DEFINED linked_${key})
-        message(FATAL_ERROR "${file} imports ${imported}, which is not among the modules "
-          "before it: ${list}")
-      endif()
-      set(replacement "")
-      if(NOT names STREQUAL "")
-        string(REPLACE " as " ": " names "${names}")
-        set(replacement "const {${names}} = ${linked_${key}};")
-      endif()
-      string(REPLACE "\n${line}\n" "\n${replacement}\n" source "${source}")
+      string(REPLACE "\n${line}\n" "\n" source "${source}")
       string(FIND "${source}" "\nimport " at)
     endwhile()
-    # Its exports, each named after its keyword.
-    set(exported "")
+    # Its exports, the keyword taken off.
     string(FIND "${source}" "\nexport " at)
     while(at GREATER_EQUAL 0)
       math(EXPR from "${at} + 8")
-      string(SUBSTRING "${source}" ${from} 200 declared)
-      if(NOT declared MATCHES "^(async function|function|const|let|class) ([A-Za-z_$][A-Za-z0-9_$]*)")
-        string(REGEX REPLACE "\n.*" "" declared "${declared}")
+      string(SUBSTRING "${source}" ${from} 200 after)
+      if(NOT after MATCHES "^(async function|function|const|let|class) ")
+        string(REGEX REPLACE "\n.*" "" after "${after}")
         message(FATAL_ERROR "${file}: without esbuild, an export is read only before a "
-          "function, const, let or class: export ${declared}")
+          "function, const, let or class: export ${after}")
       endif()
-      string(APPEND exported "${CMAKE_MATCH_2}, ")
       string(SUBSTRING "${source}" 0 ${at} before_export)
       string(SUBSTRING "${source}" ${from} -1 after_export)
       set(source "${before_export}\n${after_export}")
       string(FIND "${source}" "\nexport " at)
     endwhile()
-    string(MD5 key "${file}")
-    set(linked_${key} "module${index}")
-    string(APPEND text "const module${index} = (function () {${source}\n"
-      "return { ${exported}};\n})();\n")
-    math(EXPR index "${index} + 1")
+    # The names its top level declares, none declared before.
+    string(REGEX MATCHALL "\n(async function|function|const|let|class) [A-Za-z_$][A-Za-z0-9_$]*"
+      names "${source}")
+    foreach(name IN LISTS names)
+      string(REGEX REPLACE ".* " "" name "${name}")
+      list(FIND declared "${name}" seen)
+      if(NOT seen EQUAL -1)
+        message(FATAL_ERROR "${file} declares ${name}, which a module before it declares: "
+          "without esbuild, the page's modules share one scope")
+      endif()
+      list(APPEND declared "${name}")
+    endforeach()
+    string(APPEND text "${source}\n")
   endforeach()
+  string(APPEND text "})();\n")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

@@ -5,7 +5,10 @@
 // . blank the screen, r reveals a vote's answer. Where typing goes, and on
 // the controls that have keys of their own, the keys are theirs.
 import { $ } from "./dom.js";
-import { presentation } from "./present.js";
+import { presentation, setBlank, togglePresent } from "./present.js";
+import { stopPlaying, togglePlay } from "./clock.js";
+import { canReveal, reveal } from "./quiz.js";
+import { BY_HAND, T, back, forward, goTo, nextPass, previousPass } from "./page.js";
 
 // Where typing goes, the keys are the field's own.
 function takesText(element) {
@@ -27,11 +30,8 @@ export function showKeys() {
   $("key-list").showModal();
 }
 
-// Reads the page's keys: each calls its action of `act` (forward, back,
-// first, last, nextPass, previousPass, togglePlay, togglePresent, showKeys,
-// setBlank, reveal), and every key but Space and ? stops play first
-// (act.stopPlaying); r reveals where act.canReveal() says a vote waits.
-export function readKeys(act) {
+// Reads the page's keys: every key but Space and ? stops play first.
+export function readKeys() {
   document.addEventListener("keydown", (event) => {
     // The list of keys has its own (Escape closes it).
     if (event.altKey || event.ctrlKey || event.metaKey || $("key-list").open) {
@@ -41,27 +41,27 @@ export function readKeys(act) {
     if (!$("blank").hidden && !takesText(target)) {
       // A blanked screen comes back at any key, which does nothing else.
       event.preventDefault();
-      act.setBlank(false);
+      setBlank(false);
       return;
     }
     // Presenting, a clicker's PageDown and PageUp are one step, and its
     // blank key blanks; Shift with them goes by pass.
     const clicker = presentation.on && !event.shiftKey;
-    const blank = presentation.on ? () => act.setBlank(true) : undefined;
+    const blank = presentation.on ? () => setBlank(true) : undefined;
     const actions = {
-      ArrowRight: act.forward,
-      ArrowLeft: act.back,
-      Home: act.first,
-      End: act.last,
-      PageDown: clicker ? act.forward : act.nextPass,
-      PageUp: clicker ? act.back : act.previousPass,
-      " ": act.togglePlay,
-      p: act.togglePresent,
-      "?": act.showKeys,
-      Escape: presentation.on ? act.togglePresent : undefined,
+      ArrowRight: forward,
+      ArrowLeft: back,
+      Home: () => goTo(0, BY_HAND),
+      End: () => goTo(T, BY_HAND),
+      PageDown: clicker ? forward : nextPass,
+      PageUp: clicker ? back : previousPass,
+      " ": togglePlay,
+      p: togglePresent,
+      "?": showKeys,
+      Escape: presentation.on ? togglePresent : undefined,
       b: blank,
       ".": blank,
-      r: act.canReveal() ? act.reveal : undefined,
+      r: canReveal() ? reveal : undefined,
     };
     const action = actions[event.key];
     // As in a media player, Space plays and pauses on any of the page's
@@ -80,7 +80,7 @@ export function readKeys(act) {
     }
     event.preventDefault();
     if (event.key !== " " && event.key !== "?") {
-      act.stopPlaying();
+      stopPlaying();
     }
     action();
   });
