@@ -58,12 +58,20 @@ endfunction()
 # `import { a, b } from "./x.js";` or `import "./x.js";` on a line of its
 # own; and each is listed after the modules whose top level it runs (where
 # two import each other, only functions run later use the other's names).
-# Any other form of import or export is refused.
+# Any other form of import or export is refused, and so is an import of a
+# module not in the list, which the build would not remake the page for.
+# With esbuild too, so that a page that builds with it builds without.
 function(link_modules list out)
   string(REPLACE "|" ";" files "${list}")
+  set(listed "")
+  foreach(file IN LISTS files)
+    get_filename_component(file "${file}" ABSOLUTE)
+    list(APPEND listed "${file}")
+  endforeach()
   set(text "(function () {\n\"use strict\";\n")
   set(declared "")
-  foreach(file IN LISTS files)
+  foreach(file IN LISTS listed)
+    get_filename_component(folder "${file}" DIRECTORY)
     file(READ "${file}" source)
     set(source "\n${source}")
     # Its imports, each the line that says it.
@@ -73,9 +81,19 @@ function(link_modules list out)
       string(SUBSTRING "${source}" ${from} -1 rest)
       string(FIND "${rest}" "\n" line_end)
       string(SUBSTRING "${rest}" 0 ${line_end} line)
-      if(NOT line MATCHES "^import (\\{[A-Za-z0-9_$, ]*\\} from )?\"[^\"]+\";$" OR line MATCHES " as ")
+      set(imported "")
+      if(line MATCHES "^import (\\{[A-Za-z0-9_$, ]*\\} from )?\"([^\"]+)\";$")
+        set(imported "${CMAKE_MATCH_2}")
+      endif()
+      if(imported STREQUAL "" OR line MATCHES " as ")
         message(FATAL_ERROR "${file}: without esbuild, an import is read only as "
           "import { a, b } from \"./x.js\"; on a line of its own: ${line}")
+      endif()
+      get_filename_component(imported "${imported}" ABSOLUTE BASE_DIR "${folder}")
+      list(FIND listed "${imported}" found)
+      if(found EQUAL -1)
+        message(FATAL_ERROR "${file} imports ${imported}, which is not among the page's "
+          "modules: ${list}")
       endif()
       string(REPLACE "\n${line}\n" "\n" source "${source}")
       string(FIND "${source}" "\nimport " at)
@@ -152,6 +170,7 @@ endfunction()
 get_filename_component(work "${OUT}" DIRECTORY)
 string(REPLACE "|" ";" script_files "${SCRIPTS}")
 list(GET script_files -1 entry)
+link_modules("${SCRIPTS}" script)
 if(ESBUILD)
   # Without tree shaking, what a module holds is carried even where nothing
   # uses it, so that the checks below see all the sources hold (the page's
@@ -159,7 +178,6 @@ if(ESBUILD)
   run_esbuild("the page's script, bundled from ${entry}" "" script "${entry}" --bundle
     --format=iife --tree-shaking=false)
 else()
-  link_modules("${SCRIPTS}" script)
   file(WRITE "${work}/page_script.js" "${script}")
 endif()
 join_files("${STYLES}" style)

@@ -62,10 +62,10 @@ foreach(declared "const MINUS = " "function signed(n)" "let ticks = 0;" "functio
 endforeach()
 
 # What the linking does not read: a module holding the line given, after
-# the two above.
+# the three above.
 function(refused what line message)
   file(WRITE ${WORK}/bad.js "\"use strict\";\n${line}\n")
-  link("${what}" "words.js;run/clock.js;bad.js" "${message}")
+  link("${what}" "words.js;run/clock.js;main.js;bad.js" "${message}")
 endfunction()
 refused("an import renamed" "import { tick as step } from \"./run/clock.js\";" "an import is read only")
 refused("an import over two lines" "import {\n  tick,\n} from \"./run/clock.js\";" "an import is read only")
@@ -74,3 +74,4 @@ refused("a namespace import" "import * as clock from \"./run/clock.js\";" "an im
 refused("a default export" "export default 1;" "an export is read only")
 refused("an export list" "export { shown };" "an export is read only")
 refused("a name another module declares" "function tick() {}" "declares tick, which a module before it")
+refused("a module not in the list" "import { count } from \"./count.js\";" "count.js, which is not among")
