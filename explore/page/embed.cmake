@@ -1,5 +1,5 @@
 # Writes the page's text into a C++ source file, run at build time:
-#   cmake -DHTML=page.html "-DSCRIPTS=common.js|...|main.js" "-DSTYLES=page.css|..."
+#   cmake -DHTML=page.html "-DSCRIPTS=common.js|...|page.js" "-DSTYLES=page.css|..."
 #         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm]
 #         [-DESBUILD=esbuild [-DWARNINGS_AS_ERRORS=ON]] -P embed.cmake
 # The scripts are ES modules, listed each after the modules it imports; the
@@ -14,9 +14,9 @@
 # With ESBUILD, esbuild bundles the entry point and what it imports into one
 # script, minified (a third of the sources' size: they keep their comments),
 # and minifies the joined style. Without, the modules are linked here (see
-# link_modules) and the page carries them as written. The joined style, and
-# without esbuild the linked script, are left next to OUT (page_style.css,
-# page_script.js), for reading esbuild's and the browser's messages by.
+# link_modules) and the page carries them as written. The joined style and
+# the linked script are left next to OUT (page_style.css, page_script.js),
+# for reading esbuild's and the browser's messages by.
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
 # between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
@@ -171,14 +171,13 @@ get_filename_component(work "${OUT}" DIRECTORY)
 string(REPLACE "|" ";" script_files "${SCRIPTS}")
 list(GET script_files -1 entry)
 link_modules("${SCRIPTS}" script)
+file(WRITE "${work}/page_script.js" "${script}")
 if(ESBUILD)
   # Without tree shaking, what a module holds is carried even where nothing
   # uses it, so that the checks below see all the sources hold (the page's
   # modules hold nothing unused: its size is the same either way).
   run_esbuild("the page's script, bundled from ${entry}" "" script "${entry}" --bundle
     --format=iife --tree-shaking=false)
-else()
-  file(WRITE "${work}/page_script.js" "${script}")
 endif()
 join_files("${STYLES}" style)
 file(WRITE "${work}/page_style.css" "${style}")

@@ -1,9 +1,11 @@
 "use strict";
-// The step-through page: the runs shown (run/run.js, each replaying the
-// steps of the counted sort of one input and drawing its own bars, marks,
-// narration, variables, counts, listing and pass table), and around them one
-// clock and one set of controls, the quiz and the presentation view; the
-// address is address.js's.
+// The step-through page, its entry point: the runs shown (run/run.js, each
+// replaying the steps of the counted sort of one input and drawing its own
+// bars, marks, narration, variables, counts, listing and pass table), the
+// step they show and the controls that move it, and the loading of an
+// input. Around them: the clock (clock.js), the keys (keys.js), the quiz
+// (quiz.js), the presentation view (present.js) and the address
+// (address.js).
 import { plural } from "./common.js";
 import { address } from "./address.js";
 import { handout } from "./handout.js";
