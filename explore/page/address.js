@@ -34,9 +34,10 @@
 // than about 200 replaceState calls in 10 s); it catches up with the step on
 // screen as soon as it can, and at once when play stops.
 //
-// It runs before page.js, in the page's first script, with or without the
-// input panel.
-(function () {
+// It runs before page.js, with or without the input panel; page.js hands it
+// the view it turns the present and vote keys on and off with (followPage).
+export const address = (function () {
+  let page = null; // the page's setPresent and setVote
   // ---- the keys ----
   const keys = new Map(); // name -> { read(text) -> { value } | { problem }, follow, needs }
 
@@ -100,8 +101,7 @@
   register("present", {
     read: flag("present"),
     follow(on) {
-      const page = window.stepPage;
-      if (page && typeof page.setPresent === "function") {
+      if (page) {
         page.setPresent(on === true);
       }
     },
@@ -114,8 +114,7 @@
         : { problem: named("vote", text) + " takes no value: the address says &vote" };
     },
     follow(on) {
-      const page = window.stepPage;
-      if (page && typeof page.setVote === "function") {
+      if (page) {
         page.setVote(on === true);
       }
     },
@@ -349,7 +348,7 @@
   // Once every script of the page has run (page.js shows the present view).
   queueMicrotask(takeIn);
 
-  window.stepAddress = {
+  return {
     // The address as last given: has(name), and get(name), the value read
     // (undefined where it has none, or it was refused).
     reading() {
@@ -370,5 +369,9 @@
     // Writes the address now, with the step last written.
     write: write,
     say: say,
+    // The page's view, whose setPresent(on) and setVote(on) the keys follow.
+    followPage(view) {
+      page = view;
+    },
   };
 })();

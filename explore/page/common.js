@@ -1,17 +1,16 @@
 "use strict";
-// What more than one of the page's scripts needs. The scripts are joined
-// into the page's one script, this one first, so these serve them all.
+// What more than one of the page's modules needs.
 
 // The program's name, as a command line the page shows starts.
-const program = "insertion-sort-explore";
+export const program = "insertion-sort-explore";
 
 // "1 step", "3 steps".
-function plural(count, one, many) {
+export function plural(count, one, many) {
   return count + " " + (count === 1 ? one : many);
 }
 
 // A seed for a new draw, as --seed takes it: any 32-bit number.
-function newSeed() {
+export function newSeed() {
   const drawn = new Uint32Array(1);
   crypto.getRandomValues(drawn);
   return drawn[0];
@@ -21,14 +20,14 @@ function newSeed() {
 // name them: sorted largest first, values already descending are the best
 // case (n - 1 compares), ascending ones the worst (n(n - 1)/2) and random
 // ones the average; smallest first, the other way round. "" for the rest.
-function caseOf(shape, order) {
+export function caseOf(shape, order) {
   const smallest = order === "smallest-first";
   const cases = { descending: smallest ? "worst" : "best", ascending: smallest ? "best" : "worst", random: "average" };
   return cases[shape] || "";
 }
 
 // Each choice of a shape field says which case its shape is for the order.
-function nameCases(field, order) {
+export function nameCases(field, order) {
   for (const option of field.options) {
     const kind = caseOf(option.value, order);
     option.textContent = option.value + (kind ? " (" + kind + " case)" : "");

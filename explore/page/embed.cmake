@@ -1,18 +1,22 @@
 # Writes the page's text into a C++ source file, run at build time:
-#   cmake -DHTML=page.html "-DSCRIPTS=page.js|..." "-DSTYLES=page.css|..."
+#   cmake -DHTML=page.html "-DSCRIPTS=common.js|...|page.js" "-DSTYLES=page.css|..."
 #         -DOUT=page_assets.cpp [-DMODULE=sort_module.wasm [-DZOPFLI=zopfli]]
 #         [-DESBUILD=esbuild [-DWARNINGS_AS_ERRORS=ON]] -P embed.cmake
-# The scripts, joined in their order, go inside the HTML where it says
-# @PAGE_SCRIPT@, and the styles, joined likewise, where it says @PAGE_STYLE@;
-# their SHA-256 digests, in base64 as a Content-Security-Policy writes them,
-# go where it says @SCRIPT_HASH@ and @STYLE_HASH@: the browser runs exactly
-# that style and that script and nothing else. The data go where it says
-# @PAGE_DATA@, at run time.
+# The scripts are ES modules, listed each after the modules it imports; the
+# last is the page's entry point, which imports the rest. Put together into
+# one script, they go inside the HTML where it says @PAGE_SCRIPT@, and the
+# styles, joined in their order, where it says @PAGE_STYLE@; their SHA-256
+# digests, in base64 as a Content-Security-Policy writes them, go where it
+# says @SCRIPT_HASH@ and @STYLE_HASH@: the browser runs exactly that style
+# and that script and nothing else. The data go where it says @PAGE_DATA@, at
+# run time.
 #
-# With ESBUILD, the joined script and style are minified by it (a third of
-# their size: the sources keep their comments); without, the page carries
-# them as written. Both are left next to OUT (page_script.js,
-# page_style.css), as the sources joined, for reading esbuild's messages by.
+# With ESBUILD, esbuild bundles the entry point and what it imports into one
+# script, minified (a third of the sources' size: they keep their comments),
+# and minifies the joined style. Without, the modules are linked here (see
+# link_modules) and the page carries them as written. The joined style and
+# the linked script are left next to OUT (page_style.css, page_script.js),
+# for reading esbuild's and the browser's messages by.
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
 # between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
@@ -45,6 +49,88 @@ function(csp_hash text out)
   set(${out} "'sha256-${base64}'" PARENT_SCOPE)
 endfunction()
 
+# Without esbuild, the modules are linked here: put one after another, in
+# the order given, into one function, with their import lines left out and
+# `export` taken off their declarations. That holds because the page's
+# modules are written so: each declares at its top level (a line that starts
+# with function, const, let or class) only names no other module declares,
+# which is checked here; each imports a name as its module declares it, with
+# `import { a, b } from "./x.js";` or `import "./x.js";` on a line of its
+# own; and each is listed after the modules whose top level it runs (where
+# two import each other, only functions run later use the other's names).
+# Any other form of import or export is refused, and so is an import of a
+# module not in the list, which the build would not remake the page for.
+# With esbuild too, so that a page that builds with it builds without.
+function(link_modules list out)
+  string(REPLACE "|" ";" files "${list}")
+  set(listed "")
+  foreach(file IN LISTS files)
+    get_filename_component(file "${file}" ABSOLUTE)
+    list(APPEND listed "${file}")
+  endforeach()
+  set(text "(function () {\n\"use strict\";\n")
+  set(declared "")
+  foreach(file IN LISTS listed)
+    get_filename_component(folder "${file}" DIRECTORY)
+    file(READ "${file}" source)
+    set(source "\n${source}")
+    # Its imports, each the line that says it.
+    string(FIND "${source}" "\nimport " at)
+    while(at GREATER_EQUAL 0)
+      math(EXPR from "${at} + 1")
+      string(SUBSTRING "${source}" ${from} -1 rest)
+      string(FIND "${rest}" "\n" line_end)
+      string(SUBSTRING "${rest}" 0 ${line_end} line)
+      set(imported "")
+      if(line MATCHES "^import (\\{[A-Za-z0-9_$, ]*\\} from )?\"([^\"]+)\";$")
+        set(imported "${CMAKE_MATCH_2}")
+      endif()
+      if(imported STREQUAL "" OR line MATCHES " as ")
+        message(FATAL_ERROR "${file}: without esbuild, an import is read only as "
+          "import { a, b } from \"./x.js\"; on a line of its own: ${line}")
+      endif()
+      get_filename_component(imported "${imported}" ABSOLUTE BASE_DIR "${folder}")
+      list(FIND listed "${imported}" found)
+      if(found EQUAL -1)
+        message(FATAL_ERROR "${file} imports ${imported}, which is not among the page's "
+          "modules: ${list}")
+      endif()
+      string(REPLACE "\n${line}\n" "\n" source "${source}")
+      string(FIND "${source}" "\nimport " at)
+    endwhile()
+    # Its exports, the keyword taken off.
+    string(FIND "${source}" "\nexport " at)
+    while(at GREATER_EQUAL 0)
+      math(EXPR from "${at} + 8")
+      string(SUBSTRING "${source}" ${from} 200 after)
+      if(NOT after MATCHES "^(async function|function|const|let|class) ")
+        string(REGEX REPLACE "\n.*" "" after "${after}")
+        message(FATAL_ERROR "${file}: without esbuild, an export is read only before a "
+          "function, const, let or class: export ${after}")
+      endif()
+      string(SUBSTRING "${source}" 0 ${at} before_export)
+      string(SUBSTRING "${source}" ${from} -1 after_export)
+      set(source "${before_export}\n${after_export}")
+      string(FIND "${source}" "\nexport " at)
+    endwhile()
+    # The names its top level declares, none declared before.
+    string(REGEX MATCHALL "\n(async function|function|const|let|class) [A-Za-z_$][A-Za-z0-9_$]*"
+      names "${source}")
+    foreach(name IN LISTS names)
+      string(REGEX REPLACE ".* " "" name "${name}")
+      list(FIND declared "${name}" seen)
+      if(NOT seen EQUAL -1)
+        message(FATAL_ERROR "${file} declares ${name}, which a module before it declares: "
+          "without esbuild, the page's modules share one scope")
+      endif()
+      list(APPEND declared "${name}")
+    endforeach()
+    string(APPEND text "${source}\n")
+  endforeach()
+  string(APPEND text "})();\n")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Each file's text, joined in the order given, a line feed between two.
 function(join_files list out)
   string(REPLACE "|" ";" files "${list}")
@@ -58,44 +144,53 @@ function(join_files list out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Minifies the text of the kind (js or css) with esbuild, from the file it
-# is left in; esbuild's warnings fail the build where warnings are errors.
-function(minify kind text out)
-  get_filename_component(work "${OUT}" DIRECTORY)
-  if(kind STREQUAL "js")
-    set(joined "${work}/page_script.js")
-  else()
-    set(joined "${work}/page_style.css")
-  endif()
-  file(WRITE "${joined}" "${text}")
-  if(NOT ESBUILD)
-    return()
+# Runs esbuild, minifying, with the arguments given (what it reads among
+# them, or from the file `input` where that is not empty) and gives what it
+# wrote; its warnings fail the build where warnings are errors. `what` names
+# what it minifies in its messages.
+function(run_esbuild what input out)
+  set(reading "")
+  if(NOT input STREQUAL "")
+    set(reading INPUT_FILE "${input}")
   endif()
   execute_process(
-    COMMAND "${ESBUILD}" --loader=${kind} --minify --charset=utf8 --log-level=warning --color=false
-      "--sourcefile=${joined}"
-    INPUT_FILE "${joined}" OUTPUT_VARIABLE minified ERROR_VARIABLE complaints
-    RESULT_VARIABLE status)
+    COMMAND "${ESBUILD}" ${ARGN} --minify --charset=utf8 --log-level=warning --color=false
+    ${reading} OUTPUT_VARIABLE made ERROR_VARIABLE complaints RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "esbuild could not minify the page's ${kind} (${joined}):\n${complaints}")
+    message(FATAL_ERROR "esbuild could not minify ${what}:\n${complaints}")
   elseif(NOT complaints STREQUAL "")
     if(WARNINGS_AS_ERRORS)
-      message(FATAL_ERROR "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
+      message(FATAL_ERROR "esbuild warns of ${what}:\n${complaints}")
     endif()
-    message(WARNING "esbuild warns of the page's ${kind} (${joined}):\n${complaints}")
+    message(WARNING "esbuild warns of ${what}:\n${complaints}")
   endif()
-  set(${out} "${minified}" PARENT_SCOPE)
+  set(${out} "${made}" PARENT_SCOPE)
 endfunction()
 
-file(READ "${HTML}" page)
-join_files("${SCRIPTS}" script)
+get_filename_component(work "${OUT}" DIRECTORY)
+string(REPLACE "|" ";" script_files "${SCRIPTS}")
+list(GET script_files -1 entry)
+link_modules("${SCRIPTS}" script)
+file(WRITE "${work}/page_script.js" "${script}")
+if(ESBUILD)
+  # Without tree shaking, what a module holds is carried even where nothing
+  # uses it, so that the checks below see all the sources hold (the page's
+  # modules hold nothing unused: its size is the same either way).
+  run_esbuild("the page's script, bundled from ${entry}" "" script "${entry}" --bundle
+    --format=iife --tree-shaking=false)
+endif()
 join_files("${STYLES}" style)
-minify(js "${script}" script)
-minify(css "${style}" style)
+file(WRITE "${work}/page_style.css" "${style}")
+if(ESBUILD)
+  run_esbuild("the page's css (${work}/page_style.css)" "${work}/page_style.css" style
+    --loader=css "--sourcefile=${work}/page_style.css")
+endif()
+
+file(READ "${HTML}" page)
 string(REPLACE "|" " or " script_sources "${SCRIPTS}")
 string(REPLACE "|" " or " style_sources "${STYLES}")
 if(ESBUILD)
-  set(script_sources "the page's script minified from ${script_sources}")
+  set(script_sources "the page's script bundled from ${entry}")
   set(style_sources "the page's style minified from ${style_sources}")
 endif()
 set(policy_extra "")

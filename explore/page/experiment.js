@@ -11,7 +11,11 @@
 // and &stopped once Stop ended it. A link runs its sweep at once only where
 // that takes less than about two seconds (longSweep); else, and for a sweep
 // stopped, the page shows the request and waits for Run.
-(function () {
+import { caseOf, nameCases, newSeed, plural, program } from "./common.js";
+import { address } from "./address.js";
+import "./module/sort_module.js";
+
+export const experiment = (function () {
   const $ = (id) => document.getElementById(id);
   // A slice's length: long enough that drawing between slices costs little
   // of the sweep's time, short enough to keep every frame under 100 ms.
@@ -117,7 +121,7 @@
   // The sweep the address names (address.js reads it), as the fields hold
   // it, or null.
   function sweepInAddress() {
-    const fields = window.stepAddress.reading();
+    const fields = address.reading();
     if (!fields.has("sweep")) {
       return null;
     }
@@ -138,11 +142,11 @@
   // plays: #sweep=8..64&shape=all&repeat=2&seed=7&step=0.
   // A sweep stopped says so: &stopped, so that its link does not run it again.
   function writeAddress(request, stopped) {
-    window.stepAddress.set({
+    address.set({
       sweep: request.range, shape: request.shape, repeat: request.repeat, seed: request.seed,
       order: request.order !== "largest-first" ? request.order : null, stopped: stopped ? "" : null,
     }, "experiment");
-    window.stepAddress.write();
+    address.write();
   }
 
   function fill(fields) {
@@ -436,7 +440,7 @@
     }
     // Its keys are the experiment's now: kept as given, whatever else
     // plays, until a sweep that begins writes its own.
-    const given = window.stepAddress.reading();
+    const given = address.reading();
     const kept = {};
     for (const name of ["sweep", "shape", "repeat", "seed", "order"]) {
       if (given.get(name) !== undefined) {
@@ -446,7 +450,7 @@
     if (fields.stopped) {
       kept.stopped = "";
     }
-    window.stepAddress.set(kept, "experiment");
+    address.set(kept, "experiment");
     $("experiment-details").open = true;
     module().then(() => {
       fill(fields);
@@ -491,7 +495,7 @@
   new MutationObserver(showPresented).observe(document.documentElement,
     { attributes: true, attributeFilter: ["class"] });
 
-  window.stepExperiment = {
+  const experiment = {
     // The experiment's functions for the input panel, once its module has
     // started: orderProblem(text), the message for an order refused, or null.
     started: () => module().then(() => ({ orderProblem: orderProblem })),
@@ -499,4 +503,5 @@
   // After address.js has read the address anew (its script runs first).
   window.addEventListener("hashchange", follow);
   follow();
+  return experiment;
 })();

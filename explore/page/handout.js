@@ -10,7 +10,7 @@
 // array in (up to 20 values), with a place for the position the held value
 // goes down at. page.js hands it each input it loads; it is drawn from that
 // data when a print asks for it (beforeprint), or at once on a --handout page.
-window.handout = (function () {
+export const handout = (function () {
   const SVG = "http://www.w3.org/2000/svg";
   const MOST_DRAWN = 64; // as --svg
   const MOST_BOXED = 20; // a box per value, each wide enough for a hand

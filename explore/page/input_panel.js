@@ -11,9 +11,13 @@
 // as the step: #values=5,3,9,1&step=4, or #size=20&shape=few&seed=7&step=4,
 // with &order=smallest-first and &versus=reversed (or versus=4,8,1);
 // #step=K alone is the page's own values.
+import { nameCases, newSeed, program } from "./common.js";
+import { address } from "./address.js";
+import { page } from "./page.js";
+import "./module/sort_module.js";
+import { experiment } from "./experiment.js";
+
 (function () {
-  const page = window.stepPage;
-  const address = window.stepAddress;
   const $ = (id) => document.getElementById(id);
   const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
   const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
@@ -459,8 +463,7 @@
     document.documentElement.dataset.panel = "failed";
   }
 
-  // Once experiment.js has run too (it comes after this in the page's one
-  // script): the panel takes an order's words from the experiment's module.
+  // The panel takes an order's words from the experiment's module.
   Promise.resolve().then(() => Promise.all([window.sortModule.start($("sort-module").textContent.trim()),
-    window.stepExperiment.started()])).then((started) => start(started[0], started[1]), cannotStart);
+    experiment.started()])).then((started) => start(started[0], started[1]), cannotStart);
 })();

@@ -145,8 +145,9 @@ def add_page_alone_options(parser):
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--embed", required=True, help="explore/page/embed.cmake")
     parser.add_argument("--page-html", required=True, help="explore/page/page.html")
-    parser.add_argument("--scripts", required=True, help="the page's scripts without the module, "
-                        "joined with '|', as the build gives embed.cmake them")
+    parser.add_argument("--scripts", required=True, help="the page's modules without the "
+                        "WebAssembly one, its entry point last, joined with '|', as the build "
+                        "gives embed.cmake them")
     parser.add_argument("--styles", required=True, help="its styles, likewise")
 
 
