@@ -533,8 +533,8 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 80 * kKiB);
   // 112 KiB before the handout, the presentation view's two runs and vote,
   // the lesson's sentences and the experiment's guard, which took about
-  // 16 KB; the module packed by zopfli, the style shared and the module's
-  // own allocator gave 4.4 KB back (bench/README.md has the figures).
+  // 16.6 KB; the module packed by zopfli, its own allocator, the style
+  // shared and the script bundled gave 4.1 KB back (bench/README.md).
   constexpr std::size_t kWorkedExampleMost = 124 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
