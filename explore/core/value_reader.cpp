@@ -45,7 +45,8 @@ ReadProblem valueProblem(IntegerProblem problem) {
 }  // namespace
 
 std::string TokenScanner::shown() const {
-  return shownText(kept_, kShownTokenLength, length_ > kept_.size());
+  const std::size_t kept = std::min(length_, kKeptTokenBytes);
+  return shownText(std::string_view(kept_.data(), kept), kShownTokenLength, length_ > kept);
 }
 
 bool ValueReader::add(char c) {
@@ -113,7 +114,7 @@ bool ValueReader::judge(bool full) {
     return false;
   }
   reading_.values.push_back(static_cast<int>(parse.value));
-  token_ = TokenScanner();
+  token_.clear();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #ifndef EXPLORE_VALUE_READER_H
 #define EXPLORE_VALUE_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,12 +62,14 @@ namespace value_reader_detail {
 
 // Takes a token one character at a time and keeps only what it needs: its
 // first bytes for the error line and its value, saturated, so that a token
-// of any length costs the same memory.
+// of any length costs the same memory. The bytes go into a fixed buffer, a
+// store each, and become a string only for an error line: reading a valid
+// token costs no more than its value.
 class TokenScanner {
  public:
   void add(char c) {
-    if (kept_.size() < kKeptTokenBytes) {
-      kept_ += c;
+    if (length_ < kKeptTokenBytes) {
+      kept_[length_] = c;
     }
     ++length_;
     if (length_ == 1 && (c == '-' || c == '+')) {
@@ -110,12 +113,22 @@ class TokenScanner {
 
   [[nodiscard]] std::string shown() const;
 
+  // Ready for the next token, as a new scanner is; the kept bytes need no
+  // clearing, since only the first length() of them are ever read.
+  void clear() {
+    length_ = 0;
+    magnitude_ = 0;
+    negative_ = false;
+    digits_ = false;
+    malformed_ = false;
+  }
+
  private:
   static constexpr std::uint64_t kDecimalBase = 10;
   // 2^40: beyond every bound, and far from overflowing once more digits come.
   static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
 
-  std::string kept_;
+  std::array<char, kKeptTokenBytes> kept_{};
   std::size_t length_ = 0;
   std::uint64_t magnitude_ = 0;
   bool negative_ = false;
