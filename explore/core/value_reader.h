@@ -153,6 +153,11 @@ class ValueReader {
   // Takes the next character; false once the reading is over, when it wants
   // no more of them.
   bool add(char c);
+  // Takes the characters of `text` in turn, as add() does, but reads a
+  // plain token (an optional sign and at most 9 digits, then a separator)
+  // at once: the program's own listings and the page's typed
+  // values are made of them. False once the reading is over.
+  bool addAll(std::string_view text);
   // The end of the characters: judges the last token. The reading so far.
   ValueReading& end();
   [[nodiscard]] ValueReading& reading() { return reading_; }
