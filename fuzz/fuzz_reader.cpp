@@ -156,6 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(bytes);
   const ValueReading reading = readValues(in);
   checkReading(reading, kMostValues);
+  // The text read whole (as the page reads it) reads as the stream does.
+  const ValueReading fromText = readValues(std::string_view(bytes));
+  require(fromText.values == reading.values && fromText.problem == reading.problem &&
+          fromText.token == reading.token && fromText.position == reading.position);
   const Expected expected = expectedReading(bytes, kMostValues);
   require(reading.values == expected.values && reading.problem == expected.problem &&
           reading.token == expected.token);
@@ -166,6 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream limited(bytes);
   const ValueReading few = readValues(limited, limit);
   checkReading(few, limit);
+  const ValueReading fewWhole = readValues(std::string_view(bytes), limit);
+  require(fewWhole.values == few.values && fewWhole.problem == few.problem &&
+          fewWhole.token == few.token && fewWhole.position == few.position);
   require(few.values.size() <= reading.values.size());
   for (std::size_t k = 0; k < few.values.size(); ++k) {
     require(few.values[k] == reading.values[k]);

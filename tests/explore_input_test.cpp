@@ -67,6 +67,7 @@ TEST(ValueReaderTest, ReadsIntegersBetweenWhitespaceAndCommas) {
       {"commas without spaces", "7,3,12", {7, 3, 12}},
       {"new lines and tabs", "5\n3\t9\r\n1\v7\f", {5, 3, 9, 1, 7}},
       {"signs", "-3 +4 -0 0", {-3, 4, 0, 0}},
+      {"signs after the first value", "0 -3 +4 -12,-7", {0, -3, 4, -12, -7}},
       {"the ends of int", "-2147483648,2147483647", {-2147483648, 2147483647}},
       {"leading zeros past the shown length",
        "-00000000000000000000000000000000000000000042 0000000000000000000000000000000000000000",
@@ -129,6 +130,10 @@ TEST(ValueReaderTest, StopsAtTheFirstBadTokenAndNamesIt) {
        {1, 2},
        "'2147483648' (value 3) is outside int (-2147483648 to 2147483647)"},
       {"-2147483649", {}, "'-2147483649' (value 1) is outside int (-2147483648 to 2147483647)"},
+      // Ten digits with a separator after them: a text read whole reads
+      // them as a character-by-character reading does.
+      {"2147483648 1", {}, "'2147483648' (value 1) is outside int (-2147483648 to 2147483647)"},
+      {"7 -2147483649,", {7}, "'-2147483649' (value 2) is outside int (-2147483648 to 2147483647)"},
       // Its digits run past 2^31; kept in 32 bits, it would wrap to INT_MIN.
       {"-21474836480", {}, "'-21474836480' (value 1) is outside int (-2147483648 to 2147483647)"},
       {"4294967296", {}, "'4294967296' (value 1) is outside int (-2147483648 to 2147483647)"},

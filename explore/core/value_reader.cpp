@@ -1,6 +1,7 @@
 #include "value_reader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -45,7 +46,8 @@ ReadProblem valueProblem(IntegerProblem problem) {
 }  // namespace
 
 std::string TokenScanner::shown() const {
-  return shownText(kept_, kShownTokenLength, length_ > kept_.size());
+  const std::size_t kept = std::min(length_, kKeptTokenBytes);
+  return shownText(std::string_view(kept_.data(), kept), kShownTokenLength, length_ > kept);
 }
 
 bool ValueReader::add(char c) {
@@ -88,6 +90,49 @@ bool ValueReader::take(char c) {
   return !over_;
 }
 
+bool ValueReader::addAll(std::string_view text) {
+  // At most 9 digits: no such token is outside int, so it needs no judging.
+  constexpr std::size_t kMostPlainDigits = 9;
+  constexpr int kDecimalBase = 10;
+  const char* next = text.data();
+  const char* const last = next + text.size();
+  while (next != last) {
+    if (atStart_ || over_ || !token_.empty() || reading_.values.size() >= limit_) {
+      if (!add(*next++)) {
+        return false;
+      }
+      continue;
+    }
+    if (isSeparator(static_cast<unsigned char>(*next))) {
+      ++next;
+      continue;
+    }
+    const char* digit = next;
+    const bool negative = *digit == '-';
+    if (negative || *digit == '+') {
+      ++digit;
+    }
+    int value = 0;
+    const char* end = digit;
+    while (end != last && end - digit < static_cast<std::ptrdiff_t>(kMostPlainDigits) &&
+           *end >= '0' && *end <= '9') {
+      value = value * kDecimalBase + (*end - '0');
+      ++end;
+    }
+    // Not plain, or perhaps going on in the characters that come next: taken
+    // a character at a time, as add() takes it.
+    if (end == digit || end == last || !isSeparator(static_cast<unsigned char>(*end))) {
+      if (!add(*next++)) {
+        return false;
+      }
+      continue;
+    }
+    reading_.values.push_back(negative ? -value : value);
+    next = end;
+  }
+  return true;
+}
+
 ValueReading& ValueReader::end() {
   if (atStart_) {
     takeMarkBegun();
@@ -113,14 +158,14 @@ bool ValueReader::judge(bool full) {
     return false;
   }
   reading_.values.push_back(static_cast<int>(parse.value));
-  token_ = TokenScanner();
+  token_.clear();
   return true;
 }
 
 ValueReading readValues(std::string_view text, std::size_t limit) {
   ValueReader reader(limit);
   // Up to the end of the text, or until the reader wants no more of it.
-  static_cast<void>(std::all_of(text.begin(), text.end(), [&](char c) { return reader.add(c); }));
+  static_cast<void>(reader.addAll(text));
   return std::move(reader.end());
 }
 

@@ -7,6 +7,7 @@
 #ifndef EXPLORE_VALUE_READER_H
 #define EXPLORE_VALUE_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,12 +62,14 @@ namespace value_reader_detail {
 
 // Takes a token one character at a time and keeps only what it needs: its
 // first bytes for the error line and its value, saturated, so that a token
-// of any length costs the same memory.
+// of any length costs the same memory. The bytes go into a fixed buffer, a
+// store each, and become a string only for an error line: reading a valid
+// token costs no more than its value.
 class TokenScanner {
  public:
   void add(char c) {
-    if (kept_.size() < kKeptTokenBytes) {
-      kept_ += c;
+    if (length_ < kKeptTokenBytes) {
+      kept_[length_] = c;
     }
     ++length_;
     if (length_ == 1 && (c == '-' || c == '+')) {
@@ -110,12 +113,22 @@ class TokenScanner {
 
   [[nodiscard]] std::string shown() const;
 
+  // Ready for the next token, as a new scanner is; the kept bytes need no
+  // clearing, since only the first length() of them are ever read.
+  void clear() {
+    length_ = 0;
+    magnitude_ = 0;
+    negative_ = false;
+    digits_ = false;
+    malformed_ = false;
+  }
+
  private:
   static constexpr std::uint64_t kDecimalBase = 10;
   // 2^40: beyond every bound, and far from overflowing once more digits come.
   static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 40U;
 
-  std::string kept_;
+  std::array<char, kKeptTokenBytes> kept_{};
   std::size_t length_ = 0;
   std::uint64_t magnitude_ = 0;
   bool negative_ = false;
@@ -140,6 +153,11 @@ class ValueReader {
   // Takes the next character; false once the reading is over, when it wants
   // no more of them.
   bool add(char c);
+  // Takes the characters of `text` in turn, as add() does, but reads a
+  // plain token (an optional sign and at most 9 digits, then a separator)
+  // at once: the program's own listings and the page's typed
+  // values are made of them. False once the reading is over.
+  bool addAll(std::string_view text);
   // The end of the characters: judges the last token. The reading so far.
   ValueReading& end();
   [[nodiscard]] ValueReading& reading() { return reading_; }
