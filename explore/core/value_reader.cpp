@@ -113,22 +113,22 @@ bool ValueReader::addAll(std::string_view text) {
       ++digit;
     }
     int value = 0;
-    const char* end = digit;
-    while (end != last && end - digit < static_cast<std::ptrdiff_t>(kMostPlainDigits) &&
-           *end >= '0' && *end <= '9') {
-      value = value * kDecimalBase + (*end - '0');
-      ++end;
+    const char* after = digit;
+    while (after != last && after - digit < static_cast<std::ptrdiff_t>(kMostPlainDigits) &&
+           *after >= '0' && *after <= '9') {
+      value = value * kDecimalBase + (*after - '0');
+      ++after;
     }
     // Not plain, or perhaps going on in the characters that come next: taken
     // a character at a time, as add() takes it.
-    if (end == digit || end == last || !isSeparator(static_cast<unsigned char>(*end))) {
+    if (after == digit || after == last || !isSeparator(static_cast<unsigned char>(*after))) {
       if (!add(*next++)) {
         return false;
       }
       continue;
     }
     reading_.values.push_back(negative ? -value : value);
-    next = end;
+    next = after;
   }
   return true;
 }
