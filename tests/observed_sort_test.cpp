@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "count_oracle.h"
+#include "shaped_input.h"
 #include "sorting.h"
 #include "stdout_capture.h"
 #include "transcript_text.h"
@@ -357,23 +358,6 @@ void sortInPieces(SortOrder order, int* a, int N) {
   }
 }
 
-enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
-
-std::vector<int> inputOf(Shape shape, int n, std::mt19937& rng) {
-  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-  std::uniform_int_distribution<int> few(-1, 2);
-  std::vector<int> input(static_cast<std::size_t>(n));
-  std::generate(input.begin(), input.end(), [&] {
-    return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
-  });
-  if (shape == Shape::nonIncreasing) {
-    std::sort(input.begin(), input.end(), std::greater<>());
-  } else if (shape == Shape::increasing) {
-    std::sort(input.begin(), input.end());
-  }
-  return input;
-}
-
 // However the sort is watched, it does the same: told nothing (the
 // library's loop, which counts a pass's compares in a register), told every
 // compare and shift (counting each as it is made), and run in pieces of a
@@ -381,12 +365,10 @@ std::vector<int> inputOf(Shape shape, int n, std::mt19937& rng) {
 // compares and writes of the library's insertionSortDescending(), on sizes
 // and shapes in both orders; and the counts are the oracle's.
 TEST(ObservedSortTest, EveryWayOfWatchingSortsAndCountsAsTheLibraryDoes) {
-  const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing, Shape::allEqual,
-                          Shape::fewDistinct};
   const int sizes[] = {0, 1, 2, 3, 5, 8, 31, 64, 257, 1000};
   std::mt19937 rng(20261220);
   for (const SortOrder order : {SortOrder::largestFirst, SortOrder::smallestFirst}) {
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kShapes) {
       for (const int n : sizes) {
         const std::vector<int> input = inputOf(shape, n, rng);
         SCOPED_TRACE(testing::Message()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "count_oracle.h"
+#include "shaped_input.h"
 #include "sorting.h"
 
 namespace {
@@ -66,24 +67,11 @@ TEST(InsertionSortPropertyTest, EveryPermutationOfEightDistinctValues) {
 }
 
 TEST(InsertionSortPropertyTest, MatrixOfSizesAndShapes) {
-  enum class Shape { random, nonIncreasing, increasing, allEqual, fewDistinct };
-  const Shape shapes[] = {Shape::random, Shape::nonIncreasing, Shape::increasing, Shape::allEqual,
-                          Shape::fewDistinct};
   const int sizes[] = {2, 3, 4, 5, 8, 13, 31, 64, 100, 257, 1000};
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-  std::uniform_int_distribution<int> few(-1, 2);
-  for (const Shape shape : shapes) {
+  for (const Shape shape : kShapes) {
     for (const int n : sizes) {
-      std::vector<int> input(static_cast<std::size_t>(n));
-      std::generate(input.begin(), input.end(), [&] {
-        return shape == Shape::fewDistinct ? few(rng) : shape == Shape::allEqual ? 7 : any(rng);
-      });
-      if (shape == Shape::nonIncreasing) {
-        std::sort(input.begin(), input.end(), std::greater<>());
-      } else if (shape == Shape::increasing) {
-        std::sort(input.begin(), input.end());
-      }
+      const std::vector<int> input = inputOf(shape, n, rng);
       SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << ", n = " << n);
       EXPECT_TRUE(sortsLikeTheReferences(input));
     }
