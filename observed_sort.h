@@ -185,22 +185,21 @@ struct TellsNothingInPass<
 // an observer that is told of them and may read the counter in between...
 struct EachCompareCounted {
   static int compare(int a, int b) { return countedCompare(a, b); }
-  void passCompared() {}
+  static void passCompared(unsigned /*shifts*/, bool /*stoppedByCompare*/) {}
 };
 
-// ...or, for one told nothing until the pass's compares are over, in a
-// local, which stays in a register whatever the compiler can prove about
-// the array and the counter overlapping (it cannot, once the sort is inlined
-// into a caller whose array is not restrict-qualified), added to
-// compareCount when they are over: before placed() and passEnds(), so the
-// counters are up to date at every call the observer gets.
+// ...or, for one told nothing until the pass's compares are over, all at
+// once when they are over, before placed() and passEnds(), so the counters
+// are up to date at every call the observer gets: a pass compares the held
+// value once with each value it moves past, and once more with the value
+// that stops it, unless it reached the front. Counted so, the loop keeps
+// no count of its own (in the page's module the sweep took 0.9 of its time,
+// and g++ compiles the explorer's loop as it compiles the library's).
 struct PassComparesCounted {
-  unsigned made = 0;
-  int compare(int a, int b) {
-    ++made;
-    return threeWay(a, b);
+  static int compare(int a, int b) { return threeWay(a, b); }
+  static void passCompared(unsigned shifts, bool stoppedByCompare) {
+    compareCount = countUp(compareCount, shifts + (stoppedByCompare ? 1U : 0U));
   }
-  void passCompared() const { compareCount = countUp(compareCount, made); }
 };
 
 template <class Observer>
@@ -249,7 +248,7 @@ INSERTION_SORT_ALWAYS_INLINE void insertionSortPasses(int* __restrict a, int N, 
         --hole;
         observer.shifted(static_cast<int>(hole - a));
       }
-      counter.passCompared();
+      counter.passCompared(static_cast<unsigned>(a + i - hole), hole != a);
       pending.done();
     }
     if (hole != a + i) {
