@@ -197,9 +197,13 @@ def main():
         print(f"the module's sweep alone, in one go: {med(alone):.0f} ms: "
               f"{med(a / n for a, n in zip(alone, native)):.2f} times the program "
               f"(each run: {', '.join(f'{t:.0f}' for t in alone)})")
-        print(f"longest frame while it ran: {max(longest):.0f} ms by Long Animation Frame "
-              f"entries, {max(gaps):.0f} ms between animation frames (medians {med(longest):.0f} "
-              f"and {med(gaps):.0f} ms)")
+        # Chromium makes an entry only of a frame over 50 ms.
+        over = [t for t in longest if t > 0]
+        print("longest frame while it ran, by Long Animation Frame entries: " +
+              (f"{max(over):.0f} ms ({len(over)} of {len(longest)} runs had a frame over 50 ms)"
+               if over else f"none over 50 ms in {len(longest)} runs") +
+              f"; the longest gap between animation frames {max(gaps):.1f} ms (median "
+              f"{med(gaps):.1f} ms)")
     print(f"affinity {sorted(os.sched_getaffinity(0))} of {os.cpu_count()} cores; {subprocess.run(['uptime'], capture_output=True, text=True).stdout.strip()}")
 
 

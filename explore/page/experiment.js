@@ -6,7 +6,11 @@
 // between the fields and the module, and shows what comes back. The work
 // goes in slices of about sliceMs, each ended between two passes of a sort,
 // so that the page draws between them and Stop is heard at once; the rows
-// finished stay. The address names a sweep as the options do:
+// finished stay. While it runs, every animation frame asks for the next, so
+// that the frame a slice leaves waiting is drawn before the next slice
+// begins (with nothing asking for frames, Chromium ran two slices, 85 ms,
+// before it drew), and the frames that show something new get a shorter
+// slice before them, or none. The address names a sweep as the options do:
 // #sweep=8..1024&shape=all&repeat=10&seed=7, with &order=smallest-first,
 // and &stopped once Stop ended it. A link runs its sweep at once only where
 // that takes less than about two seconds (longSweep); else, and for a sweep
@@ -17,9 +21,17 @@ import "./module/sort_module.js";
 
 export const experiment = (function () {
   const $ = (id) => document.getElementById(id);
-  // A slice's length: long enough that drawing between slices costs little
-  // of the sweep's time, short enough to keep every frame under 100 ms.
-  const sliceMs = 40;
+  // A slice's length: long enough that the frames between slices cost
+  // little of the sweep's time, short enough that a slice and the frame
+  // after it stay under 50 ms. A frame that shows nothing new takes about
+  // 1 ms to draw, one that shows where the sweep is and adds rows 5 to 25
+  // ms, one that draws the picture some tens of ms: so the rows and where
+  // it is are shown every showEvery ms, after a slice of half the length,
+  // and the picture every pictureEvery ms, with no slice before its frame
+  // (nor before the first frame of a sweep, nor before the one that ends it).
+  const sliceMs = 36;
+  const showEvery = 100;
+  const pictureEvery = 2000;
   // The compares one call of the module sorts before the clock is read again.
   const budget = 1 << 20;
   // A link's sweep starts by itself only where it is estimated at less than
@@ -87,11 +99,13 @@ export const experiment = (function () {
         const length = m.sweep_text(write(name));
         return memory.text(m.sweep_result(), length);
       },
-      table() {
+      // The table's blocks, each with its lines from the shown[b]-th on
+      // (those before it are shown already).
+      table(shown) {
         const blocks = [];
         for (let b = 0, count = m.sweep_table(); b < count; ++b) {
           const lines = [];
-          for (let line = 0; line < m.sweep_block_lines(b); ++line) {
+          for (let line = shown[b] ?? 0; line < m.sweep_block_lines(b); ++line) {
             const cells = [];
             for (let k = 0; k < columns.length; ++k) {
               cells.push(cString(m.sweep_cell(b, line, k)));
@@ -176,10 +190,13 @@ export const experiment = (function () {
   let began = 0; // when the sweep under way began
   let shownRows = 0; // the rows the table shows
   let pictureAt = 0; // when the picture was last drawn
+  let shownAt = 0; // when the rows and where the sweep is were last shown
+  let showing = false; // the next frame shows them
+  let pictureDue = false; // the next frame draws the picture
+  let sorted = false; // the last draw is sorted: the sweep ends after a frame
+  let waiting = false; // the slices wait for a frame, which goes on with them
+  let frameAsked = false; // draw() is asked for
   let csvAddress = null;
-  // While a sweep runs the picture is drawn again at most this often: a
-  // frame that draws it takes some tens of milliseconds.
-  const pictureEvery = 2000;
 
   function clearProblem() {
     for (const id of fieldIds) {
@@ -242,41 +259,94 @@ export const experiment = (function () {
     began = performance.now();
     shownRows = 0;
     pictureAt = began;
+    shownAt = began;
+    showing = false;
+    pictureDue = false;
+    sorted = false;
     $("sweep-tables").replaceChildren();
     $("sweep-picture").replaceChildren();
     $("sweep-links").hidden = true;
     showResults(false);
     $("sweep-run").disabled = true;
     $("sweep-stop").disabled = false;
-    schedule();
+    if (!frameAsked) {
+      frameAsked = true;
+      requestAnimationFrame(draw);
+    }
+    waitForFrame();
   }
 
-  // The next slice, as soon as the page has had its turn to draw.
+  // The next slice, as a task of its own: a frame due is drawn first.
   const channel = new MessageChannel();
   channel.port1.onmessage = slice;
   function schedule() {
     channel.port2.postMessage(null);
   }
+  // The next slice after the next frame; at once in a page hidden, which
+  // draws no frames.
+  function waitForFrame() {
+    waiting = !document.hidden;
+    if (!waiting) {
+      schedule();
+    }
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (running && waiting && document.hidden) {
+      waiting = false;
+      schedule();
+    }
+  });
 
   function slice() {
     if (!running) {
       return;
     }
-    const start = performance.now();
-    let more = api.step();
-    while (more && performance.now() - start < sliceMs) {
-      more = api.step();
-    }
-    if (more) {
-      showProgress();
-      // The table as its rows finish, the picture now and then.
-      showResults(performance.now() - pictureAt > pictureEvery);
-      schedule();
-    } else {
+    if (sorted) {
       const seconds = (performance.now() - began) / 1000;
       finish("Done: " + plural(api.rows(), "row", "rows") + " in " +
         (seconds < 0.1 ? "less than 0.1" : seconds.toFixed(1)) + " s.");
+      return;
     }
+    const start = performance.now();
+    if (start - pictureAt >= pictureEvery && !document.hidden) {
+      pictureDue = true;
+      waitForFrame();
+      return;
+    }
+    showing = start + sliceMs - shownAt >= showEvery;
+    const length = showing ? sliceMs / 2 : sliceMs;
+    let more = api.step();
+    while (more && performance.now() - start < length) {
+      more = api.step();
+    }
+    if (more) {
+      schedule();
+    } else {
+      sorted = true;
+      waitForFrame();
+    }
+  }
+
+  // A frame while the sweep runs: where it is and the rows finished, or
+  // the picture, when their time has come; then the slices that wait for it.
+  function draw() {
+    frameAsked = false;
+    if (!running) {
+      return;
+    }
+    if (showing || pictureDue) {
+      shownAt = performance.now();
+      showProgress();
+      showResults(pictureDue);
+      showing = false;
+      pictureDue = false;
+    }
+    if (waiting) {
+      waiting = false;
+      schedule();
+    }
+    frameAsked = true;
+    requestAnimationFrame(draw);
   }
 
   function stop(said) {
@@ -312,7 +382,7 @@ export const experiment = (function () {
     const rows = api.rows();
     if (rows !== shownRows) {
       shownRows = rows;
-      showTable(api.table());
+      showTable();
     }
     if (whole) {
       pictureAt = performance.now();
@@ -342,8 +412,8 @@ export const experiment = (function () {
   // The table as --sweep prints it: one heading over the compares' and one
   // over the swaps' columns, and a group of rows per shape under the line
   // that says what the shape draws. Rows once shown do not change: only
-  // those finished since are added.
-  function showTable(blocks) {
+  // those finished since are read from the module and added.
+  function showTable() {
     let table = $("sweep-tables").querySelector("table");
     if (table === null) {
       table = document.createElement("table");
@@ -364,7 +434,9 @@ export const experiment = (function () {
       }
       $("sweep-tables").replaceChildren(table);
     }
-    blocks.forEach((block, b) => {
+    // Each group's rows but its title.
+    const shown = Array.from(table.tBodies, (body) => body.rows.length - 1);
+    api.table(shown).forEach((block, b) => {
       let body = table.tBodies[b];
       if (body === undefined) {
         body = table.createTBody();
@@ -374,9 +446,9 @@ export const experiment = (function () {
         title.appendChild(cell("span", block.title));
         body.insertRow().appendChild(title);
       }
-      for (let line = body.rows.length - 1; line < block.lines.length; ++line) {
+      for (const line of block.lines) {
         const row = body.insertRow();
-        block.lines[line].forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
+        line.forEach((text, k) => row.appendChild(cell(k === 0 ? "th" : "td", text,
           k === 0 ? { scope: "row" } : api.columns[k] === "ratio" ? { class: "ratio" } : {})));
       }
     });

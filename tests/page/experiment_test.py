@@ -420,6 +420,28 @@ class ExperimentTest(PageCase):
         small = {"from": "4", "to": "32", "shape": "all", "repeat": "2", "seed": "9"}
         self.expect_the_programs(self.with_range(small), self.run_by_the_fields(small))
 
+    def test_a_hidden_page_goes_on_with_its_sweep(self):
+        """Its frames show the sweep as it runs, but a page in a tab behind
+        another draws none: the sweep ends all the same."""
+        self.open()
+        request = {"from": "8", "to": "4096", "shape": "ascending", "repeat": "200", "seed": "2"}
+        self.fill(request)
+        self.driver.find_element(By.ID, "sweep-run").click()
+        opened = set(self.driver.window_handles)
+        self.driver.execute_script("window.open('about:blank')")
+        try:
+            self.assertEqual("hidden", self.driver.execute_script("return document.visibilityState"))
+            shown = self.finished()
+            self.assertEqual("hidden", self.driver.execute_script("return document.visibilityState"))
+        finally:
+            page = self.driver.current_window_handle
+            for handle in set(self.driver.window_handles) - opened:
+                self.driver.switch_to.window(handle)
+                self.driver.close()
+            self.driver.switch_to.window(page)
+        self.assertTrue(shown["status"].startswith("Done: "), shown["status"])
+        self.expect_the_programs(self.with_range(request), shown)
+
     def test_a_link_to_a_long_or_stopped_sweep_waits_for_run(self):
         """A link runs its sweep at once only where the work is estimated at
         under 2 s: each draw's exact expected compares (the program's CSV)
