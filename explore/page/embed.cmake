@@ -20,8 +20,9 @@
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
 # between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
-# gzip-compressed, in base64, where it says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
-# ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
+# gzip-compressed, as text (text_from_hex), where it says @PAGE_MODULE@, and
+# the policy lets the script compile WebAssembly ('wasm-unsafe-eval'); the
+# panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
 
 # CMake gives a digest, and a file's bytes, only in hex; coreutils (essential
@@ -39,6 +40,56 @@ function(base64_from_hex hex out)
   file(REMOVE "${hex_file}")
   if(NOT complaints STREQUAL "")
     message(FATAL_ERROR "base64 of ${hex_file}: ${complaints}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The packed module as the page carries it, 13 bits in two characters where
+# base64 puts 12 (3.2 KB less of the page): the bytes' bits, first to last and each byte's
+# highest first, read 13 at a time, each such number below 91 * 91 written
+# as two digits of 91, the lower first; the last bits, where there are 6 or
+# fewer, as one digit alone, and any bits it or a last pair has to spare
+# zero. The digits 0 to 90 are the characters from '!' to '~', in order,
+# without '"', '<' and '@': no space, which a reader of the element's text
+# may trim off its ends, and nothing that could end the <script> element
+# that holds them, begin a placeholder here or end the C++ raw string
+# literal. sort_module.js reads it back (packedBytes).
+function(text_from_hex hex out)
+  set(digits "")
+  foreach(code RANGE 33 126)
+    if(NOT code EQUAL 34 AND NOT code EQUAL 60 AND NOT code EQUAL 64)
+      string(ASCII ${code} digit)
+      string(APPEND digits "${digit}")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(text "")
+  set(held 0)
+  set(bits 0)
+  foreach(byte IN LISTS bytes)
+    math(EXPR held "(${held} << 8) | 0x${byte}")
+    math(EXPR bits "${bits} + 8")
+    if(bits GREATER_EQUAL 13)
+      math(EXPR bits "${bits} - 13")
+      math(EXPR low "(${held} >> ${bits}) % 91")
+      math(EXPR high "(${held} >> ${bits}) / 91")
+      math(EXPR held "${held} & ((1 << ${bits}) - 1)")
+      string(SUBSTRING "${digits}" ${low} 1 low)
+      string(SUBSTRING "${digits}" ${high} 1 high)
+      string(APPEND text "${low}${high}")
+    endif()
+  endforeach()
+  if(bits GREATER 6)
+    math(EXPR number "${held} << (13 - ${bits})")
+    math(EXPR low "${number} % 91")
+    math(EXPR high "${number} / 91")
+    string(SUBSTRING "${digits}" ${low} 1 low)
+    string(SUBSTRING "${digits}" ${high} 1 high)
+    string(APPEND text "${low}${high}")
+  elseif(bits GREATER 0)
+    math(EXPR number "${held} << (6 - ${bits})")
+    string(SUBSTRING "${digits}" ${number} 1 low)
+    string(APPEND text "${low}")
   endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
@@ -226,7 +277,7 @@ if(MODULE)
     message(FATAL_ERROR "${MODULE} was not packed as gzip without a name: ${gzip_start}")
   endif()
   set(module_hex "${gzip_start}00000000${gzip_rest}")
-  base64_from_hex("${module_hex}" module_text)
+  text_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
   string(REPLACE "@PANEL_END@" "" page "${page}")
   set(policy_extra " 'wasm-unsafe-eval'")
