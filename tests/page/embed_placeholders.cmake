@@ -2,10 +2,10 @@
 # that hold no '@', without and with a module, and reads back the page it
 # wrote: every placeholder must be gone whole, leaving no '@' of it behind;
 # without the module the panel's markup goes with the lines its markers stood
-# on, and with one the module is there, gzip-compressed, as text of 13 bits in
-# two characters (embed.cmake's text_from_hex, read back here as
-# sort_module.js reads it), packed by CMake's zlib and, with ZOPFLI, by
-# zopfli too: unpacked, the module again.
+# on, and with one the module is there, gzip-compressed, as text of 20 bits in
+# three bytes (embed.cmake's text_from_hex, read back here as sort_module.js
+# reads it), packed by CMake's zlib and, with ZOPFLI, by zopfli too:
+# unpacked, the module again.
 #   cmake -DEMBED=embed.cmake -DHTML=page.html -DWORK=dir [-DESBUILD=esbuild]
 #         [-DZOPFLI=zopfli] -P embed_placeholders.cmake
 
@@ -13,37 +13,71 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/script.js "\"use strict\";\nconst less = 1 < 2;\n")
 file(WRITE ${WORK}/style.css "body { color: black; }\n")
 # A module, which the page carries gzip-compressed: a gzip stream with no time
-# and no name (1f 8b 08 00, 00 00 00 00), whose first 52 bits, 13 at a time
-# 0x03f1 = 8 + 91 * 11, 0x0c20 = 10 + 91 * 34, 0 and 0, the text begins with:
-# "*-", ",F", "!!" and "!!".
+# and no name (1f 8b 08 00, 00 00 00 00), whose first 60 bits, 20 at a time
+# 0x1f8b0 = 71 + 91 * 54 + 91^2 * 15, 0x80000 = 37 + 91 * 28 + 91^2 * 63 and
+# 0, the text begins with: "kZ1", "I?c" and "!!!".
 
-# The bytes, in hex, of the module's text in the page.
+# The bytes, in hex, of the module's text in the page, read as sort_module.js
+# reads it, from the text's own bytes.
 function(hex_from_text text out)
-  set(digits "")
-  foreach(code RANGE 33 126)
-    if(NOT code EQUAL 34 AND NOT code EQUAL 60 AND NOT code EQUAL 64)
-      string(ASCII ${code} digit)
-      string(APPEND digits "${digit}")
+  string(HEX "${text}" text_hex)
+  string(REGEX MATCHALL ".." codes "${text_hex}")
+  # Each character's number: a digit (0 to 90) or 1000 + a wide one.
+  set(numbers "")
+  set(lead "")
+  foreach(code IN LISTS codes)
+    math(EXPR code "0x${code}")
+    if(code GREATER_EQUAL 192)
+      set(lead ${code})
+    elseif(code GREATER_EQUAL 128)
+      math(EXPR code "1000 + (((${lead} & 31) << 6) | (${code} & 63)) - 161")
+      list(APPEND numbers ${code})
+    else()
+      foreach(skipped 64 60 34)
+        if(code GREATER skipped)
+          math(EXPR code "${code} - 1")
+        endif()
+      endforeach()
+      math(EXPR code "${code} - 33")
+      list(APPEND numbers ${code})
     endif()
   endforeach()
-  string(LENGTH "${text}" length)
+  list(LENGTH numbers count)
   set(hex "")
   set(held 0)
   set(bits 0)
   set(at 0)
-  while(at LESS length)
-    string(SUBSTRING "${text}" ${at} 1 low)
-    string(FIND "${digits}" "${low}" low)
-    math(EXPR next "${at} + 1")
-    if(next LESS length)
-      string(SUBSTRING "${text}" ${next} 1 high)
-      string(FIND "${digits}" "${high}" high)
-      math(EXPR held "(${held} << 13) | (${low} + 91 * ${high})")
-      math(EXPR bits "${bits} + 13")
-    else()
-      math(EXPR held "(${held} << 6) | ${low}")
-      math(EXPR bits "${bits} + 6")
+  while(at LESS count)
+    list(GET numbers ${at} first)
+    math(EXPR left "${count} - ${at}")
+    set(second 0)
+    if(left GREATER 1)
+      math(EXPR next "${at} + 1")
+      list(GET numbers ${next} second)
     endif()
+    set(width 20)
+    if(first GREATER_EQUAL 1000)
+      math(EXPR value "925288 + ${first} - 1000 + 1887 * ${second}")
+      set(used 2)
+    elseif(second GREATER_EQUAL 1000)
+      math(EXPR value "753571 + ${first} + 91 * (${second} - 1000)")
+      set(used 2)
+    elseif(left EQUAL 1)
+      set(value ${first})
+      set(width 6)
+      set(used 1)
+    elseif(left EQUAL 2)
+      math(EXPR value "${first} + 91 * ${second}")
+      set(width 13)
+      set(used 2)
+    else()
+      math(EXPR next "${at} + 2")
+      list(GET numbers ${next} third)
+      math(EXPR value "${first} + 91 * ${second} + 8281 * ${third}")
+      set(used 3)
+    endif()
+    math(EXPR held "(${held} << ${width}) | ${value}")
+    math(EXPR bits "${bits} + ${width}")
     while(bits GREATER_EQUAL 8)
       math(EXPR bits "${bits} - 8")
       math(EXPR byte "(${held} >> ${bits}) | 0x100" OUTPUT_FORMAT HEXADECIMAL)
@@ -51,7 +85,7 @@ function(hex_from_text text out)
       string(APPEND hex "${byte}")
       math(EXPR held "${held} & ((1 << ${bits}) - 1)")
     endwhile()
-    math(EXPR at "${at} + 2")
+    math(EXPR at "${at} + ${used}")
   endwhile()
   set(${out} "${hex}" PARENT_SCOPE)
 endfunction()
@@ -79,8 +113,8 @@ endif()
 find_program(BASENC basenc REQUIRED)
 find_program(GZIP gzip REQUIRED)
 # Each packer with modules of 1 to 13 bytes, none repeated, which it packs
-# into as many lengths in a row: their bits, counted in 13s, leave each
-# number of bits over, 0 to 12, at one length or another.
+# into as many lengths in a row: their bits, counted in 20s, leave each
+# number of bits over (0, 4, 8, 12 or 16) at one length or another.
 set(runs FALSE)
 foreach(packer IN LISTS packers)
   foreach(length RANGE 1 13)
@@ -115,7 +149,7 @@ foreach(run IN LISTS runs)
     message(FATAL_ERROR "the page written (module: ${with_module}) keeps an '@': '${near}'")
   endif()
   string(FIND "${source}" "id=\"input-panel\"" panel)
-  string(FIND "${source}" "id=\"sort-module\">*-,F!!!!" module_text)
+  string(FIND "${source}" "id=\"sort-module\">kZ1I?c!!!" module_text)
   if(with_module)
     if(panel EQUAL -1 OR module_text EQUAL -1)
       message(FATAL_ERROR "the page written with a module has no panel, or not the module")

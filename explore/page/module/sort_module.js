@@ -5,22 +5,42 @@
 // Touches no page: Node runs it as well, for the tests.
 (function (scope) {
   // The module's packed bytes from the page's text of them, as embed.cmake
-  // writes it: each two characters two digits of 91, the lower first, 13 bits
-  // of the bytes, the highest first; a last character alone 6 bits. The digits
-  // 0 to 90 are the characters from "!" to "~" without '"', "<" and "@".
+  // writes it (text_from_hex): each 20 bits three digits of 91, the lowest
+  // first; or a digit and a wide character, 753571 + digit + 91 * wide; or a
+  // wide character and a digit, 925288 + wide + 1887 * digit. At the end, a
+  // digit alone is 6 bits and two digits alone are 13. The digits 0 to 90 are
+  // the characters from "!" to "~" without '"', "<" and "@", the wide
+  // characters 0 to 1886 those from U+00A1 to U+07FF.
   function packedBytes(text) {
-    const digit = (k) => {
-      const code = text.charCodeAt(k);
-      return code - 33 - (code > 34) - (code > 60) - (code > 64);
-    };
-    const bytes = new Uint8Array(text.length);
+    const code = (k) => text.charCodeAt(k);
+    const digit = (k) => code(k) - 33 - (code(k) > 34) - (code(k) > 60) - (code(k) > 64);
+    const bytes = new Uint8Array(text.length * 2);
     let held = 0;
     let bits = 0;
     let length = 0;
-    for (let k = 0; k < text.length; k += 2) {
-      const alone = k + 1 === text.length;
-      held = alone ? (held << 6) | digit(k) : (held << 13) | (digit(k) + 91 * digit(k + 1));
-      bits += alone ? 6 : 13;
+    for (let k = 0; k < text.length;) {
+      let value = 0;
+      let width = 20;
+      if (code(k) > 160) {
+        value = 925288 + code(k) - 161 + 1887 * digit(k + 1);
+        k += 2;
+      } else if (code(k + 1) > 160) {
+        value = 753571 + digit(k) + 91 * (code(k + 1) - 161);
+        k += 2;
+      } else if (k + 1 === text.length) {
+        value = digit(k);
+        width = 6;
+        k += 1;
+      } else if (k + 2 === text.length) {
+        value = digit(k) + 91 * digit(k + 1);
+        width = 13;
+        k += 2;
+      } else {
+        value = digit(k) + 91 * digit(k + 1) + 8281 * digit(k + 2);
+        k += 3;
+      }
+      held = (held << width) | value;
+      bits += width;
       while (bits >= 8) {
         bits -= 8;
         bytes[length++] = held >> bits;
