@@ -14,11 +14,11 @@
 import { nameCases, newSeed, program } from "./common.js";
 import { address } from "./address.js";
 import { page } from "./page.js";
+import { $, on } from "./dom.js";
 import "./module/sort_module.js";
 import { experiment } from "./experiment.js";
 
 (function () {
-  const $ = (id) => document.getElementById(id);
   const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
   const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
   let api = null;
@@ -402,27 +402,27 @@ import { experiment } from "./experiment.js";
     $("command-line").value = commandOf({ data: own, keys: noKeys });
     showChoices(own);
 
-    $("typed").addEventListener("submit", (event) => {
+    on("typed", "submit", (event) => {
       event.preventDefault();
       sortTyped($("values-field").value, 0);
     });
-    $("generated").addEventListener("submit", (event) => {
+    on("generated", "submit", (event) => {
       event.preventDefault();
       generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
-    $("new-seed").addEventListener("click", () => {
+    on("new-seed", "click", () => {
       $("seed-field").value = String(newSeed());
       generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
-    $("shape-field").addEventListener("change", showSeedField);
-    $("arrange-in-order").addEventListener("click", () => arrange("in-order"));
-    $("arrange-reversed").addEventListener("click", () => arrange("reversed"));
-    $("arrange-equal").addEventListener("click", () => arrange("equal"));
-    $("arrange-shuffled").addEventListener("click", () => arrange("shuffled"));
-    $("command-line").addEventListener("focus", () => $("command-line").select());
+    on("shape-field", "change", showSeedField);
+    on("arrange-in-order", "click", () => arrange("in-order"));
+    on("arrange-reversed", "click", () => arrange("reversed"));
+    on("arrange-equal", "click", () => arrange("equal"));
+    on("arrange-shuffled", "click", () => arrange("shuffled"));
+    on("command-line", "focus", () => $("command-line").select());
     // A new order or run beside plays at once; other values once given.
-    $("order-field").addEventListener("change", playAgain);
-    $("beside-field").addEventListener("change", () => {
+    on("order-field", "change", playAgain);
+    on("beside-field", "change", () => {
       showBesideFields();
       if ($("beside-field").value === "values") {
         $("other-values-field").focus();
@@ -430,7 +430,7 @@ import { experiment } from "./experiment.js";
         playAgain();
       }
     });
-    $("beside-form").addEventListener("submit", (event) => {
+    on("beside-form", "submit", (event) => {
       event.preventDefault();
       playAgain();
     });

@@ -9,7 +9,7 @@
 import { plural } from "./common.js";
 import { address } from "./address.js";
 import { handout } from "./handout.js";
-import { $ } from "./dom.js";
+import { $, on } from "./dom.js";
 import { fitAll, followSize, presentation, setBlank, setPresent, togglePresent } from "./present.js";
 import { makeRun } from "./run/run.js";
 import { listKeys, readKeys, showKeys } from "./keys.js";
@@ -245,25 +245,25 @@ function load(data, step) {
   }
 }
 
-$("first").addEventListener("click", () => goTo(0, BY_HAND));
-$("last").addEventListener("click", () => goTo(T, BY_HAND));
-$("back").addEventListener("click", back);
-$("forward").addEventListener("click", forward);
-$("next-pass").addEventListener("click", nextPass);
-$("previous-pass").addEventListener("click", previousPass);
-$("play").addEventListener("click", togglePlay);
-$("present").addEventListener("click", togglePresent);
-$("keys").addEventListener("click", showKeys);
-$("key-list-close").addEventListener("click", () => $("key-list").close());
-$("reveal").addEventListener("click", reveal);
-$("speed").addEventListener("input", showSpeed);
+on("first", "click", () => goTo(0, BY_HAND));
+on("last", "click", () => goTo(T, BY_HAND));
+on("back", "click", back);
+on("forward", "click", forward);
+on("next-pass", "click", nextPass);
+on("previous-pass", "click", previousPass);
+on("play", "click", togglePlay);
+on("present", "click", togglePresent);
+on("keys", "click", showKeys);
+on("key-list-close", "click", () => $("key-list").close());
+on("reveal", "click", reveal);
+on("speed", "input", showSpeed);
 scrubber.addEventListener("input", () => {
   stopPlaying();
   goTo(Number(scrubber.value), BY_HAND);
 });
 // Predict or the vote turned on or off: a new quiz, with a new score.
-$("predict").addEventListener("change", newQuiz);
-$("vote").addEventListener("change", () => {
+on("predict", "change", newQuiz);
+on("vote", "change", () => {
   newQuiz();
   setVote($("vote").checked);
   address.write();
