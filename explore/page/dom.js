@@ -1,7 +1,12 @@
 "use strict";
-// The page's elements: found by id, listened to by id, and an SVG one made.
+// The page's elements: found by id, listened to and given their text by id,
+// and an SVG one made; and the page's root, <html>.
 export const $ = (id) => document.getElementById(id);
 export const on = (id, type, listener) => $(id).addEventListener(type, listener);
+export const setText = (id, text) => {
+  $(id).textContent = text;
+};
+export const root = document.documentElement;
 const SVG = "http://www.w3.org/2000/svg";
 
 // Each attribute of `attributes` set on `element`, as text; gives `element`.

@@ -14,7 +14,7 @@
 import { nameCases, newSeed, program } from "./common.js";
 import { address } from "./address.js";
 import { page } from "./page.js";
-import { $, on } from "./dom.js";
+import { $, on, setText, root } from "./dom.js";
 import "./module/sort_module.js";
 import { experiment } from "./experiment.js";
 
@@ -287,9 +287,9 @@ import { experiment } from "./experiment.js";
   function showBesideFields() {
     const order = chosenOrder();
     const other = api.orders.find((name) => name !== order);
-    $("arrange-in-order").textContent = "In order, " + spoken(order) + " (best case)";
-    $("arrange-reversed").textContent = "Reversed, " + spoken(other) + " (worst case)";
-    $("arrange-shuffled").textContent = "Shuffled (average case)";
+    setText("arrange-in-order", "In order, " + spoken(order) + " (best case)");
+    setText("arrange-reversed", "Reversed, " + spoken(other) + " (worst case)");
+    setText("arrange-shuffled", "Shuffled (average case)");
     nameCases($("shape-field"), order);
     for (const option of $("beside-field").options) {
       if (option.value !== "") {
@@ -383,7 +383,7 @@ import { experiment } from "./experiment.js";
   function start(made, words) {
     api = made;
     sweepWords = words;
-    $("most-values").textContent = String(api.mostValues);
+    setText("most-values", String(api.mostValues));
     for (const shape of api.shapes) {
       const option = document.createElement("option");
       option.value = shape.name;
@@ -441,7 +441,7 @@ import { experiment } from "./experiment.js";
     followAddress();
     address.write();
     $("input-fields").disabled = false;
-    document.documentElement.dataset.panel = "ready";
+    root.dataset.panel = "ready";
   }
 
   // Where the module cannot start, the panel says why, and the address
@@ -460,7 +460,7 @@ import { experiment } from "./experiment.js";
       "The input panel cannot start here (" + why + "), so the page plays its own values" +
         (namesInput ? ", not those the address names; the address keeps them as they are" : ""),
     );
-    document.documentElement.dataset.panel = "failed";
+    root.dataset.panel = "failed";
   }
 
   // The panel takes an order's words from the experiment's module.

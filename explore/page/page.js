@@ -9,7 +9,7 @@
 import { plural } from "./common.js";
 import { address } from "./address.js";
 import { handout } from "./handout.js";
-import { $, on } from "./dom.js";
+import { $, on, setText, root } from "./dom.js";
 import { fitAll, followSize, presentation, setBlank, setPresent, togglePresent } from "./present.js";
 import { makeRun } from "./run/run.js";
 import { listKeys, readKeys, showKeys } from "./keys.js";
@@ -92,7 +92,7 @@ export function show(step) {
       delete codeLines[name].dataset.runs;
     }
   }
-  $("sentence").textContent = versus && step >= T ? versus.sentence : "";
+  setText("sentence", versus && step >= T ? versus.sentence : "");
   // From the end of the shorter run on, the presentation view shows the
   // table of both, and makes room for it.
   const ended = versus !== null && step >= Math.min(first.T, second.T);
@@ -103,10 +103,10 @@ export function show(step) {
     }
   }
   // The sentence under the code: what this step's compare gave, in each run.
-  $("compare-meaning").textContent = runs.length > 1
+  setText("compare-meaning", runs.length > 1
     ? sentences.map((text, k) => (text ? "Run " + (k + 1) + ": " + text + "." : "")).filter(Boolean).join(" ")
-    : sentences[0] ? sentences[0] + "." : "";
-  $("runs-where").textContent = runs.length > 1 ? whereRunsAre(step) : "";
+    : sentences[0] ? sentences[0] + "." : "");
+  setText("runs-where", runs.length > 1 ? whereRunsAre(step) : "");
   showQuiz(s);
   setPlayButton();
 }
@@ -198,7 +198,7 @@ function load(data, step) {
   versus = data.versus || null;
   runs = versus ? [first, second] : [first];
   // Laid out for one run or two before either is measured.
-  document.documentElement.classList.toggle("versus", versus !== null);
+  root.classList.toggle("versus", versus !== null);
   for (const id of ["run-2", "both", "run-heading", "listing-run-2", "pass-run-2", "listing-run-heading",
     "listing-run-heading-2", "pass-run-heading", "pass-run-heading-2"]) {
     $(id).hidden = versus === null;
@@ -231,8 +231,8 @@ function load(data, step) {
     }
   }
   scrubber.max = String(T);
-  $("compare-sign").textContent = sign;
-  $("order-name").textContent = about;
+  setText("compare-sign", sign);
+  setText("order-name", about);
   resetQuiz();
   handout.fill(data); // drawn when printed
   current = -1;
@@ -313,4 +313,4 @@ addEventListener("hashchange", () => {
 
 showSpeed();
 load(JSON.parse($("sort-data").textContent), stepInAddress());
-document.documentElement.dataset.ready = "true";
+root.dataset.ready = "true";
