@@ -45,9 +45,9 @@ function(base64_from_hex hex out)
 endfunction()
 
 # The packed module as the page carries it, 20 bits in 3 bytes of UTF-8
-# where base64 puts 18 (3.9 KB less of the page): the bytes' bits, first to
-# last and each byte's highest first, read 20 at a time, and each such number
-# v, below 2^20, written as one of
+# where base64 puts 18 (4.2 KB less for the module of today): the bytes'
+# bits, first to last and each byte's highest first, read 20 at a time, and
+# each such number v, below 2^20, written as one of
 #   three digits of 91, the lowest first (v below 91^3 = 753571),
 #   a digit and a wide character (753571 + digit + 91 * wide, below 925288),
 #   a wide character and a digit (925288 + wide + 1887 * digit),
