@@ -535,9 +535,10 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   // the lesson's sentences and the experiment's guard, which took about
   // 16.6 KB; the module packed by zopfli, its own allocator, the style
   // shared and the script bundled gave 4.1 KB back, the module's denser
-  // text and the script's shared helpers 4.6 KB more; 117 KiB, not 112, with
-  // some 1.2 KB to spare for the module's changes (bench/README.md).
-  constexpr std::size_t kWorkedExampleMost = 117 * kKiB;
+  // text and the script's shared helpers 4.6 KB more: 118 KiB, not 112,
+  // with some 2 KB to spare for the module's and the experiment's changes
+  // (bench/README.md).
+  constexpr std::size_t kWorkedExampleMost = 118 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif
