@@ -146,8 +146,7 @@ if (typeof module !== "undefined" && require.main === module) {
   const [glue, wasm, roundsText] = process.argv.slice(2);
   const rounds = roundsText ? Number(roundsText) : 15;
   vm.runInThisContext(fs.readFileSync(glue, "utf8"), { filename: glue });
-  const base64 = require("zlib").gzipSync(fs.readFileSync(wasm)).toString("base64");
-  globalThis.sortModule.start(base64).then((api) => {
+  globalThis.sortModule.start(fs.readFileSync(wasm)).then((api) => {
     const rows = timeSorts(api, SIZES, rounds, () => performance.now());
     console.log(`Node.js ${process.version}, medians of ${rounds} paired rounds:`);
     console.log(table(rows));

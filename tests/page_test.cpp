@@ -529,13 +529,16 @@ TEST(ExploreHtmlTest, PagesStayWithinTheirSizes) {
   constexpr std::size_t kKiB = 1024;
 #ifdef PAGE_MODULE_PATH
   // With the input panel and the experiment, the module is in the page too
-  // (gzip-compressed, in base64), and alone within 80 KiB.
+  // (gzip-compressed, as text of 20 bits in 3 bytes), and alone within 80 KiB.
   EXPECT_LE(readFile(PAGE_MODULE_PATH).size(), 80 * kKiB);
   // 112 KiB before the handout, the presentation view's two runs and vote,
   // the lesson's sentences and the experiment's guard, which took about
   // 16.6 KB; the module packed by zopfli, its own allocator, the style
-  // shared and the script bundled gave 4.1 KB back (bench/README.md).
-  constexpr std::size_t kWorkedExampleMost = 124 * kKiB;
+  // shared and the script bundled gave 4.1 KB back, the module's denser
+  // text and the script's shared helpers 4.6 KB more: 118 KiB, not 112,
+  // with some 2 KB to spare for the module's and the experiment's changes
+  // (bench/README.md).
+  constexpr std::size_t kWorkedExampleMost = 118 * kKiB;
 #else
   constexpr std::size_t kWorkedExampleMost = 64 * kKiB;
 #endif

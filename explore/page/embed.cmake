@@ -20,8 +20,9 @@
 #
 # With a MODULE, the page has its input panel and its experiment: the markup
 # between each pair of @PANEL_BEGIN@ and @PANEL_END@ stays, the module goes
-# gzip-compressed, in base64, where it says @PAGE_MODULE@, and the policy lets the script compile WebAssembly
-# ('wasm-unsafe-eval'); the panel's scripts and style are in the lists.
+# gzip-compressed, as text (text_from_hex), where it says @PAGE_MODULE@, and
+# the policy lets the script compile WebAssembly ('wasm-unsafe-eval'); the
+# panel's scripts and style are in the lists.
 # Without one, that markup is left out and the page is the recording alone.
 
 # CMake gives a digest, and a file's bytes, only in hex; coreutils (essential
@@ -40,6 +41,97 @@ function(base64_from_hex hex out)
   if(NOT complaints STREQUAL "")
     message(FATAL_ERROR "base64 of ${hex_file}: ${complaints}")
   endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The packed module as the page carries it, 20 bits in 3 bytes of UTF-8
+# where base64 puts 18 (4.2 KB less for the module of today): the bytes'
+# bits, first to last and each byte's highest first, read 20 at a time, and
+# each such number v, below 2^20, written as one of
+#   three digits of 91, the lowest first (v below 91^3 = 753571),
+#   a digit and a wide character (753571 + digit + 91 * wide, below 925288),
+#   a wide character and a digit (925288 + wide + 1887 * digit),
+# where a digit, 0 to 90, is one of the characters from '!' to '~', in order,
+# without '"', '<' and '@', and a wide character, 0 to 1886, one from U+00A1
+# to U+07FF, two bytes of UTF-8. The bits left at the end, fewer than 20, go
+# as one digit where 6 or fewer, as two digits (v below 91^2) where 13 or
+# fewer, else as a whole number of 20, their last bits to spare zero. The
+# text has no space, which a reader of the element may trim off its ends, no
+# control character, nothing that could end the <script> element that holds
+# it, begin a placeholder here or end the C++ raw string literal, and its
+# characters all are single UTF-16 units. sort_module.js reads it back
+# (packedBytes).
+function(text_from_hex hex out)
+  set(digits "")
+  foreach(code RANGE 33 126)
+    if(NOT code EQUAL 34 AND NOT code EQUAL 60 AND NOT code EQUAL 64)
+      string(ASCII ${code} digit)
+      string(APPEND digits "${digit}")
+    endif()
+  endforeach()
+  set(wides "")
+  foreach(code RANGE 161 2047)
+    math(EXPR lead "0xc0 | (${code} >> 6)")
+    math(EXPR trail "0x80 | (${code} & 0x3f)")
+    string(ASCII ${lead} ${trail} wide)
+    string(APPEND wides "${wide}")
+  endforeach()
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(text "")
+  set(held 0)
+  set(bits 0)
+  set(values "")
+  foreach(byte IN LISTS bytes)
+    math(EXPR held "(${held} << 8) | 0x${byte}")
+    math(EXPR bits "${bits} + 8")
+    if(bits GREATER_EQUAL 20)
+      math(EXPR bits "${bits} - 20")
+      math(EXPR value "${held} >> ${bits}")
+      math(EXPR held "${held} & ((1 << ${bits}) - 1)")
+      list(APPEND values "${value}/20")
+    endif()
+  endforeach()
+  if(bits GREATER 13)
+    math(EXPR value "${held} << (20 - ${bits})")
+    list(APPEND values "${value}/20")
+  elseif(bits GREATER 6)
+    math(EXPR value "${held} << (13 - ${bits})")
+    list(APPEND values "${value}/13")
+  elseif(bits GREATER 0)
+    math(EXPR value "${held} << (6 - ${bits})")
+    list(APPEND values "${value}/6")
+  endif()
+  foreach(entry IN LISTS values)
+    string(REGEX REPLACE "/.*" "" value "${entry}")
+    if(entry MATCHES "/20$" AND value GREATER_EQUAL 925288)
+      math(EXPR wide "2 * ((${value} - 925288) % 1887)")
+      math(EXPR last "(${value} - 925288) / 1887")
+      string(SUBSTRING "${wides}" ${wide} 2 wide)
+      string(SUBSTRING "${digits}" ${last} 1 last)
+      string(APPEND text "${wide}${last}")
+    elseif(entry MATCHES "/20$" AND value GREATER_EQUAL 753571)
+      math(EXPR first "(${value} - 753571) % 91")
+      math(EXPR wide "2 * ((${value} - 753571) / 91)")
+      string(SUBSTRING "${digits}" ${first} 1 first)
+      string(SUBSTRING "${wides}" ${wide} 2 wide)
+      string(APPEND text "${first}${wide}")
+    else()
+      # Digits, as many as the bits need: the lowest first.
+      string(REGEX REPLACE ".*/" "" width "${entry}")
+      set(count 3)
+      if(width EQUAL 13)
+        set(count 2)
+      elseif(width EQUAL 6)
+        set(count 1)
+      endif()
+      foreach(k RANGE 1 ${count})
+        math(EXPR digit "${value} % 91")
+        math(EXPR value "${value} / 91")
+        string(SUBSTRING "${digits}" ${digit} 1 digit)
+        string(APPEND text "${digit}")
+      endforeach()
+    endif()
+  endforeach()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -226,7 +318,7 @@ if(MODULE)
     message(FATAL_ERROR "${MODULE} was not packed as gzip without a name: ${gzip_start}")
   endif()
   set(module_hex "${gzip_start}00000000${gzip_rest}")
-  base64_from_hex("${module_hex}" module_text)
+  text_from_hex("${module_hex}" module_text)
   string(REPLACE "@PANEL_BEGIN@" "" page "${page}")
   string(REPLACE "@PANEL_END@" "" page "${page}")
   set(policy_extra " 'wasm-unsafe-eval'")

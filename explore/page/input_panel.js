@@ -14,11 +14,11 @@
 import { nameCases, newSeed, program } from "./common.js";
 import { address } from "./address.js";
 import { page } from "./page.js";
+import { $, on, setText, root } from "./dom.js";
 import "./module/sort_module.js";
 import { experiment } from "./experiment.js";
 
 (function () {
-  const $ = (id) => document.getElementById(id);
   const inputKeys = ["values", "size", "shape", "seed", "order", "versus"];
   const noKeys = { values: null, size: null, shape: null, seed: null, order: null, versus: null };
   let api = null;
@@ -287,9 +287,9 @@ import { experiment } from "./experiment.js";
   function showBesideFields() {
     const order = chosenOrder();
     const other = api.orders.find((name) => name !== order);
-    $("arrange-in-order").textContent = "In order, " + spoken(order) + " (best case)";
-    $("arrange-reversed").textContent = "Reversed, " + spoken(other) + " (worst case)";
-    $("arrange-shuffled").textContent = "Shuffled (average case)";
+    setText("arrange-in-order", "In order, " + spoken(order) + " (best case)");
+    setText("arrange-reversed", "Reversed, " + spoken(other) + " (worst case)");
+    setText("arrange-shuffled", "Shuffled (average case)");
     nameCases($("shape-field"), order);
     for (const option of $("beside-field").options) {
       if (option.value !== "") {
@@ -383,7 +383,7 @@ import { experiment } from "./experiment.js";
   function start(made, words) {
     api = made;
     sweepWords = words;
-    $("most-values").textContent = String(api.mostValues);
+    setText("most-values", String(api.mostValues));
     for (const shape of api.shapes) {
       const option = document.createElement("option");
       option.value = shape.name;
@@ -402,27 +402,27 @@ import { experiment } from "./experiment.js";
     $("command-line").value = commandOf({ data: own, keys: noKeys });
     showChoices(own);
 
-    $("typed").addEventListener("submit", (event) => {
+    on("typed", "submit", (event) => {
       event.preventDefault();
       sortTyped($("values-field").value, 0);
     });
-    $("generated").addEventListener("submit", (event) => {
+    on("generated", "submit", (event) => {
       event.preventDefault();
       generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
-    $("new-seed").addEventListener("click", () => {
+    on("new-seed", "click", () => {
       $("seed-field").value = String(newSeed());
       generate($("size-field").value, $("shape-field").value, seedInField(), 0);
     });
-    $("shape-field").addEventListener("change", showSeedField);
-    $("arrange-in-order").addEventListener("click", () => arrange("in-order"));
-    $("arrange-reversed").addEventListener("click", () => arrange("reversed"));
-    $("arrange-equal").addEventListener("click", () => arrange("equal"));
-    $("arrange-shuffled").addEventListener("click", () => arrange("shuffled"));
-    $("command-line").addEventListener("focus", () => $("command-line").select());
+    on("shape-field", "change", showSeedField);
+    on("arrange-in-order", "click", () => arrange("in-order"));
+    on("arrange-reversed", "click", () => arrange("reversed"));
+    on("arrange-equal", "click", () => arrange("equal"));
+    on("arrange-shuffled", "click", () => arrange("shuffled"));
+    on("command-line", "focus", () => $("command-line").select());
     // A new order or run beside plays at once; other values once given.
-    $("order-field").addEventListener("change", playAgain);
-    $("beside-field").addEventListener("change", () => {
+    on("order-field", "change", playAgain);
+    on("beside-field", "change", () => {
       showBesideFields();
       if ($("beside-field").value === "values") {
         $("other-values-field").focus();
@@ -430,7 +430,7 @@ import { experiment } from "./experiment.js";
         playAgain();
       }
     });
-    $("beside-form").addEventListener("submit", (event) => {
+    on("beside-form", "submit", (event) => {
       event.preventDefault();
       playAgain();
     });
@@ -441,7 +441,7 @@ import { experiment } from "./experiment.js";
     followAddress();
     address.write();
     $("input-fields").disabled = false;
-    document.documentElement.dataset.panel = "ready";
+    root.dataset.panel = "ready";
   }
 
   // Where the module cannot start, the panel says why, and the address
@@ -460,7 +460,7 @@ import { experiment } from "./experiment.js";
       "The input panel cannot start here (" + why + "), so the page plays its own values" +
         (namesInput ? ", not those the address names; the address keeps them as they are" : ""),
     );
-    document.documentElement.dataset.panel = "failed";
+    root.dataset.panel = "failed";
   }
 
   // The panel takes an order's words from the experiment's module.

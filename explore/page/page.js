@@ -9,7 +9,7 @@
 import { plural } from "./common.js";
 import { address } from "./address.js";
 import { handout } from "./handout.js";
-import { $ } from "./dom.js";
+import { $, on, setText, root } from "./dom.js";
 import { fitAll, followSize, presentation, setBlank, setPresent, togglePresent } from "./present.js";
 import { makeRun } from "./run/run.js";
 import { listKeys, readKeys, showKeys } from "./keys.js";
@@ -92,7 +92,7 @@ export function show(step) {
       delete codeLines[name].dataset.runs;
     }
   }
-  $("sentence").textContent = versus && step >= T ? versus.sentence : "";
+  setText("sentence", versus && step >= T ? versus.sentence : "");
   // From the end of the shorter run on, the presentation view shows the
   // table of both, and makes room for it.
   const ended = versus !== null && step >= Math.min(first.T, second.T);
@@ -103,10 +103,10 @@ export function show(step) {
     }
   }
   // The sentence under the code: what this step's compare gave, in each run.
-  $("compare-meaning").textContent = runs.length > 1
+  setText("compare-meaning", runs.length > 1
     ? sentences.map((text, k) => (text ? "Run " + (k + 1) + ": " + text + "." : "")).filter(Boolean).join(" ")
-    : sentences[0] ? sentences[0] + "." : "";
-  $("runs-where").textContent = runs.length > 1 ? whereRunsAre(step) : "";
+    : sentences[0] ? sentences[0] + "." : "");
+  setText("runs-where", runs.length > 1 ? whereRunsAre(step) : "");
   showQuiz(s);
   setPlayButton();
 }
@@ -198,7 +198,7 @@ function load(data, step) {
   versus = data.versus || null;
   runs = versus ? [first, second] : [first];
   // Laid out for one run or two before either is measured.
-  document.documentElement.classList.toggle("versus", versus !== null);
+  root.classList.toggle("versus", versus !== null);
   for (const id of ["run-2", "both", "run-heading", "listing-run-2", "pass-run-2", "listing-run-heading",
     "listing-run-heading-2", "pass-run-heading", "pass-run-heading-2"]) {
     $(id).hidden = versus === null;
@@ -231,8 +231,8 @@ function load(data, step) {
     }
   }
   scrubber.max = String(T);
-  $("compare-sign").textContent = sign;
-  $("order-name").textContent = about;
+  setText("compare-sign", sign);
+  setText("order-name", about);
   resetQuiz();
   handout.fill(data); // drawn when printed
   current = -1;
@@ -245,25 +245,25 @@ function load(data, step) {
   }
 }
 
-$("first").addEventListener("click", () => goTo(0, BY_HAND));
-$("last").addEventListener("click", () => goTo(T, BY_HAND));
-$("back").addEventListener("click", back);
-$("forward").addEventListener("click", forward);
-$("next-pass").addEventListener("click", nextPass);
-$("previous-pass").addEventListener("click", previousPass);
-$("play").addEventListener("click", togglePlay);
-$("present").addEventListener("click", togglePresent);
-$("keys").addEventListener("click", showKeys);
-$("key-list-close").addEventListener("click", () => $("key-list").close());
-$("reveal").addEventListener("click", reveal);
-$("speed").addEventListener("input", showSpeed);
+on("first", "click", () => goTo(0, BY_HAND));
+on("last", "click", () => goTo(T, BY_HAND));
+on("back", "click", back);
+on("forward", "click", forward);
+on("next-pass", "click", nextPass);
+on("previous-pass", "click", previousPass);
+on("play", "click", togglePlay);
+on("present", "click", togglePresent);
+on("keys", "click", showKeys);
+on("key-list-close", "click", () => $("key-list").close());
+on("reveal", "click", reveal);
+on("speed", "input", showSpeed);
 scrubber.addEventListener("input", () => {
   stopPlaying();
   goTo(Number(scrubber.value), BY_HAND);
 });
 // Predict or the vote turned on or off: a new quiz, with a new score.
-$("predict").addEventListener("change", newQuiz);
-$("vote").addEventListener("change", () => {
+on("predict", "change", newQuiz);
+on("vote", "change", () => {
   newQuiz();
   setVote($("vote").checked);
   address.write();
@@ -313,4 +313,4 @@ addEventListener("hashchange", () => {
 
 showSpeed();
 load(JSON.parse($("sort-data").textContent), stepInAddress());
-document.documentElement.dataset.ready = "true";
+root.dataset.ready = "true";

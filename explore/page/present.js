@@ -6,7 +6,7 @@
 // with the next step), and written at once where a key or a click toggles
 // it. The bars take the height the rest of the view leaves.
 import { address } from "./address.js";
-import { $ } from "./dom.js";
+import { $, root } from "./dom.js";
 import { runs } from "./page.js";
 
 // What the drawing of a run reads of it: whether it is on, and the bars'
@@ -21,7 +21,7 @@ export function presentUnit() {
 
 export function setPresent(on) {
   presentation.on = Boolean(on);
-  document.documentElement.classList.toggle("present", presentation.on);
+  root.classList.toggle("present", presentation.on);
   $("present").setAttribute("aria-pressed", String(presentation.on));
   if (!presentation.on) {
     setBlank(false);

@@ -7,7 +7,7 @@
 // forward passes it.
 import { plural } from "./common.js";
 import { address } from "./address.js";
-import { $ } from "./dom.js";
+import { $, setText } from "./dom.js";
 import { fitAll, presentation } from "./present.js";
 import { interval, startPlaying } from "./clock.js";
 import { T, current, first, show } from "./page.js";
@@ -38,7 +38,7 @@ export function askingPass(s) {
 
 export function say(text, kind, pass) {
   $("verdict").className = kind;
-  $("verdict").textContent = text;
+  setText("verdict", text);
   nagging = kind === "nag";
   verdictPass = pass === undefined ? -1 : pass;
 }
@@ -63,8 +63,8 @@ export function showQuiz(s) {
   const refit = presentation.on && (p >= 0 || !quiz.hidden);
   quiz.hidden = p < 0;
   if (p < 0) {
-    $("question").textContent = "";
-    $("choices").textContent = "";
+    setText("question", "");
+    setText("choices", "");
     if (refit) {
       fitAll();
     }

@@ -2,17 +2,93 @@
 # that hold no '@', without and with a module, and reads back the page it
 # wrote: every placeholder must be gone whole, leaving no '@' of it behind;
 # without the module the panel's markup goes with the lines its markers stood
-# on, and with one the module is there, gzip-compressed, in base64, packed by
-# CMake's zlib and, with ZOPFLI, by zopfli too: unpacked, the module again.
+# on, and with one the module is there, gzip-compressed, as text of 20 bits in
+# three bytes (embed.cmake's text_from_hex, read back here as sort_module.js
+# reads it), packed by CMake's zlib and, with ZOPFLI, by zopfli too:
+# unpacked, the module again.
 #   cmake -DEMBED=embed.cmake -DHTML=page.html -DWORK=dir [-DESBUILD=esbuild]
 #         [-DZOPFLI=zopfli] -P embed_placeholders.cmake
 
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/script.js "\"use strict\";\nconst less = 1 < 2;\n")
 file(WRITE ${WORK}/style.css "body { color: black; }\n")
-# "sort", which the page carries gzip-compressed, in base64: a gzip stream
-# with no time and no name (1f 8b 08 00, 00 00 00 00) begins "H4sIAAAAAAA".
-file(WRITE ${WORK}/module.wasm "sort")
+# A module, which the page carries gzip-compressed: a gzip stream with no time
+# and no name (1f 8b 08 00, 00 00 00 00), whose first 60 bits, 20 at a time
+# 0x1f8b0 = 71 + 91 * 54 + 91^2 * 15, 0x80000 = 37 + 91 * 28 + 91^2 * 63 and
+# 0, the text begins with: "kZ1", "I?c" and "!!!".
+
+# The bytes, in hex, of the module's text in the page, read as sort_module.js
+# reads it, from the text's own bytes.
+function(hex_from_text text out)
+  string(HEX "${text}" text_hex)
+  string(REGEX MATCHALL ".." codes "${text_hex}")
+  # Each character's number: a digit (0 to 90) or 1000 + a wide one.
+  set(numbers "")
+  set(lead "")
+  foreach(code IN LISTS codes)
+    math(EXPR code "0x${code}")
+    if(code GREATER_EQUAL 192)
+      set(lead ${code})
+    elseif(code GREATER_EQUAL 128)
+      math(EXPR code "1000 + (((${lead} & 31) << 6) | (${code} & 63)) - 161")
+      list(APPEND numbers ${code})
+    else()
+      foreach(skipped 64 60 34)
+        if(code GREATER skipped)
+          math(EXPR code "${code} - 1")
+        endif()
+      endforeach()
+      math(EXPR code "${code} - 33")
+      list(APPEND numbers ${code})
+    endif()
+  endforeach()
+  list(LENGTH numbers count)
+  set(hex "")
+  set(held 0)
+  set(bits 0)
+  set(at 0)
+  while(at LESS count)
+    list(GET numbers ${at} first)
+    math(EXPR left "${count} - ${at}")
+    set(second 0)
+    if(left GREATER 1)
+      math(EXPR next "${at} + 1")
+      list(GET numbers ${next} second)
+    endif()
+    set(width 20)
+    if(first GREATER_EQUAL 1000)
+      math(EXPR value "925288 + ${first} - 1000 + 1887 * ${second}")
+      set(used 2)
+    elseif(second GREATER_EQUAL 1000)
+      math(EXPR value "753571 + ${first} + 91 * (${second} - 1000)")
+      set(used 2)
+    elseif(left EQUAL 1)
+      set(value ${first})
+      set(width 6)
+      set(used 1)
+    elseif(left EQUAL 2)
+      math(EXPR value "${first} + 91 * ${second}")
+      set(width 13)
+      set(used 2)
+    else()
+      math(EXPR next "${at} + 2")
+      list(GET numbers ${next} third)
+      math(EXPR value "${first} + 91 * ${second} + 8281 * ${third}")
+      set(used 3)
+    endif()
+    math(EXPR held "(${held} << ${width}) | ${value}")
+    math(EXPR bits "${bits} + ${width}")
+    while(bits GREATER_EQUAL 8)
+      math(EXPR bits "${bits} - 8")
+      math(EXPR byte "(${held} >> ${bits}) | 0x100" OUTPUT_FORMAT HEXADECIMAL)
+      string(SUBSTRING "${byte}" 3 2 byte)
+      string(APPEND hex "${byte}")
+      math(EXPR held "${held} & ((1 << ${bits}) - 1)")
+    endwhile()
+    math(EXPR at "${at} + ${used}")
+  endwhile()
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
 set(minifier "")
 if(ESBUILD)
   set(minifier -DESBUILD=${ESBUILD})
@@ -34,11 +110,25 @@ set(packers zlib)
 if(ZOPFLI)
   list(APPEND packers zopfli)
 endif()
-find_program(BASE64 base64 REQUIRED)
+find_program(BASENC basenc REQUIRED)
 find_program(GZIP gzip REQUIRED)
-foreach(with_module FALSE ${packers})
+# Each packer with modules of 1 to 13 bytes, none repeated, which it packs
+# into as many lengths in a row: their bits, counted in 20s, leave each
+# number of bits over (0, 4, 8, 12 or 16) at one length or another.
+set(runs FALSE)
+foreach(packer IN LISTS packers)
+  foreach(length RANGE 1 13)
+    list(APPEND runs "${packer}/${length}")
+  endforeach()
+endforeach()
+foreach(run IN LISTS runs)
   set(module "")
-  if(with_module)
+  set(with_module FALSE)
+  if(run)
+    string(REGEX REPLACE "/.*" "" with_module "${run}")
+    string(REGEX REPLACE ".*/" "" length "${run}")
+    string(SUBSTRING "insortedblack" 0 ${length} module_bytes)
+    file(WRITE ${WORK}/module.wasm "${module_bytes}")
     set(module -DMODULE=${WORK}/module.wasm)
   endif()
   if(with_module STREQUAL "zopfli")
@@ -59,18 +149,29 @@ foreach(with_module FALSE ${packers})
     message(FATAL_ERROR "the page written (module: ${with_module}) keeps an '@': '${near}'")
   endif()
   string(FIND "${source}" "id=\"input-panel\"" panel)
-  string(FIND "${source}" "id=\"sort-module\">H4sIAAAAAAA" module_text)
+  string(FIND "${source}" "id=\"sort-module\">kZ1I?c!!!" module_text)
   if(with_module)
     if(panel EQUAL -1 OR module_text EQUAL -1)
       message(FATAL_ERROR "the page written with a module has no panel, or not the module")
     endif()
     string(REGEX MATCH "id=\"sort-module\">([^<]*)<" found "${source}")
-    file(WRITE ${WORK}/module.base64 "${CMAKE_MATCH_1}")
-    execute_process(COMMAND ${BASE64} -d ${WORK}/module.base64 COMMAND ${GZIP} -dc
+    hex_from_text("${CMAKE_MATCH_1}" packed)
+    string(TOUPPER "${packed}" packed)
+    # Not a byte more or less: a gzip stream ends with its length, in 4 bytes
+    # from the lowest, which gzip's reading does not see past trailing zeros.
+    math(EXPR size_end "0x100 | ${length}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${size_end}" 3 2 size_end)
+    string(TOUPPER "${size_end}000000" size_end)
+    if(NOT packed MATCHES "${size_end}$")
+      message(FATAL_ERROR "the module packed by ${with_module} comes back from the page's text as "
+        "${packed}, which does not end with its length ${size_end}")
+    endif()
+    file(WRITE ${WORK}/module.hex "${packed}")
+    execute_process(COMMAND ${BASENC} --base16 -d ${WORK}/module.hex COMMAND ${GZIP} -dc
       OUTPUT_VARIABLE unpacked RESULTS_VARIABLE statuses)
-    if(NOT statuses STREQUAL "0;0" OR NOT unpacked STREQUAL "sort")
+    if(NOT statuses STREQUAL "0;0" OR NOT unpacked STREQUAL module_bytes)
       message(FATAL_ERROR "the module packed by ${with_module} unpacks to '${unpacked}' "
-        "(${statuses}), not 'sort'")
+        "(${statuses}), not '${module_bytes}'")
     endif()
   else()
     if(NOT panel EQUAL -1)

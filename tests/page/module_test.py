@@ -12,10 +12,12 @@ program's --versus, and a bad input must get the program's own message.
 import argparse
 import itertools
 import json
+import os
 import random
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
 settings = None  # the command line, read in main()
@@ -24,7 +26,7 @@ settings = None  # the command line, read in main()
 NODE_RUNNER = r"""
 const fs = require("fs");
 const vm = require("vm");
-const [glue, wasm] = process.argv.slice(1);
+const [glue, wasm, pageText] = process.argv.slice(1);
 vm.runInThisContext(fs.readFileSync(glue, "utf8"), { filename: glue });
 const requests = JSON.parse(fs.readFileSync(0, "utf8"));
 const bytes = fs.readFileSync(wasm);
@@ -39,8 +41,11 @@ function raw(exports, r) {
   const count = exports.count();
   return { status, message, values: Array.from(new Int32Array(exports.memory.buffer, exports.values(), count)) };
 }
-Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toString("base64")), WebAssembly.instantiate(bytes, {})])
-  .then(([module, made]) => {
+// The module as the page carries it, unpacked as the page does.
+const text = fs.readFileSync(pageText, "utf8");
+Promise.all([globalThis.sortModule.start(text), WebAssembly.instantiate(bytes, {}),
+             globalThis.sortModule.moduleBytes(text)])
+  .then(([module, made, unpacked]) => {
     made.instance.exports._initialize();
     const answers = requests.map((r) => {
       switch (r.kind) {
@@ -59,16 +64,28 @@ Promise.all([globalThis.sortModule.start(require("zlib").gzipSync(bytes).toStrin
     const exports = made.instance.exports;
     const arrangements = globalThis.sortModule.memoryOf(exports).names(exports.arrangement_name);
     process.stdout.write(JSON.stringify(
-      { shapes: module.shapes, orders: module.orders, kinds: module.kinds, arrangements, answers }));
+      { shapes: module.shapes, orders: module.orders, kinds: module.kinds, arrangements, answers,
+        unpacked: Buffer.from(unpacked).equals(bytes) }));
   });
 """
 
 DATA = re.compile(r'<script type="application/json" id="sort-data">(.*?)</script>', re.S)
 
 
+MODULE_TEXT = re.compile(r'<script type="application/wasm" id="sort-module">(.*?)</script>', re.S)
+
+
 def ask_module(requests):
-    out = subprocess.run([settings.node, "-e", NODE_RUNNER, settings.glue, settings.module],
-                         input=json.dumps(requests), capture_output=True, text=True, check=True)
+    """The module's answers to `requests`, the module started from its text
+    in a page the program wrote; "unpacked" tells whether that text unpacks
+    to the module's own bytes."""
+    with tempfile.TemporaryDirectory() as folder:
+        text = os.path.join(folder, "module.txt")
+        with open(text, "w", encoding="utf-8") as out:
+            out.write(MODULE_TEXT.search(program(["--html", "-", "1"]).stdout).group(1))
+        out = subprocess.run(
+            [settings.node, "-e", NODE_RUNNER, settings.glue, settings.module, text],
+            input=json.dumps(requests), capture_output=True, text=True, check=True)
     return json.loads(out.stdout)
 
 
@@ -110,6 +127,9 @@ class ModuleTest(unittest.TestCase):
                 self.assertEqual(program_data(["--size", "37", "--shape", shape, "--seed", "7"]),
                                  answer["data"])
                 self.assertEqual(7 if shape in ("random", "few") else 0, answer["seed"])
+
+    def test_the_pages_text_of_the_module_unpacks_to_it(self):
+        self.assertTrue(ask_module([])["unpacked"])
 
     def test_smallest_first_plays_what_the_program_writes(self):
         typed = ["7, 3, 12, 3, 9, 1, 7, 10, 5, 12, 2, 8", "4 4 4", "5",

@@ -4,13 +4,50 @@
 // (page.cpp's pageData). Nothing here reads, sorts or generates values.
 // Touches no page: Node runs it as well, for the tests.
 (function (scope) {
-  function bytesOfBase64(base64) {
-    const binary = atob(base64);
-    const bytes = new Uint8Array(binary.length);
-    for (let k = 0; k < binary.length; ++k) {
-      bytes[k] = binary.charCodeAt(k);
+  // The module's packed bytes from the page's text of them, as embed.cmake
+  // writes it (text_from_hex): each 20 bits three digits of 91, the lowest
+  // first; or a digit and a wide character, 753571 + digit + 91 * wide; or a
+  // wide character and a digit, 925288 + wide + 1887 * digit. At the end, a
+  // digit alone is 6 bits and two digits alone are 13. The digits 0 to 90 are
+  // the characters from "!" to "~" without '"', "<" and "@", the wide
+  // characters 0 to 1886 those from U+00A1 to U+07FF.
+  function packedBytes(text) {
+    const code = (k) => text.charCodeAt(k);
+    const digit = (k) => code(k) - 33 - (code(k) > 34) - (code(k) > 60) - (code(k) > 64);
+    const bytes = new Uint8Array(text.length * 2);
+    let held = 0;
+    let bits = 0;
+    let length = 0;
+    for (let k = 0; k < text.length;) {
+      let value = 0;
+      let width = 20;
+      if (code(k) > 160) {
+        value = 925288 + code(k) - 161 + 1887 * digit(k + 1);
+        k += 2;
+      } else if (code(k + 1) > 160) {
+        value = 753571 + digit(k) + 91 * (code(k + 1) - 161);
+        k += 2;
+      } else if (k + 1 === text.length) {
+        value = digit(k);
+        width = 6;
+        k += 1;
+      } else if (k + 2 === text.length) {
+        value = digit(k) + 91 * digit(k + 1);
+        width = 13;
+        k += 2;
+      } else {
+        value = digit(k) + 91 * digit(k + 1) + 8281 * digit(k + 2);
+        k += 3;
+      }
+      held = (held << width) | value;
+      bits += width;
+      while (bits >= 8) {
+        bits -= 8;
+        bytes[length++] = held >> bits;
+      }
+      held &= (1 << bits) - 1;
     }
-    return bytes;
+    return bytes.subarray(0, length);
   }
 
   // Text in an instance's memory: C strings read out, UTF-8 written into the
@@ -205,16 +242,20 @@
     };
   }
 
-  // The module's bytes from the page's text: base64 of the module
-  // gzip-compressed, unpacked by the browser (or Node.js).
-  function moduleBytes(base64) {
+  // The module's bytes from the page's text of them, gzip-compressed there
+  // and unpacked by the browser (or Node.js); or the module's bytes as they
+  // are, where there is no page (Node.js, for the tests).
+  function moduleBytes(text) {
     if (typeof WebAssembly !== "object") {
       throw new Error("this browser does not run WebAssembly");
+    }
+    if (typeof text !== "string") {
+      return text;
     }
     if (typeof DecompressionStream !== "function") {
       throw new Error("this browser cannot unpack the page's module (no DecompressionStream)");
     }
-    const unpacked = new Blob([bytesOfBase64(base64)]).stream()
+    const unpacked = new Blob([packedBytes(text)]).stream()
       .pipeThrough(new DecompressionStream("gzip"));
     return new Response(unpacked).arrayBuffer();
   }
@@ -223,25 +264,27 @@
   // and the experiment each start an instance of their own from it.
   let compiled = null;
   let compiledFrom = null;
-  function instance(base64) {
-    if (compiled === null || compiledFrom !== base64) {
-      compiledFrom = base64;
-      compiled = new Promise((resolve) => resolve(moduleBytes(base64)))
+  function instance(text) {
+    if (compiled === null || compiledFrom !== text) {
+      compiledFrom = text;
+      compiled = new Promise((resolve) => resolve(moduleBytes(text)))
         .then((bytes) => WebAssembly.compile(bytes));
     }
     return compiled.then((module) => WebAssembly.instantiate(module, {}));
   }
 
   scope.sortModule = {
-    // A new instance of the module from its text in the page, which is
-    // unpacked and compiled only the first time: a promise, refused (never
-    // thrown) where it cannot start: a browser without WebAssembly or
+    // A new instance of the module from its text in the page (or its bytes),
+    // which is unpacked and compiled only the first time: a promise, refused
+    // (never thrown) where it cannot start: a browser without WebAssembly or
     // DecompressionStream, or a policy that forbids compiling WebAssembly.
     instance: instance,
     memoryOf: memoryOf,
     // The same, as the functions the input panel uses.
-    start(base64) {
-      return instance(base64).then(wrap);
+    start(text) {
+      return instance(text).then(wrap);
     },
+    // The module's bytes from the page's text of them: a promise.
+    moduleBytes: moduleBytes,
   };
 })(typeof window === "undefined" ? globalThis : window);

@@ -4,7 +4,7 @@
 // tell apart, a magnified window of them round the held value.
 import { presentUnit, presentation } from "../present.js";
 import { MINUS } from "../words.js";
-import { px, svgElement } from "../dom.js";
+import { px, setAttributes, svgElement } from "../dom.js";
 
 // What each bar can be, in the order they are drawn: the held value last,
 // so that its outline is on top.
@@ -143,10 +143,7 @@ export function makePictures(e, model) {
       markWidths: widths, markAscent: metrics.ascent, markPitch: markPitch, markGap: markGap,
     });
     pic.svg.setAttribute("viewBox", "0 0 " + px(width) + " " + px(y));
-    pic.zero.setAttribute("x1", "0");
-    pic.zero.setAttribute("x2", String(px(width)));
-    pic.zero.setAttribute("y1", String(px(zeroY)));
-    pic.zero.setAttribute("y2", String(px(zeroY)));
+    setAttributes(pic.zero, { x1: 0, x2: px(width), y1: px(zeroY), y2: px(zeroY) });
     // The texts: a value and a position per bar where they are drawn.
     pic.texts.textContent = "";
     pic.values = [];
@@ -201,8 +198,7 @@ export function makePictures(e, model) {
       const mark = pic.marks[m];
       mark.setAttribute("visibility", xs[m] === null ? "hidden" : "visible");
       if (xs[m] !== null) {
-        mark.setAttribute("x", String(px(xs[m])));
-        mark.setAttribute("y", String(px(pic.markY + pic.markAscent + rows[m] * pic.markPitch)));
+        setAttributes(mark, { x: px(xs[m]), y: px(pic.markY + pic.markAscent + rows[m] * pic.markPitch) });
       }
     }
     // While a pass runs, a[0..i-1] is sorted: bracketed over the main bars.
@@ -217,8 +213,7 @@ export function makePictures(e, model) {
       pic.bracket.setAttribute("d", "M" + x0 + " " + (y + tick) + "V" + y + "H" + x1 + "V" + (y + tick));
       const half = BRACKET.length * 0.31 * pic.bracketSize;
       const centre = Math.min(Math.max((x0 + x1) / 2, half), pic.width - half);
-      pic.bracketLabel.setAttribute("x", String(px(centre)));
-      pic.bracketLabel.setAttribute("y", String(px(pic.bracketY - pic.bracketSize * 0.3)));
+      setAttributes(pic.bracketLabel, { x: px(centre), y: px(pic.bracketY - pic.bracketSize * 0.3) });
     }
   }
 
