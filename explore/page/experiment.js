@@ -23,13 +23,15 @@ export const experiment = (function () {
   const $ = (id) => document.getElementById(id);
   // A slice's length: long enough that the frames between slices cost
   // little of the sweep's time, short enough that a slice and the frame
-  // after it stay under 50 ms. A frame that shows nothing new takes about
-  // 1 ms to draw, one that shows where the sweep is and adds rows 5 to 25
-  // ms, one that draws the picture some tens of ms: so the rows and where
-  // it is are shown every showEvery ms, after a slice of half the length,
-  // and the picture every pictureEvery ms, with no slice before its frame
-  // (nor before the first frame of a sweep, nor before the one that ends it).
-  const sliceMs = 36;
+  // after it fit in two frames of a 60 Hz screen, 33 ms (slices of 36 ms
+  // made it three, 50 ms, for the same time in all). A frame that shows
+  // nothing new takes about 1 ms to draw, one that shows where the sweep is
+  // and adds rows 5 to 25 ms, one that draws the picture some tens of ms: so
+  // the rows and where it is are shown every showEvery ms, after a slice of
+  // half the length, and the picture every pictureEvery ms, with no slice
+  // before its frame (nor before the first frame of a sweep, nor before the
+  // one that ends it).
+  const sliceMs = 28;
   const showEvery = 100;
   const pictureEvery = 2000;
   // The compares one call of the module sorts before the clock is read again.
