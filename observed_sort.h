@@ -193,8 +193,9 @@ struct EachCompareCounted {
 // are up to date at every call the observer gets: a pass compares the held
 // value once with each value it moves past, and once more with the value
 // that stops it, unless it reached the front. Counted so, the loop keeps
-// no count of its own (in the page's module the sweep took 0.9 of its time,
-// and g++ compiles the explorer's loop as it compiles the library's).
+// no count of its own (the page's module's sweep took 0.9 of its time in
+// Node.js, and g++ compiles the explorer's loop as it compiles the
+// library's).
 struct PassComparesCounted {
   static int compare(int a, int b) { return threeWay(a, b); }
   static void passCompared(unsigned shifts, bool stoppedByCompare) {
