@@ -169,6 +169,10 @@ class ValueReader {
   bool judge(bool full);
   // Gives take() the bytes that began like a byte-order mark and are none.
   bool takeMarkBegun();
+  // Reads plain tokens and the separators between them from `next` on, up
+  // to `last` or the first character that is neither, or until the values
+  // reach the limit; where it stopped.
+  const char* addPlain(const char* next, const char* last);
 
   std::size_t limit_;
   ValueReading reading_;
