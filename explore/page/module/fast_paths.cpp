@@ -46,6 +46,20 @@ __attribute__((noinline)) void recordedSort(int* a, int N, PassRecorder& recorde
   }
 }
 
+__attribute__((noinline)) void keepPasses(const std::vector<PassRecord>& passes,
+                                          std::vector<int>& held, std::vector<int>& down,
+                                          std::vector<int>& stop) {
+  for (std::vector<int>* kept : {&held, &down, &stop}) {
+    kept->clear();
+    kept->reserve(passes.size());
+  }
+  for (const PassRecord& pass : passes) {
+    held.push_back(pass.held);
+    down.push_back(pass.down);
+    stop.push_back(pass.stop);
+  }
+}
+
 __attribute__((noinline)) ValueReading readValuesFast(std::string_view text, std::size_t limit) {
   return readValues(text, limit);
 }

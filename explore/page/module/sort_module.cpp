@@ -112,15 +112,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
     refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
   }
-  const std::vector<PassRecord>& passes = recorder.passes();
-  next.held.resize(passes.size());
-  next.down.resize(passes.size());
-  next.stop.resize(passes.size());
-  for (std::size_t p = 0; p < passes.size(); ++p) {
-    next.held[p] = passes[p].held;
-    next.down[p] = passes[p].down;
-    next.stop[p] = passes[p].stop;
-  }
+  keepPasses(recorder.passes(), next.held, next.down, next.stop);
   const CostBounds bounds = costBounds(static_cast<int>(next.values.size()));
   const PageRange range = pageRange(next.values);
   const double figures[kFigures] = {static_cast<double>(counted.compares()),
