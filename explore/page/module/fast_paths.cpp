@@ -49,14 +49,17 @@ __attribute__((noinline)) void recordedSort(int* a, int N, PassRecorder& recorde
 __attribute__((noinline)) void keepPasses(const std::vector<PassRecord>& passes,
                                           std::vector<int>& held, std::vector<int>& down,
                                           std::vector<int>& stop) {
-  for (std::vector<int>* kept : {&held, &down, &stop}) {
-    kept->clear();
-    kept->reserve(passes.size());
-  }
-  for (const PassRecord& pass : passes) {
-    held.push_back(pass.held);
-    down.push_back(pass.down);
-    stop.push_back(pass.stop);
+  const std::size_t count = passes.size();
+  held.resize(count);
+  down.resize(count);
+  stop.resize(count);
+  int* const heldAt = held.data();
+  int* const downAt = down.data();
+  int* const stopAt = stop.data();
+  for (std::size_t p = 0; p < count; ++p) {
+    heldAt[p] = passes[p].held;
+    downAt[p] = passes[p].down;
+    stopAt[p] = passes[p].stop;
   }
 }
 

@@ -16,7 +16,8 @@
 void recordedSort(int* a, int N, PassRecorder& recorder);
 
 // The passes' held values, where each went down and what stopped it, into
-// `held`, `down` and `stop` (emptied first): the page's arrays.
+// `held`, `down` and `stop`, each made as long as there are passes: the
+// page's arrays.
 void keepPasses(const std::vector<PassRecord>& passes, std::vector<int>& held,
                 std::vector<int>& down, std::vector<int>& stop);
 
