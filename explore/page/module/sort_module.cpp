@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "counts_since.h"
@@ -68,6 +69,17 @@ struct Played {
   std::vector<int> down;
   std::vector<int> stop;  // PassRecord::kReachedFront where the value reached the front
   double figures[kFigures] = {};
+
+  // The two runs trade places, each array handing over its storage.
+  void swap(Played& other) noexcept {
+    std::swap(order, other.order);
+    values.swap(other.values);
+    sorted.swap(other.sorted);
+    held.swap(other.held);
+    down.swap(other.down);
+    stop.swap(other.stop);
+    std::swap(figures, other.figures);
+  }
 };
 Played played;
 Played besidePlayed;            // the run beside(), beside `played`
@@ -98,11 +110,15 @@ bool orderOf(int code, SortOrder& order) {
   return true;
 }
 
+// A run played before, whose arrays the next play() fills again in place:
+// for as many values as that run had, it allocates and clears none of them.
+Played spare;
+
 // Sorts `values` into the order with the page's recorder and keeps what the
 // page plays in `into`, which the exports then read; false, with the
 // message, if the passes do not add up.
 bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& into = played) {
-  Played next;
+  Played& next = spare;
   next.order = order;
   next.values = values;
   PassRecorder recorder(order);
@@ -128,7 +144,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
     next.figures[k] = figures[k];
   }
   next.sorted = std::move(values);
-  into = std::move(next);
+  into.swap(next);
   shown = &into;
   return true;
 }
