@@ -91,11 +91,7 @@ class PassRecorder : public SortObserver {
   // leaving out of line only what a pass that does not, or the first pass,
   // needs: the message, and the room for the passes.
   void passBegins(int i, int key) noexcept {
-    pass_ = PassRecord();
-    pass_.pass = i;
-    pass_.held = key;
-    pass_.down = i;
-    counted_ = CountsSince();
+    beginPass(i, key);
     steps_ = PassSteps();
   }
   void compared(int /*j*/, int /*value*/, int result) noexcept {
@@ -105,10 +101,17 @@ class PassRecorder : public SortObserver {
   void placed(int j) noexcept { steps_.placed(j); }
   void passEnds(const int* a, int N, int i) { passEnds(a, N, i, steps_); }
 
-  // The end of pass i for an observer that counted the pass's steps itself
-  // (after passBegins() here): the same as having been told them one by one.
-  // The page's module does, so that the counts stay in registers through
-  // the sort's loop (fast_paths.cpp).
+  // The beginning and the end of pass i for an observer that counts the
+  // pass's steps itself: the same as having been told them one by one. The
+  // page's module does, so that the counts stay in registers through the
+  // sort's loop (fast_paths.cpp). The rest of the pass's record is filled in
+  // at its end.
+  void beginPass(int i, int key) noexcept {
+    pass_.pass = i;
+    pass_.held = key;
+    pass_.down = i;
+    counted_ = CountsSince();
+  }
   EXPLORE_PASS_RECORD_INLINE void passEnds(const int* a, int N, int i, const PassSteps& steps) {
     if (steps.down >= 0) {
       pass_.down = steps.down;

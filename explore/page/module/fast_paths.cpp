@@ -15,7 +15,7 @@ class CountedSteps : public SortObserver {
  public:
   explicit CountedSteps(PassRecorder& recorder) : recorder_(recorder) {}
   void passBegins(int i, int key) noexcept {
-    recorder_.passBegins(i, key);
+    recorder_.beginPass(i, key);
     steps_ = PassSteps();
   }
   void compared(int /*j*/, int /*value*/, int result) noexcept {
