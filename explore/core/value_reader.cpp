@@ -90,7 +90,7 @@ bool ValueReader::take(char c) {
   return !over_;
 }
 
-bool ValueReader::addAll(std::string_view text) {
+bool ValueReader::addAll(std::string_view text, bool endsHere) {
   const char* next = text.data();
   const char* const last = next + text.size();
   if (!over_) {
@@ -100,6 +100,11 @@ bool ValueReader::addAll(std::string_view text) {
     std::vector<int>& values = reading_.values;
     values.reserve(values.size() + std::min(limit_ - values.size(), text.size() / 2 + 1));
   }
+  // A first character that cannot begin a byte-order mark ends the wait for
+  // one, as add() would find, so that the first token can be read at once.
+  if (atStart_ && markBytes_ == 0 && next != last && *next != kByteOrderMark[0]) {
+    atStart_ = false;
+  }
   while (next != last) {
     if (atStart_ || over_ || !token_.empty() || reading_.values.size() >= limit_) {
       if (!add(*next++)) {
@@ -107,7 +112,7 @@ bool ValueReader::addAll(std::string_view text) {
       }
       continue;
     }
-    next = addPlain(next, last);
+    next = addPlain(next, last, endsHere);
     // Not plain, or perhaps going on in the characters that come next: taken
     // a character at a time, as add() takes it.
     if (next != last && !add(*next++)) {
@@ -117,7 +122,7 @@ bool ValueReader::addAll(std::string_view text) {
   return true;
 }
 
-const char* ValueReader::addPlain(const char* next, const char* const last) {
+const char* ValueReader::addPlain(const char* next, const char* const last, bool ends) {
   // At most 9 digits: no such token is outside int, so it needs no judging.
   constexpr int kMostPlainDigits = 9;
   constexpr int kDecimalBase = 10;
@@ -150,12 +155,13 @@ const char* ValueReader::addPlain(const char* next, const char* const last) {
       }
       value = value * kDecimalBase + static_cast<int>(digitValue);
     }
-    if (after == digit || after == last || !isSeparator(static_cast<unsigned char>(*after))) {
+    if (after == digit ||
+        (after == last ? !ends : !isSeparator(static_cast<unsigned char>(*after)))) {
       break;
     }
     values.push_back(negative ? -value : value);
     --room;
-    next = after + 1;
+    next = after == last ? last : after + 1;
   }
   return next;
 }
@@ -192,7 +198,7 @@ bool ValueReader::judge(bool full) {
 ValueReading readValues(std::string_view text, std::size_t limit) {
   ValueReader reader(limit);
   // Up to the end of the text, or until the reader wants no more of it.
-  static_cast<void>(reader.addAll(text));
+  static_cast<void>(reader.addAll(text, true));
   return std::move(reader.end());
 }
 
