@@ -150,7 +150,7 @@ const char* ValueReader::addPlain(const char* next, const char* const last, bool
     const char* const digitsEnd = last - digit < kMostPlainDigits ? last : digit + kMostPlainDigits;
     for (; after != digitsEnd; ++after) {
       const auto digitValue = static_cast<unsigned>(*after - '0');
-      if (digitValue > 9) {
+      if (digitValue >= static_cast<unsigned>(kDecimalBase)) {
         break;
       }
       value = value * kDecimalBase + static_cast<int>(digitValue);
