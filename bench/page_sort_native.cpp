@@ -1,20 +1,27 @@
 // What the page's module does when Sort is clicked (sort_module.cpp's
 // sort_values), here in the program's native code: read the typed values by
 // the reader's rules, sort them largest first with the page's recorder
-// watching, and keep each pass's held value, where it went down and what
-// stopped it. To set beside the same work done by the module in Node.js
-// (bench/module_native_timing.py, which writes INPUTS: one input a line,
-// its size, its shape's name and its values).
+// watching, and keep what the page reads: the values before and after, each
+// pass's held value, where it went down and what stopped it, and the figures
+// (the counts, their bounds, the range of the bars). To set beside the same
+// work done by the module in Node.js (bench/module_native_timing.py, which
+// writes INPUTS: one input a line, its size, its shape's name and its
+// values).
 //   page-sort-native INPUTS
 // For each input, one line: its size, its shape and the time of one sort in
 // milliseconds, the mean of a batch of sorts lasting about 5 ms.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "counts_since.h"
+#include "input_figures.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
@@ -23,25 +30,59 @@
 
 namespace {
 
+// What the module keeps of a Sort for the page to read (sort_module.cpp's
+// Played): the values before and after, the passes' arrays and the figures.
 struct Kept {
+  std::vector<int> values;
+  std::vector<int> sorted;
   std::vector<int> held;
   std::vector<int> down;
   std::vector<int> stop;
+  double figures[9] = {};
 };
+// The Sort kept, and the one before it, whose arrays the next fills again,
+// as the module keeps them.
+Kept shown;
+Kept spare;
 
-// One Sort, as the module makes it; the number of passes kept.
+// One Sort, as the module makes it (sortValues() and play()): the number of
+// passes kept and of the compares counted, so that none of it goes unused.
 std::size_t sortText(const std::string& text) {
-  const ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
-  std::vector<int> values = reading.values;
+  ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
+  std::vector<int> values = std::move(reading.values);
+  Kept& kept = spare;
+  kept.values = values;
   PassRecorder recorder(SortOrder::largestFirst);
+  const CountsSince counted;
   sortInOrder(SortOrder::largestFirst, values.data(), static_cast<int>(values.size()), recorder);
-  Kept kept;
-  for (const PassRecord& pass : recorder.passes()) {
-    kept.held.push_back(pass.held);
-    kept.down.push_back(pass.down);
-    kept.stop.push_back(pass.stop);
+  if (!recorder.problem().empty()) {
+    return 0;
   }
-  return kept.held.size() + (recorder.problem().empty() ? 0 : 1);
+  const std::vector<PassRecord>& passes = recorder.passes();
+  const std::size_t count = passes.size();
+  kept.held.resize(count);
+  kept.down.resize(count);
+  kept.stop.resize(count);
+  for (std::size_t p = 0; p < count; ++p) {
+    kept.held[p] = passes[p].held;
+    kept.down[p] = passes[p].down;
+    kept.stop[p] = passes[p].stop;
+  }
+  const CostBounds bounds = costBounds(static_cast<int>(kept.values.size()));
+  const PageRange range = pageRange(kept.values);
+  const double figures[] = {static_cast<double>(counted.compares()),
+                            static_cast<double>(counted.swaps()),
+                            static_cast<double>(bounds.fewestCompares),
+                            static_cast<double>(bounds.mostCompares),
+                            static_cast<double>(bounds.fewestWrites),
+                            static_cast<double>(bounds.mostWrites),
+                            static_cast<double>(range.lowest),
+                            static_cast<double>(range.highest),
+                            0};
+  std::copy(std::begin(figures), std::end(figures), std::begin(kept.figures));
+  kept.sorted = std::move(values);
+  std::swap(shown, kept);
+  return shown.held.size() + static_cast<std::size_t>(shown.figures[0]);
 }
 
 }  // namespace

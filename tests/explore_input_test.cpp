@@ -69,6 +69,9 @@ TEST(ValueReaderTest, ReadsIntegersBetweenWhitespaceAndCommas) {
       {"signs", "-3 +4 -0 0", {-3, 4, 0, 0}},
       {"signs after the first value", "0 -3 +4 -12,-7", {0, -3, 4, -12, -7}},
       {"the ends of int", "-2147483648,2147483647", {-2147483648, 2147483647}},
+      // A text read whole reads a token of a sign and 9 digits at once, even
+      // the first and the last, with nothing after it.
+      {"one value of a sign and 9 digits", "-999999999", {-999999999}},
       {"leading zeros past the shown length",
        "-00000000000000000000000000000000000000000042 0000000000000000000000000000000000000000",
        {-42, 0}},
@@ -177,6 +180,10 @@ TEST(ValueReaderTest, RefusesTheValueAfterTheLimitAndReadsNoFurther) {
   // The separator that ended the token is gone, the rest is still there.
   const std::string rest(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ("5", rest);
+
+  // The last token too, with nothing after it.
+  EXPECT_EQ("'3' (value 3) is one too many: the page plays at most 2 values",
+            describeProblem(readText("1 2 3", 2), "the page plays"));
 
   // Exactly the limit is fine, trailing separators included; so is the real one.
   EXPECT_EQ(ReadProblem::none, readText("1 2 3 ,\n", 3).problem);

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 PageRange pageRange(const std::vector<int>& values) {
+  // One pass, from zero, without branches: minmax_element's pairs of
+  // compares were most of the module's time outside the sort after reading.
   PageRange range;
-  if (!values.empty()) {
-    const auto ends = std::minmax_element(values.begin(), values.end());
-    range.lowest = std::min(range.lowest, *ends.first);
-    range.highest = std::max(range.highest, *ends.second);
+  for (const int value : values) {
+    range.lowest = std::min(range.lowest, value);
+    range.highest = std::max(range.highest, value);
   }
   return range;
 }

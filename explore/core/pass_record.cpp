@@ -25,44 +25,46 @@ std::string filled(const char* text, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void PassRecorder::passEnds(const int* a, int N, int i) {
-  const PassSteps& steps = steps_;
-  if (steps.down >= 0) {
-    pass_.down = steps.down;
+void PassRecorder::fail(const int* a, int i, Fault fault, const PassSteps& steps) {
+  if (!problem_.empty()) {
+    return;
   }
-  pass_.stop = steps.stop;
-  pass_.compares = counted_.compares();
-  pass_.writes = counted_.swaps();
-  const long long comparesTold = static_cast<long long>(steps.won) + steps.lost;
-  const long long writesTold = static_cast<long long>(steps.shifts) + steps.placements;
   const long long moved = i - pass_.down;
   const bool stopped = pass_.stop != PassRecord::kReachedFront;
-  const long long compares = moved + (stopped ? 1 : 0);
-  const long long writes = moved > 0 ? moved + 1 : 0;
-  if (comparesTold != pass_.compares || writesTold != pass_.writes) {
-    fail(i, filled("reported # compares and # writes but counted # and #",
-                   {comparesTold, writesTold, pass_.compares, pass_.writes}));
-  } else if (steps.won != moved || steps.shifts != moved) {
-    fail(i, filled("won # compares and shifted # values but moved # places",
-                   {steps.won, steps.shifts, moved}));
-  } else if (steps.lost > 1 || (steps.lost == 1 && steps.won != steps.wonAtLoss) ||
-             stopped == (pass_.down == 0)) {
-    fail(i, "did not stop once, at its last compare, short of the front");
-  } else if (compares != pass_.compares || writes != pass_.writes) {
-    fail(i, filled("replays into # compares and # writes but counted # and #",
-                   {compares, writes, pass_.compares, pass_.writes}));
-  } else if (a[pass_.down] != pass_.held) {
-    fail(i, filled("held # but left # where it went down", {pass_.held, a[pass_.down]}));
+  std::string what;
+  switch (fault) {
+    case Fault::none:
+      return;
+    case Fault::toldNotCounted:
+      what = filled(
+          "reported # compares and # writes but counted # and #",
+          {static_cast<long long>(steps.won) + steps.lost,
+           static_cast<long long>(steps.shifts) + steps.placements, pass_.compares, pass_.writes});
+      break;
+    case Fault::wonNotMoved:
+      what = filled("won # compares and shifted # values but moved # places",
+                    {steps.won, steps.shifts, moved});
+      break;
+    case Fault::stopNotLast:
+      what = "did not stop once, at its last compare, short of the front";
+      break;
+    case Fault::replayNotCounted:
+      what = filled(
+          "replays into # compares and # writes but counted # and #",
+          {moved + (stopped ? 1 : 0), moved > 0 ? moved + 1 : 0, pass_.compares, pass_.writes});
+      break;
+    case Fault::notHeld:
+      what = filled("held # but left # where it went down", {pass_.held, a[pass_.down]});
+      break;
   }
+  problem_ = filled("pass # ", {i}) + what;
+}
+
+void PassRecorder::makeRoom(int N, int i) {
   if (passes_.empty()) {
     // Room for every pass of the sort at once: the first pass is pass 1.
     passes_.reserve(static_cast<std::size_t>(N > i ? N - i : 1));
-  }
-  passes_.push_back(pass_);
-}
-
-void PassRecorder::fail(int i, const std::string& what) {
-  if (problem_.empty()) {
-    problem_ = filled("pass # ", {i}) + what;
+  } else {
+    passes_.reserve(2 * passes_.size());
   }
 }

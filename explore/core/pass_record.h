@@ -17,6 +17,15 @@
 #include "observed_sort.h"
 #include "sort_order.h"
 
+// Inlined wherever the sort's loop is compiled, as the sort itself is
+// (observed_sort.h): built for size, the page's module would otherwise call
+// the end of every pass out of line.
+#if defined(__GNUC__)
+#define EXPLORE_PASS_RECORD_INLINE inline __attribute__((always_inline))
+#else
+#define EXPLORE_PASS_RECORD_INLINE inline
+#endif
+
 struct PassRecord {
   // The result of a pass's last compare when the held value reached the
   // front: it made none there.
@@ -76,15 +85,13 @@ class PassRecorder : public SortObserver {
 
   // Nothing in a pass can throw, so the sort keeps no record of the pass for
   // it (observed_sort.h); only passEnds() allocates. The calls a pass makes
-  // on every step are defined here, so that they are inlined into the sort's
-  // loop wherever it is compiled (the page's module is built for size, and
-  // would call them out of line from another file).
+  // are defined here, so that they are inlined into the sort's loop wherever
+  // it is compiled (the page's module is built for size, and would call them
+  // out of line from another file); so is the check of a pass that adds up,
+  // leaving out of line only what a pass that does not, or the first pass,
+  // needs: the message, and the room for the passes.
   void passBegins(int i, int key) noexcept {
-    pass_ = PassRecord();
-    pass_.pass = i;
-    pass_.held = key;
-    pass_.down = i;
-    counted_ = CountsSince();
+    beginPass(i, key);
     steps_ = PassSteps();
   }
   void compared(int /*j*/, int /*value*/, int result) noexcept {
@@ -92,15 +99,34 @@ class PassRecorder : public SortObserver {
   }
   void shifted(int /*j*/) noexcept { steps_.shifted(); }
   void placed(int j) noexcept { steps_.placed(j); }
-  void passEnds(const int* a, int N, int i);
+  void passEnds(const int* a, int N, int i) { passEnds(a, N, i, steps_); }
 
-  // The end of pass i for an observer that counted the pass's steps itself
-  // (after passBegins() here): the same as having been told them one by one.
-  // The page's module does, so that the counts stay in registers through
-  // the sort's loop (fast_paths.cpp).
-  void passEnds(const int* a, int N, int i, const PassSteps& steps) {
-    steps_ = steps;
-    passEnds(a, N, i);
+  // The beginning and the end of pass i for an observer that counts the
+  // pass's steps itself: the same as having been told them one by one. The
+  // page's module does, so that the counts stay in registers through the
+  // sort's loop (fast_paths.cpp). The rest of the pass's record is filled in
+  // at its end.
+  void beginPass(int i, int key) noexcept {
+    pass_.pass = i;
+    pass_.held = key;
+    pass_.down = i;
+    counted_ = CountsSince();
+  }
+  EXPLORE_PASS_RECORD_INLINE void passEnds(const int* a, int N, int i, const PassSteps& steps) {
+    if (steps.down >= 0) {
+      pass_.down = steps.down;
+    }
+    pass_.stop = steps.stop;
+    pass_.compares = counted_.compares();
+    pass_.writes = counted_.swaps();
+    const Fault fault = faultOf(a, i, steps);
+    if (fault != Fault::none) {
+      fail(a, i, fault, steps);
+    }
+    if (passes_.size() == passes_.capacity()) {
+      makeRoom(N, i);
+    }
+    passes_.push_back(pass_);
   }
   // The result of a compare the held value wins, in the recorder's order.
   [[nodiscard]] int movesOn() const { return movesOn_; }
@@ -110,7 +136,40 @@ class PassRecorder : public SortObserver {
   [[nodiscard]] const std::string& problem() const { return problem_; }
 
  private:
-  void fail(int i, const std::string& what);
+  // What is wrong with a pass, the first of these that is: the steps told
+  // not adding up to those counted; the won compares and the shifts not to
+  // the places it moved; its compares not being won ones and then at most
+  // one lost, short of the front; what it replays into not being what it
+  // counted; the held value not where it went down.
+  enum class Fault { none, toldNotCounted, wonNotMoved, stopNotLast, replayNotCounted, notHeld };
+
+  // pass_ as passEnds() completed it, with the steps told.
+  [[nodiscard]] EXPLORE_PASS_RECORD_INLINE Fault faultOf(const int* a, int i,
+                                                         const PassSteps& steps) const {
+    const long long comparesTold = static_cast<long long>(steps.won) + steps.lost;
+    const long long writesTold = static_cast<long long>(steps.shifts) + steps.placements;
+    const int moved = i - pass_.down;
+    const bool stopped = pass_.stop != PassRecord::kReachedFront;
+    if (comparesTold != pass_.compares || writesTold != pass_.writes) {
+      return Fault::toldNotCounted;
+    }
+    if (steps.won != moved || steps.shifts != moved) {
+      return Fault::wonNotMoved;
+    }
+    if (steps.lost > 1 || (steps.lost == 1 && steps.won != steps.wonAtLoss) ||
+        stopped == (pass_.down == 0)) {
+      return Fault::stopNotLast;
+    }
+    if (moved + (stopped ? 1 : 0) != pass_.compares ||
+        (moved > 0 ? moved + 1 : 0) != pass_.writes) {
+      return Fault::replayNotCounted;
+    }
+    return a[pass_.down] != pass_.held ? Fault::notHeld : Fault::none;
+  }
+  // Says what `fault` is, if no pass before was wrong.
+  void fail(const int* a, int i, Fault fault, const PassSteps& steps);
+  // Room for the passes: for every one of the sort at the first.
+  void makeRoom(int N, int i);
 
   int movesOn_;
   std::vector<PassRecord> passes_;
@@ -119,5 +178,7 @@ class PassRecorder : public SortObserver {
   CountsSince counted_;  // since the pass began
   PassSteps steps_;      // told since the pass began
 };
+
+#undef EXPLORE_PASS_RECORD_INLINE
 
 #endif  // EXPLORE_PASS_RECORD_H

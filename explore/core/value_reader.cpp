@@ -90,12 +90,21 @@ bool ValueReader::take(char c) {
   return !over_;
 }
 
-bool ValueReader::addAll(std::string_view text) {
-  // At most 9 digits: no such token is outside int, so it needs no judging.
-  constexpr std::size_t kMostPlainDigits = 9;
-  constexpr int kDecimalBase = 10;
+bool ValueReader::addAll(std::string_view text, bool endsHere) {
   const char* next = text.data();
   const char* const last = next + text.size();
+  if (!over_) {
+    // Room at once for every value the text can hold, up to the limit (each
+    // takes a digit, and a separator before the next), instead of growing
+    // the values ten times over for a thousand of them.
+    std::vector<int>& values = reading_.values;
+    values.reserve(values.size() + std::min(limit_ - values.size(), text.size() / 2 + 1));
+  }
+  // A first character that cannot begin a byte-order mark ends the wait for
+  // one, as add() would find, so that the first token can be read at once.
+  if (atStart_ && markBytes_ == 0 && next != last && *next != kByteOrderMark[0]) {
+    atStart_ = false;
+  }
   while (next != last) {
     if (atStart_ || over_ || !token_.empty() || reading_.values.size() >= limit_) {
       if (!add(*next++)) {
@@ -103,9 +112,31 @@ bool ValueReader::addAll(std::string_view text) {
       }
       continue;
     }
+    next = addPlain(next, last, endsHere);
+    // Not plain, or perhaps going on in the characters that come next: taken
+    // a character at a time, as add() takes it.
+    if (next != last && !add(*next++)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* ValueReader::addPlain(const char* next, const char* const last, bool ends) {
+  // At most 9 digits: no such token is outside int, so it needs no judging.
+  constexpr int kMostPlainDigits = 9;
+  constexpr int kDecimalBase = 10;
+  std::vector<int>& values = reading_.values;
+  // The count and the room are kept here, not read off the vector, whose
+  // fields each value stored might overwrite, for all the compiler knows.
+  std::size_t room = limit_ - values.size();
+  while (next != last) {
     if (isSeparator(static_cast<unsigned char>(*next))) {
       ++next;
       continue;
+    }
+    if (room == 0) {
+      break;
     }
     const char* digit = next;
     const bool negative = *digit == '-';
@@ -114,23 +145,25 @@ bool ValueReader::addAll(std::string_view text) {
     }
     int value = 0;
     const char* after = digit;
-    while (after != last && after - digit < static_cast<std::ptrdiff_t>(kMostPlainDigits) &&
-           *after >= '0' && *after <= '9') {
-      value = value * kDecimalBase + (*after - '0');
-      ++after;
-    }
-    // Not plain, or perhaps going on in the characters that come next: taken
-    // a character at a time, as add() takes it.
-    if (after == digit || after == last || !isSeparator(static_cast<unsigned char>(*after))) {
-      if (!add(*next++)) {
-        return false;
+    // One bound for both ends, the most digits and the text's: a digit costs
+    // one test of it, and one of the bound.
+    const char* const digitsEnd = last - digit < kMostPlainDigits ? last : digit + kMostPlainDigits;
+    for (; after != digitsEnd; ++after) {
+      const auto digitValue = static_cast<unsigned>(*after - '0');
+      if (digitValue >= static_cast<unsigned>(kDecimalBase)) {
+        break;
       }
-      continue;
+      value = value * kDecimalBase + static_cast<int>(digitValue);
     }
-    reading_.values.push_back(negative ? -value : value);
-    next = after;
+    if (after == digit ||
+        (after == last ? !ends : !isSeparator(static_cast<unsigned char>(*after)))) {
+      break;
+    }
+    values.push_back(negative ? -value : value);
+    --room;
+    next = after == last ? last : after + 1;
   }
-  return true;
+  return next;
 }
 
 ValueReading& ValueReader::end() {
@@ -165,7 +198,7 @@ bool ValueReader::judge(bool full) {
 ValueReading readValues(std::string_view text, std::size_t limit) {
   ValueReader reader(limit);
   // Up to the end of the text, or until the reader wants no more of it.
-  static_cast<void>(reader.addAll(text));
+  static_cast<void>(reader.addAll(text, true));
   return std::move(reader.end());
 }
 

@@ -156,8 +156,10 @@ class ValueReader {
   // Takes the characters of `text` in turn, as add() does, but reads a
   // plain token (an optional sign and at most 9 digits, then a separator)
   // at once: the program's own listings and the page's typed
-  // values are made of them. False once the reading is over.
-  bool addAll(std::string_view text);
+  // values are made of them. With `endsHere`, nothing but end() follows the
+  // text, so that its end also ends a plain token. False once the reading
+  // is over.
+  bool addAll(std::string_view text, bool endsHere = false);
   // The end of the characters: judges the last token. The reading so far.
   ValueReading& end();
   [[nodiscard]] ValueReading& reading() { return reading_; }
@@ -169,6 +171,10 @@ class ValueReader {
   bool judge(bool full);
   // Gives take() the bytes that began like a byte-order mark and are none.
   bool takeMarkBegun();
+  // Reads plain tokens and the separators between them from `next` on, up
+  // to `last` or the first character that is neither, or until the values
+  // reach the limit; where it stopped. With `ends`, `last` ends a token.
+  const char* addPlain(const char* next, const char* last, bool ends);
 
   std::size_t limit_;
   ValueReading reading_;

@@ -15,7 +15,7 @@ class CountedSteps : public SortObserver {
  public:
   explicit CountedSteps(PassRecorder& recorder) : recorder_(recorder) {}
   void passBegins(int i, int key) noexcept {
-    recorder_.passBegins(i, key);
+    recorder_.beginPass(i, key);
     steps_ = PassSteps();
   }
   void compared(int /*j*/, int /*value*/, int result) noexcept {
@@ -43,6 +43,23 @@ __attribute__((noinline)) void recordedSort(int* a, int N, PassRecorder& recorde
     sortCounted<SortOrder::largestFirst>(a, N, recorder);
   } else {
     sortCounted<SortOrder::smallestFirst>(a, N, recorder);
+  }
+}
+
+__attribute__((noinline)) void keepPasses(const std::vector<PassRecord>& passes,
+                                          std::vector<int>& held, std::vector<int>& down,
+                                          std::vector<int>& stop) {
+  const std::size_t count = passes.size();
+  held.resize(count);
+  down.resize(count);
+  stop.resize(count);
+  int* const heldAt = held.data();
+  int* const downAt = down.data();
+  int* const stopAt = stop.data();
+  for (std::size_t p = 0; p < count; ++p) {
+    heldAt[p] = passes[p].held;
+    downAt[p] = passes[p].down;
+    stopAt[p] = passes[p].stop;
   }
 }
 

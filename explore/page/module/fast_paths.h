@@ -6,6 +6,7 @@
 #define EXPLORE_PAGE_MODULE_FAST_PATHS_H
 
 #include <string_view>
+#include <vector>
 
 #include "pass_record.h"
 #include "value_reader.h"
@@ -13,6 +14,12 @@
 // Sorts a[0..N-1] into the recorder's order as sortInOrder() does, telling
 // `recorder`.
 void recordedSort(int* a, int N, PassRecorder& recorder);
+
+// The passes' held values, where each went down and what stopped it, into
+// `held`, `down` and `stop`, each made as long as there are passes: the
+// page's arrays.
+void keepPasses(const std::vector<PassRecord>& passes, std::vector<int>& held,
+                std::vector<int>& down, std::vector<int>& stop);
 
 // readValues(text, limit): inlined into the module's callers, built for
 // size, its loop would call out for every character.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "counts_since.h"
@@ -68,6 +69,17 @@ struct Played {
   std::vector<int> down;
   std::vector<int> stop;  // PassRecord::kReachedFront where the value reached the front
   double figures[kFigures] = {};
+
+  // The two runs trade places, each array handing over its storage.
+  void swap(Played& other) noexcept {
+    std::swap(order, other.order);
+    values.swap(other.values);
+    sorted.swap(other.sorted);
+    held.swap(other.held);
+    down.swap(other.down);
+    stop.swap(other.stop);
+    std::swap(figures, other.figures);
+  }
 };
 Played played;
 Played besidePlayed;            // the run beside(), beside `played`
@@ -98,11 +110,15 @@ bool orderOf(int code, SortOrder& order) {
   return true;
 }
 
+// A run played before, whose arrays the next play() fills again in place:
+// for as many values as that run had, it allocates and clears none of them.
+Played spare;
+
 // Sorts `values` into the order with the page's recorder and keeps what the
 // page plays in `into`, which the exports then read; false, with the
 // message, if the passes do not add up.
 bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& into = played) {
-  Played next;
+  Played& next = spare;
   next.order = order;
   next.values = values;
   PassRecorder recorder(order);
@@ -112,15 +128,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
     refuse("the steps do not add up: " + recorder.problem(), -1);
     return false;
   }
-  const std::vector<PassRecord>& passes = recorder.passes();
-  next.held.resize(passes.size());
-  next.down.resize(passes.size());
-  next.stop.resize(passes.size());
-  for (std::size_t p = 0; p < passes.size(); ++p) {
-    next.held[p] = passes[p].held;
-    next.down[p] = passes[p].down;
-    next.stop[p] = passes[p].stop;
-  }
+  keepPasses(recorder.passes(), next.held, next.down, next.stop);
   const CostBounds bounds = costBounds(static_cast<int>(next.values.size()));
   const PageRange range = pageRange(next.values);
   const double figures[kFigures] = {static_cast<double>(counted.compares()),
@@ -136,7 +144,7 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
     next.figures[k] = figures[k];
   }
   next.sorted = std::move(values);
-  into = std::move(next);
+  into.swap(next);
   shown = &into;
   return true;
 }
