@@ -81,7 +81,9 @@ std::string tokenAsShown(const std::string& token) {
 Expected expectedReading(const std::string& bytes, std::size_t limit) {
   const char* const separators = ", \t\n\r\v\f";
   Expected expected;
-  for (std::size_t start = bytes.find_first_not_of(separators); start != std::string::npos;
+  // A byte-order mark, whole and first, is not read: a part of one is.
+  const std::size_t first = bytes.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
+  for (std::size_t start = bytes.find_first_not_of(separators, first); start != std::string::npos;
        start = bytes.find_first_not_of(separators, start)) {
     const std::size_t end = std::min(bytes.find_first_of(separators, start), bytes.size());
     const std::string token = bytes.substr(start, end - start);
