@@ -79,8 +79,29 @@ class PageCase(unittest.TestCase):
     `until` waits for what a key or a click does."""
 
     wait = 10  # seconds `until` waits unless told
+    width, height = 1200, 1000  # the class's window (start())
+
+    @classmethod
+    def start(cls, settings, prefix):
+        """The class's own folder (`folder`, a TemporaryDirectory named from
+        `prefix`), browser (`browser` and its `driver`, a window of width x
+        height) and axe-core's script (`axe`), from a test's settings
+        (browser_test_settings); tearDownClass ends the first two."""
+        cls.folder = tempfile.TemporaryDirectory(prefix=prefix)
+        cls.browser = Browser(settings.chromium, settings.chromedriver, width=cls.width,
+                              height=cls.height)
+        cls.driver = cls.browser.driver
+        with open(settings.axe, encoding="utf-8") as axe:
+            cls.axe = axe.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.folder.cleanup()
 
     def setUp(self):
+        # The window's own size, whatever an earlier test emulated.
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         self.driver.get_log("browser")  # nothing from an earlier test
 
     def tearDown(self):

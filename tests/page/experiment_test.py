@@ -16,13 +16,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import (PROGRAM, WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
+from browser import (PROGRAM, WATCH_POLICY, PageCase, axe_violations,  # noqa: E402
                      browser_test_settings, page_without_module, refusal as program_ends)
 
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -154,26 +153,17 @@ def picture_numbers(svg_text):
 class ExperimentTest(PageCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="experiment-test-")
+        cls.start(settings, "experiment-test-")
         cls.downloads = os.path.join(cls.folder.name, "downloads")
         os.mkdir(cls.downloads)
-        cls.browser = Browser(settings.chromium, settings.chromedriver)
-        cls.driver = cls.browser.driver
         cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": WATCH_POLICY})
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.downloads})
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
         cls.page = os.path.join(cls.folder.name, "worked.html")
         subprocess.run([settings.explore, "--no-trace", "--html", cls.page, "--", "7", "3", "12",
                         "3", "9", "1", "7", "10", "5", "12", "2", "8"], check=True,
                        capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
 
     def tearDown(self):
         super().tearDown()

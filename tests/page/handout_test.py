@@ -23,7 +23,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, PageCase, axe_violations, browser_test_settings  # noqa: E402
+from browser import PageCase, axe_violations, browser_test_settings  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.print_page_options import PrintOptions  # noqa: E402
@@ -114,16 +114,7 @@ def plural(n, one):
 class HandoutTest(PageCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="handout-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver)
-        cls.driver = cls.browser.driver
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
+        cls.start(settings, "handout-test-")
 
     def write(self, option, name, args):
         """The file insertion-sort-explore OPTION FILE ARGS writes."""

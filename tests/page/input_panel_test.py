@@ -15,13 +15,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402  (its Run, READ_PAGE and listing helpers)
-from browser import (WATCH_POLICY, Browser, PageCase, axe_violations,  # noqa: E402
+from browser import (WATCH_POLICY, PageCase, axe_violations,  # noqa: E402
                      browser_test_settings, emulate_window, page_without_module, refusal)
 from page_test import CODE_LINES, READ_PAGE, Run, after_pass, listing  # noqa: E402
 
@@ -66,22 +65,13 @@ class InputPanelTest(PageCase):
     @classmethod
     def setUpClass(cls):
         page_test.settings = settings
-        cls.folder = tempfile.TemporaryDirectory(prefix="input-panel-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver)
-        cls.driver = cls.browser.driver
+        cls.start(settings, "input-panel-test-")
         cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": WATCH_POLICY})
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
         # The page as --html writes it for the worked example: the panel plays
         # other values on it.
         cls.worked = Run(cls.folder.name, "worked",
                          ["--", "7", "3", "12", "3", "9", "1", "7", "10", "5", "12", "2", "8"])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
 
     def tearDown(self):
         super().tearDown()

@@ -19,12 +19,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, PageCase, browser_test_settings, emulate_window  # noqa: E402
-from page_test import HEADING, INDEX_NOTE, MINUS, NO_VALUE, told_run  # noqa: E402
+from page_test import HEADING, MINUS, told_run  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -176,13 +175,12 @@ return [...lines.entries()].sort((a, b) => a[0] - b[0]).map((entry) => entry[1])
 
 
 class LessonTest(PageCase):
+    width, height = 1280, 900
     wait = 20
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="lesson-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver, width=1280, height=900)
-        cls.driver = cls.browser.driver
+        cls.start(settings, "lesson-test-")
         folder = cls.folder.name
         cls.pages = {
             "worked example": Page(folder, "worked", ["--"] + WORKED_EXAMPLE),
@@ -196,15 +194,6 @@ class LessonTest(PageCase):
                                            ["--order", "smallest-first", "--versus", "reversed",
                                             "--", "4", "-1", "4", "8"]),
         }
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
-
-    def setUp(self):
-        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        super().setUp()
 
     # ---- helpers ----
     def open(self, page, step=0, driver=None):

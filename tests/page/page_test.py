@@ -15,11 +15,10 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, PageCase, axe_violations, emulate_window  # noqa: E402
+from browser import PageCase, axe_violations, emulate_window  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -287,11 +286,7 @@ class Run:
 class PageTest(PageCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="page-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver)
-        cls.driver = cls.browser.driver
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
+        cls.start(settings, "page-test-")
         cls.runs = {
             "worked example": Run(cls.folder.name, "worked", ["--"] + [str(v) for v in WORKED_EXAMPLE]),
             "one value": Run(cls.folder.name, "one", ["5"]),
@@ -300,11 +295,6 @@ class PageTest(PageCase):
             "30 values": Run(cls.folder.name, "thirty", ["--size", "30", "--seed", "15"]),
             "100 values": Run(cls.folder.name, "hundred", ["--size", "100", "--seed", "4"]),
         }
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
 
     def setUp(self):
         self.media([])

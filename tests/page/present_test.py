@@ -15,12 +15,11 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import versus_test  # noqa: E402
-from browser import Browser, PageCase, axe_violations, emulate_window  # noqa: E402
+from browser import PageCase, axe_violations, emulate_window  # noqa: E402
 from page_test import HEADING, told_run  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -67,13 +66,11 @@ def place(values, i):
 
 
 class PresentTest(PageCase):
+    width, height = 1280, 900
+
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="present-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver, width=1280, height=900)
-        cls.driver = cls.browser.driver
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
+        cls.start(settings, "present-test-")
         cls.page = os.path.join(cls.folder.name, "worked.html")
         run = subprocess.run([settings.explore, "--steps", "--html", cls.page, "--"] +
                              [str(v) for v in WORKED_EXAMPLE], capture_output=True, text=True, check=True)
@@ -82,15 +79,6 @@ class PresentTest(PageCase):
         subprocess.run([settings.explore, "--no-trace", "--html", cls.versus_page, "--versus", "reversed", "--"] +
                        [str(v) for v in VERSUS], check=True, capture_output=True)
         cls.versus = versus_test.Versus(["--versus", "reversed", "--"] + [str(v) for v in VERSUS])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
-
-    def setUp(self):
-        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        super().setUp()
 
     # ---- helpers ----
     def room(self, width, height):

@@ -18,12 +18,11 @@ import re
 import shlex
 import subprocess
 import sys
-import tempfile
 import unittest
 from urllib.parse import parse_qsl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import (Browser, PageCase, axe_violations, browser_test_settings,  # noqa: E402
+from browser import (PageCase, axe_violations, browser_test_settings,  # noqa: E402
                      emulate_window, page_without_module, refusal)
 from page_test import (CODE_LINES, HEADING, INDEX_NOTE, NO_VALUE, READ_PICTURE,  # noqa: E402
                        code_marks, replay, told_run, where_after)
@@ -120,29 +119,17 @@ return {
 
 
 class VersusTest(PageCase):
+    width, height = 1280, 900
     wait = 20
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory(prefix="versus-test-")
-        cls.browser = Browser(settings.chromium, settings.chromedriver, width=1280, height=900)
-        cls.driver = cls.browser.driver
-        with open(settings.axe, encoding="utf-8") as axe:
-            cls.axe = axe.read()
+        cls.start(settings, "versus-test-")
         cls.page = os.path.join(cls.folder.name, "worked.html")
         cls.versus_page = os.path.join(cls.folder.name, "versus.html")
         for page, args in ((cls.page, []), (cls.versus_page, ["--versus", "reversed"])):
             subprocess.run([settings.explore, "--no-trace", "--html", page] + args + ["--"] +
                            [str(v) for v in WORKED_EXAMPLE], check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.folder.cleanup()
-
-    def setUp(self):
-        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        super().setUp()
 
     # ---- helpers ----
     def open(self, fragment, page=None, panel=True):
