@@ -11,18 +11,17 @@
 // For each input, one line: its size, its shape and the time of one sort in
 // milliseconds, the mean of a batch of sorts lasting about 5 ms.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "counts_since.h"
-#include "input_figures.h"
-#include "observed_sort.h"
+#include "fast_paths.h"
 #include "page_record.h"
 #include "pass_record.h"
 #include "sort_order.h"
@@ -38,48 +37,30 @@ struct Kept {
   std::vector<int> held;
   std::vector<int> down;
   std::vector<int> stop;
-  double figures[9] = {};
+  std::array<double, kRunFigures> figures = {};
 };
 // The Sort kept, and the one before it, whose arrays the next fills again,
 // as the module keeps them.
 Kept shown;
 Kept spare;
 
-// One Sort, as the module makes it (sortValues() and play()): the number of
-// passes kept and of the compares counted, so that none of it goes unused.
+// One Sort, as the module makes it (sortValues() and play(), with the
+// module's own fast paths, fast_paths.cpp, built here by g++): the number
+// of passes kept and of the compares counted, so that none of it goes
+// unused.
 std::size_t sortText(const std::string& text) {
-  ValueReading reading = readValues(text, static_cast<std::size_t>(kMostPageValues));
+  ValueReading reading = readValuesFast(text, static_cast<std::size_t>(kMostPageValues));
   std::vector<int> values = std::move(reading.values);
   Kept& kept = spare;
   kept.values = values;
   PassRecorder recorder(SortOrder::largestFirst);
   const CountsSince counted;
-  sortInOrder(SortOrder::largestFirst, values.data(), static_cast<int>(values.size()), recorder);
+  recordedSort(values.data(), static_cast<int>(values.size()), recorder);
   if (!recorder.problem().empty()) {
     return 0;
   }
-  const std::vector<PassRecord>& passes = recorder.passes();
-  const std::size_t count = passes.size();
-  kept.held.resize(count);
-  kept.down.resize(count);
-  kept.stop.resize(count);
-  for (std::size_t p = 0; p < count; ++p) {
-    kept.held[p] = passes[p].held;
-    kept.down[p] = passes[p].down;
-    kept.stop[p] = passes[p].stop;
-  }
-  const CostBounds bounds = costBounds(static_cast<int>(kept.values.size()));
-  const PageRange range = pageRange(kept.values);
-  const double figures[] = {static_cast<double>(counted.compares()),
-                            static_cast<double>(counted.swaps()),
-                            static_cast<double>(bounds.fewestCompares),
-                            static_cast<double>(bounds.mostCompares),
-                            static_cast<double>(bounds.fewestWrites),
-                            static_cast<double>(bounds.mostWrites),
-                            static_cast<double>(range.lowest),
-                            static_cast<double>(range.highest),
-                            0};
-  std::copy(std::begin(figures), std::end(figures), std::begin(kept.figures));
+  keepPasses(recorder.passes(), kept.held, kept.down, kept.stop);
+  kept.figures = runFigures(counted.compares(), counted.swaps(), kept.values);
   kept.sorted = std::move(values);
   std::swap(shown, kept);
   return shown.held.size() + static_cast<std::size_t>(shown.figures[0]);

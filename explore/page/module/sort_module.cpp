@@ -14,6 +14,7 @@
 // text_name() and figure_name() say which is which. Each sort takes the order
 // as its last argument: 0 largest first, 1 smallest first (order_name()).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -23,7 +24,6 @@
 #include "explore_limits.h"
 #include "fast_paths.h"
 #include "generate.h"
-#include "input_figures.h"
 #include "observed_sort.h"
 #include "page_record.h"
 #include "pass_record.h"
@@ -57,6 +57,8 @@ enum Figure : int {
   kSeed,
   kFigures
 };
+// The first kRunFigures are runFigures()' (page_record.h), the seed after them.
+static_assert(kSeed == kRunFigures, "the seed follows the run's figures");
 constexpr const char* kFigureNames[kFigures] = {"compares",     "swaps",       "fewestCompares",
                                                 "mostCompares", "fewestSwaps", "mostSwaps",
                                                 "lowest",       "highest",     "seed"};
@@ -129,20 +131,10 @@ bool play(std::vector<int> values, std::uint32_t seed, SortOrder order, Played& 
     return false;
   }
   keepPasses(recorder.passes(), next.held, next.down, next.stop);
-  const CostBounds bounds = costBounds(static_cast<int>(next.values.size()));
-  const PageRange range = pageRange(next.values);
-  const double figures[kFigures] = {static_cast<double>(counted.compares()),
-                                    static_cast<double>(counted.swaps()),
-                                    static_cast<double>(bounds.fewestCompares),
-                                    static_cast<double>(bounds.mostCompares),
-                                    static_cast<double>(bounds.fewestWrites),
-                                    static_cast<double>(bounds.mostWrites),
-                                    static_cast<double>(range.lowest),
-                                    static_cast<double>(range.highest),
-                                    static_cast<double>(seed)};
-  for (int k = 0; k < kFigures; ++k) {
-    next.figures[k] = figures[k];
-  }
+  const std::array<double, kRunFigures> figures =
+      runFigures(counted.compares(), counted.swaps(), next.values);
+  std::copy(figures.begin(), figures.end(), next.figures);
+  next.figures[kSeed] = static_cast<double>(seed);
   next.sorted = std::move(values);
   into.swap(next);
   shown = &into;
