@@ -32,67 +32,22 @@ from browser import Browser  # noqa: E402
 WORKED_EXAMPLE = ["7", "3", "12", "3", "9", "1", "7", "10", "5", "12", "2", "8"]
 SWEEP = ["--sweep", "8..8192", "--shape", "all", "--repeat", "10", "--seed", "7"]
 
-# From the click on Run to the status that says it is done (set once the
-# last rows are shown), watching every frame meanwhile.
-RUN = """
+# Watches the page's frames until finish(took) is called, then reports:
+# the time taken, the longest gap between animation frames and the longest
+# Long Animation Frame entry (Chromium makes one only of a frame over 50
+# ms; with `buffered`, those since the page's load too), once the frame
+# after it is drawn. whenDone(then) calls `then` as soon as the status says
+# the sweep is done.
+WATCH = """
 const done = arguments[arguments.length - 1];
-const $ = (id) => document.getElementById(id);
-const fields = {"sweep-from": "8", "sweep-to": "8192", "sweep-shape": "all", "sweep-repeat": "10",
-                "sweep-seed": "7", "sweep-order": "largest-first"};
-for (const id in fields) {
-  $(id).value = fields[id];
-}
-const frames = [];
+const status = document.getElementById("sweep-status");
 const long = [];
 const watch = new PerformanceObserver((list) => {
   for (const entry of list.getEntries()) {
     long.push(entry.duration);
   }
 });
-watch.observe({type: "long-animation-frame"});
-let running = true;
-const frame = (now) => {
-  frames.push(now);
-  if (running) {
-    requestAnimationFrame(frame);
-  }
-};
-requestAnimationFrame(frame);
-const status = $("sweep-status");
-const start = performance.now();
-new MutationObserver((changes, observer) => {
-  if (status.textContent.startsWith("Done")) {
-    const took = performance.now() - start;
-    observer.disconnect();
-    running = false;
-    // The frame that shows the last rows, and the entries up to it.
-    requestAnimationFrame(() => setTimeout(() => {
-      watch.disconnect();
-      let gap = 0;
-      for (let k = 1; k < frames.length; ++k) {
-        gap = Math.max(gap, frames[k] - frames[k - 1]);
-      }
-      done({took: took, gap: gap, longest: Math.max(0, ...long)});
-    }, 0));
-  }
-}).observe(status, {childList: true, characterData: true, subtree: true});
-$("sweep-run").click();
-"""
-
-
-# Opened at the address that names the sweep: from the start of the page's
-# load (performance.now() counts from it) to the status that says it is done,
-# and the longest frame meanwhile: the Long Animation Frame entries since the
-# load, the gaps between animation frames since the page's load event.
-ADDRESS = """
-const done = arguments[arguments.length - 1];
-const status = document.getElementById("sweep-status");
-const long = [];
-new PerformanceObserver((list) => {
-  for (const entry of list.getEntries()) {
-    long.push(entry.duration);
-  }
-}).observe({type: "long-animation-frame", buffered: true});
+watch.observe({type: "long-animation-frame", buffered: %s});
 const frames = [];
 let running = true;
 const frame = (now) => {
@@ -105,6 +60,7 @@ requestAnimationFrame(frame);
 const finish = (took) => {
   running = false;
   requestAnimationFrame(() => setTimeout(() => {
+    watch.disconnect();
     let gap = 0;
     for (let k = 1; k < frames.length; ++k) {
       gap = Math.max(gap, frames[k] - frames[k - 1]);
@@ -112,15 +68,40 @@ const finish = (took) => {
     done({took: took, gap: gap, longest: Math.max(0, ...long)});
   }, 0));
 };
-if (status.textContent.startsWith("Done")) {
-  finish(null);
-} else {
+const whenDone = (then) => {
   new MutationObserver((changes, observer) => {
     if (status.textContent.startsWith("Done")) {
       observer.disconnect();
-      finish(performance.now());
+      then();
     }
   }).observe(status, {childList: true, characterData: true, subtree: true});
+};
+"""
+
+# From the click on Run to the status that says it is done (set once the
+# last rows are shown), watching every frame meanwhile.
+RUN = WATCH % "false" + """
+const $ = (id) => document.getElementById(id);
+const fields = {"sweep-from": "8", "sweep-to": "8192", "sweep-shape": "all", "sweep-repeat": "10",
+                "sweep-seed": "7", "sweep-order": "largest-first"};
+for (const id in fields) {
+  $(id).value = fields[id];
+}
+const start = performance.now();
+whenDone(() => finish(performance.now() - start));
+$("sweep-run").click();
+"""
+
+
+# Opened at the address that names the sweep: from the start of the page's
+# load (performance.now() counts from it) to the status that says it is done,
+# and the longest frame meanwhile: the Long Animation Frame entries since the
+# load, the gaps between animation frames since the page's load event.
+ADDRESS = WATCH % "true" + """
+if (status.textContent.startsWith("Done")) {
+  finish(null);
+} else {
+  whenDone(() => finish(performance.now()));
 }
 """
 ADDRESS_FRAGMENT = "#sweep=8..8192&shape=all&repeat=10&seed=7"
