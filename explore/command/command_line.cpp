@@ -10,6 +10,7 @@
 #include "atomic_file.h"
 #include "explore_limits.h"
 #include "generate.h"
+#include "option_value.h"
 #include "output_file.h"
 #include "quoting.h"
 #include "run_output.h"
@@ -253,7 +254,7 @@ void addInputOptions(CLI::App& app, Request& request, Options& options) {
   options.size =
       app.add_option("--size", request.size,
                      "Generate N values, 1 to " + std::to_string(kMostValues) + ". Default: none");
-  options.size->type_name("N")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.size, "N");
   options.shape = app.add_option("--shape", request.shape,
                                  "Shape of the generated values. Default: random\n"
                                  "random      uniform from 1 to N: the average case\n"
@@ -267,14 +268,14 @@ void addInputOptions(CLI::App& app, Request& request, Options& options) {
                                      std::to_string(kFewDistinct) +
                                      "\n"
                                      "all         with --sweep: the five in turn");
-  options.shape->type_name("SHAPE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.shape, "SHAPE");
   options.seed = app.add_option("--seed", request.seed,
                                 "Seed of random and few, and of the shuffle\n"
                                 "of --versus shuffled, 0 to " +
                                     std::to_string(kMostSeed) +
                                     ".\n"
                                     "Default: the clock, in seconds");
-  options.seed->type_name("K")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.seed, "K");
 }
 
 // What the transcript tells of the passes: --trace, --no-trace, --steps.
@@ -314,7 +315,7 @@ void addOutputOptions(CLI::App& app, Request& request, Options& options) {
                                    "With --sweep: the growth of the compares,\n"
                                    "and - writes it instead of the table.\n"
                                    "Default: no picture");
-  options.svg->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.svg, "FILE");
   options.html = app.add_option("--html", request.html,
                                 "Write a page that plays every step, for up\n"
                                 "to " +
@@ -327,14 +328,14 @@ void addOutputOptions(CLI::App& app, Request& request, Options& options) {
                                     "only by a whole new one. FILE - writes the\n"
                                     "page to standard output, instead of the\n"
                                     "transcript. Default: no page");
-  options.html->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.html, "FILE");
   options.handout = app.add_option("--handout", request.handout,
                                    "Write the page of --html in FILE as it\n"
                                    "prints: every pass drawn and tabled, the\n"
                                    "results, and a sheet to sort the values\n"
                                    "on by hand. FILE - writes it to standard\n"
                                    "output. Default: no handout");
-  options.handout->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.handout, "FILE");
 }
 
 // How the values are sorted, and what beside them: --order and --versus.
@@ -343,7 +344,7 @@ void addSortOptions(CLI::App& app, Request& request, Options& options) {
                                  "Sort into largest-first (non-increasing) or\n"
                                  "smallest-first (non-decreasing) order.\n"
                                  "Default: largest-first");
-  options.order->type_name("ORDER")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.order, "ORDER");
   options.versus = app.add_option("--versus", request.versusText,
                                   "Sort a second input beside the first and\n"
                                   "set the two side by side: in-order (the\n"
@@ -353,7 +354,7 @@ void addSortOptions(CLI::App& app, Request& request, Options& options) {
                                   "values, the other order), or values such\n"
                                   "as 4,8,1. With --html the page holds both.\n"
                                   "Default: one run");
-  options.versus->type_name("KIND")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(options.versus, "KIND");
 }
 
 // Every option, --help and --version, and the help's usage and examples.

@@ -12,6 +12,7 @@
 #include "atomic_file.h"
 #include "explore_limits.h"
 #include "growth_svg.h"
+#include "option_value.h"
 #include "progress_line.h"
 #include "quoting.h"
 #include "run_output.h"
@@ -42,10 +43,10 @@ void addSweepOptions(CLI::App& app, SweepRequest& request) {
                                           ") and show the fewest, mean and most\n"
                                           "compares and swaps beside their exact average.\n"
                                           "Default: no sweep");
-  sweep->type_name("FROM..TO")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(sweep, "FROM..TO");
   CLI::Option* repeat =
       app.add_option("--repeat", request.repeat, "Draws per size of a sweep. Default: 10");
-  repeat->type_name("R")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  lastValueCounts(repeat, "R");
   CLI::Option* csv = app.add_flag("--csv", request.csv, "Show a sweep as CSV. Default: a table");
   csv->disable_flag_override();
   request.sweep = sweep;
